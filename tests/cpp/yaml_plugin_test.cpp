@@ -299,6 +299,28 @@ TEST(YamlPlugin, ConfigureAndNormalize) {
     EXPECT_EQ(plugin.delegate_plugins(), std::vector<std::string_view>{"smart_path"});
 }
 
+// Each value is written in the style it was read in, so that it reads as
+// the same data: quotes stay, a block keeps its indicator and chomping, a
+// sequence stays at its key's column, a null stays open for its lines.
+TEST(YamlPlugin, EachValueIsWrittenInTheStyleItWasReadIn) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a:       \"yes\"\n", "a: \"yes\"\n"},
+        {"a:       '007'\n", "a: '007'\n"},
+        {"a:       plain\n", "a: plain\n"},
+        {"a:       |\n  echo one\n  echo two\n", "a: |\n  echo one\n  echo two\n"},
+        {"a:       |-\n    kept\n", "a: |-\n  kept\n"},
+        {"a:       >\n  folded\n  words\n", "a: >\n  folded words\n"},
+        {"a:\n- x\n- 'y'\n", "a:\n- x\n- 'y'\n"},
+        {"a:       ~\n", "a:\n"},
+    };
+    for (const auto& [value, written] : cases) {
+        const std::string tail = "b:       1\nc:       2\nd:       3\n";
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(YamlPlugin{}, value + tail)), "$YAML|\n" + written + "b: 1\nc: 2\nd: 3\n")
+            << value;
+    }
+}
+
 // The rewrite stands only where a reader reads it as the data it was
 // written from: a quoted "true" is a string, the plain one a boolean.
 TEST(YamlPlugin, TheWrittenDocumentMustReadBackAsItsData) {

@@ -10,12 +10,17 @@ import zantibrel
 from yaml_documents import documents
 
 
+# The library's reader written in C where it was built with it: the same
+# reading, faster.
+LOADER = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
+
+
+def loaded(text):
+    return list(yaml.load_all(text, Loader=LOADER))
+
+
 def restored(text):
     return zantibrel.decompress(zantibrel.compress(text))
-
-
-def rewritten_by_the_plugin(text):
-    return any(token.get("Text", "").startswith("$YAML|") for token in json.loads(zantibrel.compress(text))["tokens"])
 
 
 QUOTED_LOOK_ALIKES = ["0755", "22:22", "0x1F", "'007'", "yes", "on", "no", "off", "2024-01-01", "1_000",
@@ -69,14 +74,19 @@ REPROS = [
 @pytest.mark.parametrize("text, kept", REPROS)
 def test_a_yaml_document_comes_back_with_the_same_data(text, kept):
     back = restored(text)
-    assert list(yaml.safe_load_all(back)) == list(yaml.safe_load_all(text)), back
+    assert loaded(back) == loaded(text), back
     if kept is not None:
         assert kept in back, back
 
 
 def test_every_generated_document_comes_back_with_the_same_data():
+    changed, rewritten = [], 0
     texts = documents(seed=86, count=300)
-    changed = [text for text in texts if list(yaml.safe_load_all(restored(text))) != list(yaml.safe_load_all(text))]
+    for text in texts:
+        packed = zantibrel.compress(text)
+        if loaded(zantibrel.decompress(packed)) != loaded(text):
+            changed.append(text)
+        rewritten += any(token.get("Text", "").startswith("$YAML|") for token in json.loads(packed)["tokens"])
     assert changed == []
     # The plugin rewrote a good share of them: the test looks at its writing.
-    assert sum(map(rewritten_by_the_plugin, texts)) >= len(texts) // 3
+    assert rewritten >= len(texts) // 3

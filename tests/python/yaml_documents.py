@@ -28,11 +28,11 @@ PLAIN_TYPED = ["42", "-7", "3.14", "1e-3", "true", "false", "null", "~", "0x1F",
                "2024-01-01", "yes", "off", ".inf", "1_000"]
 WORDS = ["alpha", "beta", "gamma", "delta", "error", "build", "step", "image", "port", "name", "run",
          "cache", "deploy", "spec", "data", "labels", "env", "volume", "python-version", "containerPort"]
-STYLES = {"double": '"', "single": "'"}
 
 
 def scalar(value, style=None):
-    return yaml.ScalarNode(STR if style else "tag:yaml.org,2002:str", value, style=style)
+    """A string in the given style (None: plain, where a reader reads it so)."""
+    return yaml.ScalarNode(STR, value, style=style)
 
 
 def plain(value):
