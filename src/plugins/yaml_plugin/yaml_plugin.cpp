@@ -2,8 +2,8 @@
 #include <set>
 
 #include "base/utils/error_words.hpp"
-#include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
+#include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
 
