@@ -44,17 +44,19 @@ public:
                                            std::shared_ptr<DictionaryManager> dict_manager,
                                            const FrameworkRules* framework_rules);
 
-    // The slices this line completes, in dispatch order: none, one or two.
+    // The slices this line completes, in dispatch order: none, one, two, or
+    // more where it settles blank lines held in a block scalar before it.
     // Slices of a borrowed line may view its text. The line holds no line
     // feed (it was cut at one).
     std::vector<SliceInput> push_line(const InputLine& line);
-    // The open paragraph as one slice, or nothing, after the blank lines
-    // held after a block scalar are settled (see settle_held_blank_lines);
-    // the slicer then goes on with the next line as if a paragraph had just
-    // ended. For a line that bypasses the slicer, so that the lines before
-    // it are dispatched first.
+    // The slices of the lines pushed so far that are still open: the blank
+    // lines held in a block scalar, settled as at the end of the text (see
+    // settle_held_blank_lines), then the open paragraph as one slice; none
+    // when nothing is open. The slicer then goes on with the next line as if
+    // a paragraph had just ended. For a line that bypasses the slicer, so
+    // that the lines before it are dispatched first.
     std::vector<SliceInput> flush_open();
-    // The open paragraph as one last slice, or nothing.
+    // The last slices, as flush_open gives them.
     std::vector<SliceInput> finish();
 
 private:
@@ -66,8 +68,8 @@ private:
     void take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices);
     // Whether a blank line that would end the paragraph waits instead for the
     // next line: it stands in an open YAML block scalar, whose value it may
-    // be part of.
-    // Paragraph mode only: in the others an indented line travels alone.
+    // be part of. Paragraph mode only: in the others the scalar's indented
+    // lines travel alone.
     bool holds_blank_line() const { return slicer_mode_ == kParagraphMode && paragraph_open() && yaml_block_.open(); }
     // The held blank lines, once the next line is known (`next`; none at the
     // end, or for a line that bypasses the slicer): part of the paragraph
