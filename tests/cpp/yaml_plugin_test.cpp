@@ -309,6 +309,9 @@ TEST(YamlPlugin, EachValueIsWrittenInTheStyleItWasReadIn) {
         {"a:       plain\n", "a: plain\n"},
         {"a:       |\n  echo one\n  echo two\n", "a: |\n  echo one\n  echo two\n"},
         {"a:       |-\n    kept\n", "a: |-\n  kept\n"},
+        {"a:       |\n  echo one\n\n\n  echo two\n", "a: |\n  echo one\n\n\n  echo two\n"},
+        {"a:       |+\n  kept\n\n\n", "a: |+\n  kept\n\n\n"},
+        {"a:       >-\n  folded\n\n  words\n", "a: >-\n  folded\n\n  words\n"},
         {"a:       >\n  folded\n  words\n", "a: >\n  folded words\n"},
         {"a:\n- x\n- 'y'\n", "a:\n- x\n- 'y'\n"},
         {"a:       ~\n", "a:\n"},
@@ -318,6 +321,17 @@ TEST(YamlPlugin, EachValueIsWrittenInTheStyleItWasReadIn) {
         PluginHarness harness;
         EXPECT_EQ(only_text(harness.run(YamlPlugin{}, value + tail)), "$YAML|\n" + written + "b: 1\nc: 2\nd: 3\n")
             << value;
+    }
+}
+
+// The library's reader reads a folded scalar that keeps its trailing line
+// breaks a line break short: a document holding one stays as written.
+TEST(YamlPlugin, AFoldedScalarKeepingItsTrailingLinesIsLeftAsWritten) {
+    for (const std::string value :
+         {"a:       >+\n  folded\n\n", "a:       >2+\n  folded\n\n\n", "a:       &x >+\n  folded\n\n"}) {
+        const std::string text = value + "b:       1\nc:       2\nd:       3\n";
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(YamlPlugin{}, text)), text) << value;
     }
 }
 

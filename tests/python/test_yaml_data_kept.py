@@ -68,6 +68,9 @@ REPROS = [
     pytest.param("steps:\n- name: build\n  run: make\n  working-directory: src\n  timeout-minutes: 10\n\n"
                  "- name: test\n  run: make test\n  working-directory: src\n  timeout-minutes: 20\n",
                  None, id="sections-parted-by-a-blank-line"),
+    pytest.param("apiVersion: v1\nkind: ConfigMap\nmetadata:\n  name: scripts\ndata:\n  run.sh: |\n    #!/bin/sh\n"
+                 "    set -e\n\n    echo hi\n  motd: |+\n    welcome\n\n\n  level: info\n",
+                 "    set -e\n\n    echo hi\n", id="configmap-script-with-blank-lines"),
 ]
 
 

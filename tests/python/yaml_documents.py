@@ -41,13 +41,16 @@ def plain(value):
 
 
 def block_text(rng):
-    """A text for a block scalar. Blank lines are left out of a restore, so
-    the text has none inside it nor after it (its scalar is kept or clipped,
-    never kept with blank lines)."""
+    """A text for a block scalar: a script's or a message's lines, with empty
+    lines among them and, for a scalar that keeps them, after them."""
     lines = [" ".join(rng.choice(WORDS) for _ in range(rng.randint(1, 5))) for _ in range(rng.randint(1, 4))]
     if rng.random() < 0.2:
         lines.append("  indented " + rng.choice(WORDS))
-    return "\n".join(lines) + rng.choice(["", "\n", "\n"])
+    for _ in range(rng.choice([0, 0, 1, 2])):
+        lines.insert(rng.randint(1, len(lines)), "")
+    if lines[-1] == "":
+        lines.append(rng.choice(WORDS))
+    return "\n".join(lines) + rng.choice(["", "\n", "\n", "\n\n", "\n\n\n"])
 
 
 def random_scalar(rng):
@@ -62,7 +65,7 @@ def random_scalar(rng):
         return scalar(rng.choice(QUOTED_STRINGS), '"' if rng.random() < 0.5 else None)
     if kind < 0.8:
         # A folded scalar of several lines is written with blank lines between them.
-        return scalar(block_text(rng), "|") if rng.random() < 0.7 else scalar(rng.choice(WORDS) + " text\n", ">")
+        return scalar(block_text(rng), "|" if rng.random() < 0.7 else ">")
     if kind < 0.9:
         return plain(str(rng.randint(-10**6, 10**6)))
     long_text = "/".join(rng.choice(WORDS) for _ in range(rng.randint(20, 30)))
@@ -101,18 +104,18 @@ def random_mapping(rng, depth, anchors, members):
 
 
 def block_scalar_lines(lines):
-    """For each line, whether it lies inside a block scalar (its header excluded)."""
-    inside, header_indent = [], None
+    """For each line inside a block scalar (its header excluded), the header's
+    indicators ("|", ">+", ...); None for the others."""
+    inside, header_indent, header = [], None, None
     for line in lines:
         indent = len(line) - len(line.lstrip(" "))
         if header_indent is not None and (not line.strip() or indent > header_indent):
-            inside.append(True)
+            inside.append(header)
             continue
         header_indent = None
-        inside.append(False)
-        stripped = line.rstrip()
-        if stripped.endswith(("|", "|-", "|+", ">", ">-", ">+")) or any(
-                stripped.endswith(h + d) for h in "|>" for d in ("1-", "1+", "2-", "2+", "1", "2")):
+        inside.append(None)
+        header = line.rstrip().rsplit(" ", 1)[-1]
+        if header.lstrip("|>") != header and len(header) <= 3:
             header_indent = indent
     return inside
 
@@ -127,7 +130,7 @@ def with_comments_and_blank_lines(text, rng):
         if index > 0 and not inside[index] and not line.startswith("---") and opens_key:
             roll = rng.random()
             # A kept block scalar takes the blank lines after it as its own.
-            if roll < 0.15 and not inside[index - 1]:
+            if roll < 0.15 and "+" not in (inside[index - 1] or ""):
                 out.append("")
             elif roll < 0.25:
                 out.append(" " * (len(line) - len(line.lstrip(" "))) + "# " + rng.choice(WORDS) + " section")

@@ -101,10 +101,24 @@ std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
 
 std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& line) {
     std::vector<SliceInput> slices;
+    const std::string_view text = line.text();
+    const bool blank = is_blank(text);
+    const bool breaks = blank && breaks_paragraph(text);
+    if (breaks && holds_blank_line()) {
+        held_blank_lines_.push_back(
+            {MaybeOwnedText(std::string(text)), line.byte_offset, line.line_number, line.source});
+        return slices;
+    }
+    if (!held_blank_lines_.empty()) settle_held_blank_lines(text, slices);
+    if (!blank) yaml_block_.step(text);
+    take_paragraph_mode_line(line, breaks, slices);
+    return slices;
+}
+
+void TextSlicer::take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices) {
     const bool was_open = paragraph_open();
-    const bool breaks = breaks_paragraph(line.text());
     std::optional<SliceInput> slice = push_paragraph_line(line, breaks);
-    if (!slice) return slices;
+    if (!slice) return;
     if (!breaks) {
         slices.push_back(std::move(*slice));  // closed at a limit
     } else if (was_open) {
@@ -113,13 +127,18 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
     } else if (!suppress_separator_slices_) {
         slices.push_back(separator_slice(line, 1));  // the blank line's own slice is dropped
     }
-    return slices;
 }
 
-bool TextSlicer::breaks_paragraph(std::string_view text) const {
+void TextSlicer::settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices) {
+    const bool in_value = yaml_block_.keeps_trailing_lines() || (next && yaml_block_.continues_with(*next));
+    for (const InputLine& held : held_blank_lines_) take_paragraph_mode_line(held, !in_value, slices);
+    held_blank_lines_.clear();
+}
+
+bool TextSlicer::breaks_paragraph(std::string_view blank_text) const {
     // A blank line inside an open XML document, or a blank context line of
     // a diff hunk, is part of the paragraph's text.
-    return is_blank(text) && !xml_document_.open() && !(paragraph_open() && line_in_hunk_ && text.starts_with(' '));
+    return !xml_document_.open() && !(paragraph_open() && line_in_hunk_ && blank_text.starts_with(' '));
 }
 
 std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line, bool breaks) {
@@ -225,18 +244,20 @@ void TextSlicer::reset_paragraph_buffer() {
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }
 
-std::optional<SliceInput> TextSlicer::flush_open() {
+std::vector<SliceInput> TextSlicer::flush_open() {
+    std::vector<SliceInput> slices;
+    settle_held_blank_lines(std::nullopt, slices);
+    // The slicer does not see the line that bypasses it: any block scalar
+    // open is taken as ended.
+    yaml_block_.reset();
     const std::uint64_t first_line = paragraph_first_line_.value_or(0);
     const std::uint64_t end_line =
         paragraph_line_count_ > 0 ? saturating_sum(first_line, paragraph_line_count_ - 1) : first_line;
-    return flush_paragraph(end_line, std::nullopt);
-}
-
-std::vector<SliceInput> TextSlicer::finish() {
-    std::vector<SliceInput> slices;
-    if (auto last = flush_open()) slices.push_back(std::move(*last));
+    if (auto open = flush_paragraph(end_line, std::nullopt)) slices.push_back(std::move(*open));
     return slices;
 }
+
+std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
 
 SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_type) {
     SliceInput slice = line_slice(line, take_slice_id(), slice_type);

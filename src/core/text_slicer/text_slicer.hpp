@@ -13,6 +13,7 @@
 #include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/xml_document_span.hpp"
+#include "core/text_slicer/yaml_block_scalar_span.hpp"
 #include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
@@ -43,15 +44,19 @@ public:
                                            std::shared_ptr<DictionaryManager> dict_manager,
                                            const FrameworkRules* framework_rules);
 
-    // The slices this line completes, in dispatch order: none, one or two.
+    // The slices this line completes, in dispatch order: none, one, two, or
+    // more where it settles blank lines held in a block scalar before it.
     // Slices of a borrowed line may view its text. The line holds no line
     // feed (it was cut at one).
     std::vector<SliceInput> push_line(const InputLine& line);
-    // The open paragraph as one slice, or nothing; the slicer then goes on
-    // with the next line as if a paragraph had just ended. For a line that
-    // bypasses the slicer, so that the lines before it are dispatched first.
-    std::optional<SliceInput> flush_open();
-    // The open paragraph as one last slice, or nothing.
+    // The slices of the lines pushed so far that are still open: the blank
+    // lines held in a block scalar, settled as at the end of the text (see
+    // settle_held_blank_lines), then the open paragraph as one slice; none
+    // when nothing is open. The slicer then goes on with the next line as if
+    // a paragraph had just ended. For a line that bypasses the slicer, so
+    // that the lines before it are dispatched first.
+    std::vector<SliceInput> flush_open();
+    // The last slices, as flush_open gives them.
     std::vector<SliceInput> finish();
 
 private:
@@ -59,12 +64,24 @@ private:
                std::shared_ptr<DictionaryManager> dict_manager, const FrameworkRules* framework_rules);
 
     std::vector<SliceInput> push_paragraph_mode_line(const InputLine& line);
+    // Adds the line's slices, in dispatch order, to `slices`.
+    void take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices);
+    // Whether a blank line that would end the paragraph waits instead for the
+    // next line: it stands in an open YAML block scalar, whose value it may
+    // be part of. Paragraph mode only: in the others the scalar's indented
+    // lines travel alone.
+    bool holds_blank_line() const { return slicer_mode_ == kParagraphMode && paragraph_open() && yaml_block_.open(); }
+    // The held blank lines, once the next line is known (`next`; none at the
+    // end, or for a line that bypasses the slicer): part of the paragraph
+    // where the block scalar goes on after them or keeps its trailing blank
+    // lines; otherwise each ends the paragraph as any blank line does.
+    void settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices);
     // `breaks`: whether the line ends the open paragraph (breaks_paragraph).
     std::optional<SliceInput> push_paragraph_line(const InputLine& line, bool breaks);
-    // Whether the line ends the open paragraph (or stands alone): a blank
-    // line outside an open XML document that is no blank context line of
-    // the paragraph's hunk.
-    bool breaks_paragraph(std::string_view text) const;
+    // Whether a blank line ends the open paragraph (or stands alone): one
+    // outside an open XML document that is no blank context line of the
+    // paragraph's hunk.
+    bool breaks_paragraph(std::string_view blank_text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
     SliceInput line_paragraph(const InputLine& line);
     // Notes what the slice's text holds (paths, compile commands, ...).
@@ -93,6 +110,10 @@ private:
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
     XmlDocumentSpan xml_document_;
+    YamlBlockScalarSpan yaml_block_;
+    // Blank lines in an open block scalar, held until the line after them
+    // tells whether they belong to its value; owned copies.
+    std::vector<InputLine> held_blank_lines_;
     std::shared_ptr<DictionaryManager> dict_manager_;
     // Whether the line being pushed, and any line of the open paragraph,
     // stands inside a diff hunk; a blank context line of a hunk stays in

@@ -45,6 +45,11 @@ struct DocumentFrame {
 // first byte after its anchor and tag.
 ScalarStyle scalar_style_at(std::string_view text, std::size_t position);
 
+// Whether the scalar read at `position` is folded and keeps its trailing
+// line breaks (">+"): the library's reader reads such a scalar a trailing
+// line break short, so its reading is not the slice's data.
+bool is_folded_keeping_trailing_lines_at(std::string_view text, std::size_t position);
+
 // Whether the text comes back unchanged inside a scalar of that style: a
 // placeholder standing for it may be put back by the restore as it is.
 bool written_verbatim(std::string_view text, ScalarStyle style);

@@ -274,15 +274,21 @@ private:
     }
 };
 
-}  // namespace
-
-ScalarStyle scalar_style_at(std::string_view text, std::size_t position) {
-    // Pass over the scalar's anchor and tag, each a word and its blanks.
+// Where the scalar read at `position` opens, past its anchor and tag, each
+// a word and its blanks.
+std::size_t scalar_start(std::string_view text, std::size_t position) {
     std::size_t at = position;
     while (at < text.size() && (text[at] == '&' || text[at] == '!')) {
         while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\n') ++at;
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
     }
+    return at;
+}
+
+}  // namespace
+
+ScalarStyle scalar_style_at(std::string_view text, std::size_t position) {
+    const std::size_t at = scalar_start(text, position);
     if (at >= text.size()) return ScalarStyle::double_quoted;
     switch (text[at]) {
         case '\'':
@@ -296,6 +302,14 @@ ScalarStyle scalar_style_at(std::string_view text, std::size_t position) {
         default:
             return ScalarStyle::plain;
     }
+}
+
+bool is_folded_keeping_trailing_lines_at(std::string_view text, std::size_t position) {
+    const std::size_t at = scalar_start(text, position);
+    if (at >= text.size() || text[at] != '>') return false;
+    // The header's indicators: a chomping and an indentation one, either first.
+    const std::string_view indicators = text.substr(at + 1, 2);
+    return indicators.find('+') != std::string_view::npos;
 }
 
 bool written_verbatim(std::string_view text, ScalarStyle style) {

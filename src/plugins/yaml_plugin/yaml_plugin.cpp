@@ -57,9 +57,11 @@ public:
     Compaction(std::string_view text, const YamlSettings& settings, const PluginContext& context)
         : text_(text), settings_(settings), context_(context) {}
 
-    // Empty when two keys of one mapping come out equal, or a key is a
-    // collection, which the writer does not write.
+    // Empty when two keys of one mapping come out equal, a key is a
+    // collection, which the writer does not write, or a scalar is one the
+    // reader misreads.
     std::optional<YamlDraft> at(const YAML::Node& node, std::uint64_t depth, bool compacting) const {
+        if (node.IsScalar() && is_misread(node)) return std::nullopt;
         if (compacting && depth > settings_.max_depth) {
             return node.IsScalar() && holds_error(node) ? scalar(node, node.Scalar())
                                                         : plain_string(std::string(kDepthNotice));
@@ -75,6 +77,11 @@ public:
     }
 
 private:
+    bool is_misread(const YAML::Node& node) const {
+        const int position = node.Mark().pos;
+        return position >= 0 && is_folded_keeping_trailing_lines_at(text_, static_cast<std::size_t>(position));
+    }
+
     ScalarStyle style_of(const YAML::Node& node) const {
         if (node.Tag() == "?") return ScalarStyle::plain;
         const int position = node.Mark().pos;
@@ -103,7 +110,7 @@ private:
 
     std::optional<YamlDraft> key(const YAML::Node& node, bool compacting) const {
         if (node.IsNull()) return at(node, 0, false);
-        if (!node.IsScalar()) return std::nullopt;
+        if (!node.IsScalar() || is_misread(node)) return std::nullopt;
         if (!compacting || !settings_.intern_keys || !written_verbatim(node.Scalar(), style_of(node))) {
             return scalar(node, node.Scalar());
         }
