@@ -9,5 +9,5 @@ if [ ! -x .venv/bin/python ]; then
   "$(bash scripts/python.sh)" -m venv .venv
 fi
 .venv/bin/python -m pip install -q --upgrade pip
-.venv/bin/python -m pip install -q "scikit-build-core>=0.8" "pytest>=7"
+.venv/bin/python -m pip install -q "scikit-build-core>=0.8" "pytest>=7" pyyaml
 .venv/bin/python -m pip install -q --no-build-isolation "$@" .

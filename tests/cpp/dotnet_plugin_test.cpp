@@ -11,6 +11,12 @@ namespace {
 
 constexpr std::string_view kFrame = "   at App.Program.Main(String[] args) in C:\\src\\App\\Program.cs:line 12";
 constexpr std::string_view kCsError = "Program.cs(12,5): error CS0103:   The name 'x' does not exist";
+// Frames of a Java trace: their parentheses say where they stand, not what they take.
+constexpr std::string_view kJavaFrames =
+    "\tat com.acme2.billing_v2.Ledger_v2.total(Ledger_v2.java:9)\n"
+    "\tat java.lang.System.exit(Unknown Source)\n"
+    "        at jdk.internal.reflect.NativeMethodAccessorImpl.invoke0(Native Method)\n"
+    "  at com.acme.shop.CartKt.main(Cart.kt:4)\n";
 
 TEST(DotnetPlugin, ScoresNamespacesFramesAndCompilerErrors) {
     const DotnetPlugin plugin;
@@ -21,6 +27,8 @@ TEST(DotnetPlugin, ScoresNamespacesFramesAndCompilerErrors) {
         {frame + "\n" + error, {true, 0.4f + 0.5f}},
         {"Microsoft.Extensions\n" + frame + "\n" + error, {true, 1.0f}},
         {"Program.cs(12,5): error\tCS0103:\tx", {true, 0.5f}},
+        {std::string(kJavaFrames), {false, 0.3f}},
+        {std::string(kJavaFrames) + frame, {true, 0.3f + 0.4f}},
         {"a.cs(1,1): warning CS0168: unused", {false, 0.0f}},
         {"", {false, 0.0f}},
     };
@@ -40,6 +48,8 @@ TEST(DotnetRewrite, FramesLoseArgumentsAndErrorsTheirExtraBlanks) {
         {"  at A.B(x) in C:\\a(1)\\f.cs:line 3", "  at A.B(...)\n"},
         // A backquote stops the method name before any "(".
         {"  at A.List`1.Add(T item)\r\n", "  at A.List`1.Add(T item)\r\n"},
+        {std::string(kFrame) + "\n" + std::string(kJavaFrames),
+         "  at App.Program.Main(...) in C:\\src\\App\\Program.cs:line 12\n" + std::string(kJavaFrames)},
         {"Foo.cs(3,7):   error   CS1002:   ; expected\r\nbar.cs(1,1): warning CS0168: x",
          "Foo.cs(3,7): error CS1002: ; expected\r\nbar.cs(1,1): warning CS0168: x"},
         {"Unhandled exception. System.InvalidOperationException: Sequence contains no elements\n"

@@ -40,6 +40,11 @@ TEST(GenericTextPlugin, TidiesWithAllFlagsOn) {
         {"a{ESC}-b{ESC}_c", "abc"},
         {"{ESC}]x{ESC}\\y", "{ESC}]x{ESC}\\y"},
         {"done{ESC}[0m   \n\n\n", "done\n\n"},
+        // The blank lines in a YAML block scalar may be its value: they stay
+        // as they stand; a run after a line that ends it is squeezed.
+        {"run.sh: |\n  a\n\n    \n\n  b\nnext: 1\n\n\n", "run.sh: |\n  a\n\n    \n\n  b\nnext: 1\n\n"},
+        {"- >+\n  a\n\n\n", "- >+\n  a\n\n\n"},
+        {"echo a |\n  b\n\n\n  c", "echo a |\n  b\n\n  c"},
     };
     const GenericTextConfig all_on{true, true, true};
     for (const auto& c : cases) {

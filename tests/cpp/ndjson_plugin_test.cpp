@@ -169,6 +169,20 @@ TEST(NdjsonPlugin, CapturedOutputShowsUnderFailedTestsUpToTheLimit) {
               "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped in this block");
 }
 
+// A skipped test's output is why it was skipped: it stands under the test.
+TEST(NdjsonPlugin, ASkippedTestKeepsItsReason) {
+    const std::string stream =
+        "{\"Action\":\"run\",\"Test\":\"TestFetchRates\"}\n"
+        "{\"Action\":\"output\",\"Test\":\"TestFetchRates\",\"Output\":\"    calc_test.go:39: needs network\\n\"}\n"
+        "{\"Action\":\"skip\",\"Test\":\"TestFetchRates\",\"Elapsed\":0}\n"
+        "{\"Action\":\"skip\",\"Test\":\"TestQuiet\"}\n";
+    const std::string counts = "PKG: unknown | 2 tests, 0 passed, 0 failed, 2 skipped\n";
+    const std::string total = "SUMMARY: 1 packages, 2 tests, 0 passed, 0 failed, 2 skipped in this block";
+    EXPECT_EQ(summary_of(stream, true),
+              "go test -json\n" + counts + "  ↷ TestFetchRates (0.00s)\n    calc_test.go:39: needs network\n" + total);
+    EXPECT_EQ(summary_of(stream, false), "go test -json\n" + counts + total);
+}
+
 // A panic ends the run before the runner writes the test's result.
 TEST(NdjsonPlugin, ATestLeftWithoutResultFailsWhereItsPackageFailedOrItReportedAnError) {
     const std::string started = "{\"Action\":\"run\",\"Package\":\"p\",\"Test\":\"T\"}\n";

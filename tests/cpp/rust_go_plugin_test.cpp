@@ -85,18 +85,74 @@ TEST(RustGoPlugin, CargoTestHeaderNeedsAPluralCount) {
     EXPECT_EQ(compress_cargo_test(too_big, 0).consumed, 0u);
 }
 
+// Passing tests that printed nothing, as go test -v writes them.
+std::string passing_runs(std::initializer_list<std::string_view> names, std::string_view indent = "") {
+    std::string runs;
+    for (const std::string_view name : names) {
+        runs.append("=== RUN   ").append(name).append("\n");
+        runs.append(indent).append("--- PASS: ").append(name).append(" (0.00s)\n");
+    }
+    return runs;
+}
+
 TEST(RustGoPlugin, GoTestBlockKeepsFailingTestsWithWhatTheyPrinted) {
-    EXPECT_EQ(compact("=== RUN   TestAdd\n--- PASS: TestAdd (0.00s)\n=== RUN   TestSub\n"
-                      "    math_test.go:12: expected 1, got 2\n--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n"),
-              "[GO TEST] 1 passed, 1 failed in this block\n=== RUN   TestSub\n    math_test.go:12: expected 1, got 2\n"
-              "--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n");
+    const std::string three_passing = passing_runs({"TestAdd", "TestMul", "TestNeg"});
+    EXPECT_EQ(compact(three_passing + "=== RUN   TestSub\n    math_test.go:12: expected 1, got 2\n"
+                                      "--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n"),
+              "[GO TEST] 3 passed, 1 failed in this block\n(6 passing test lines suppressed)\n=== RUN   TestSub\n"
+              "    math_test.go:12: expected 1, got 2\n--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n");
     // A run that failed with no test failing keeps its lines as written: no
     // "0 failed" stands over its verdict.
     const std::string failed_alone = "=== RUN   TestA\n--- PASS: TestA (0.00s)\nFAIL\n";
     EXPECT_EQ(compact(failed_alone), failed_alone);
-    EXPECT_EQ(compact("=== RUN   TestA\n--- PASS: TestA (0.00s)\n=== RUN   TestB\n--- PASS: TestB (0.00s)\n"
-                      "=== RUN   TestC\n--- PASS: TestC (0.00s)\nok  \texample.com/m\t0.003s\n"),
-              "[GO TEST] 3 passed, 0 failed in this block (0.003s)\n");
+    EXPECT_EQ(compact(passing_runs({"TestA", "TestB", "TestC"}) + "ok  \texample.com/m\t0.003s\n"),
+              "[GO TEST] 3 passed, 0 failed in this block (0.003s)\n(7 passing test lines suppressed)\n");
+}
+
+// A go test block leaves out only the tests that passed and printed nothing,
+// counted where they stood; every other line comes back in its place.
+TEST(RustGoPlugin, GoTestBlockKeepsEveryOtherLineInItsPlace) {
+    const std::string passing = passing_runs({"TestAdd", "TestSub"});
+    const std::string passing_note = "(4 passing test lines suppressed)\n";
+    struct Case {
+        std::string_view why;
+        std::string block;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a failure message that another voice's line cuts from its result stays with its test",
+         "=== RUN   TestA57\n    a_test.go:57: expected 3, got 4\n",
+         "=== RUN   TestA57\n    a_test.go:57: expected 3, got 4\n"},
+        // A lone line no longer than its note stays as written.
+        {"a parent's failure stands above its subtests' results, the passing ones counted",
+         passing +
+             "=== RUN   TestDiv\n=== RUN   TestDiv/by_zero\n    calc_test.go:28: expected an error, got nil\n"
+             "=== RUN   TestDiv/by_one_hundred\n--- FAIL: TestDiv (0.00s)\n    --- FAIL: TestDiv/by_zero (0.00s)\n"
+             "    --- PASS: TestDiv/by_one_hundred (0.00s)\n",
+         "[GO TEST] 3 passed, 2 failed in this block\n" + passing_note +
+             "=== RUN   TestDiv\n=== RUN   TestDiv/by_zero\n    calc_test.go:28: expected an error, got nil\n"
+             "=== RUN   TestDiv/by_one_hundred\n--- FAIL: TestDiv (0.00s)\n    --- FAIL: TestDiv/by_zero (0.00s)\n"
+             "(1 passing test lines suppressed)\n"},
+        {"a skip keeps its reason",
+         passing +
+             "=== RUN   TestFetchRates\n    calc_test.go:39: needs network\n--- SKIP: TestFetchRates (0.00s)\nPASS\n",
+         "[GO TEST] 2 passed, 0 failed in this block\n" + passing_note +
+             "=== RUN   TestFetchRates\n    calc_test.go:39: needs network\n--- SKIP: TestFetchRates (0.00s)\n"
+             "PASS\n"},
+        {"a passing test that printed keeps what it printed",
+         passing + "=== RUN   TestRound\n    calc_test.go:46: rounding 2.5\n--- PASS: TestRound (0.00s)\n",
+         "[GO TEST] 3 passed, 0 failed in this block\n" + passing_note +
+             "=== RUN   TestRound\n    calc_test.go:46: rounding 2.5\n--- PASS: TestRound (0.00s)\n"},
+        {"a failing verdict with no failing test under it", passing + "FAIL\texample.com/calc\t0.004s\n",
+         passing + "FAIL\texample.com/calc\t0.004s\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.block + "cache hit 1\n";
+        const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
+        const RustGoBlockResult result = compress_go_test(lines, 0);
+        EXPECT_EQ(result.text, c.text) << c.why;
+        EXPECT_EQ(result.consumed, lines.size() - 1) << c.why;
+    }
 }
 
 // A test block ends where the runner's own lines end: another tool's line
@@ -108,7 +164,7 @@ TEST(RustGoPlugin, TestBlocksEndBeforeAnotherToolsLine) {
         go_run += "=== RUN   " + name + "\n--- PASS: " + name + " (0.00s)\n";
         cargo_run += "test tests::" + name + " ... ok\n";
     }
-    const std::string go_summary = "[GO TEST] 4 passed, 0 failed in this block\n";
+    const std::string go_summary = "[GO TEST] 4 passed, 0 failed in this block\n(8 passing test lines suppressed)\n";
     const std::string cargo_summary = "[TEST] Running 4 tests\n[TEST] 4 passed, 0 failed, 0 ignored (details below)\n";
     const std::pair<std::string, std::string> cases[] = {
         {go_run + "FAILED tests/test_api.py::test_get - assert 500 == 200\n",
@@ -116,9 +172,11 @@ TEST(RustGoPlugin, TestBlocksEndBeforeAnotherToolsLine) {
         {go_run + "PASSWORD_FILE=/run/secrets/db not found\n",
          go_summary + "PASSWORD_FILE=/run/secrets/db not found\n"},
         {cargo_run + "test data written to /tmp/fixtures\n", cargo_summary + "test data written to /tmp/fixtures\n"},
-        // A failures section that no result line closes holds none of what follows it.
+        // A failures section that no result line closes holds none of what
+        // follows it; its heading names trouble the summary's "0 failed" does
+        // not, and comes back after it.
         {cargo_run + "failures:\nupload 3 artefacts to bucket qa-7\n",
-         cargo_summary + "upload 3 artefacts to bucket qa-7\n"},
+         cargo_summary + "upload 3 artefacts to bucket qa-7\n\nfailures:"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
 }

@@ -275,18 +275,81 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
     EXPECT_EQ(texts, (std::vector<std::string>{"CMake Error: x\n  a", "\n\n", "  y"}));
 }
 
+TEST(TextSlicer, ABlockThatGoesOnPastABlankLineEndsAtItsLastLine) {
+    // The dropped blank lines count among the block's lines, whether a blank
+    // line or the end closes it.
+    const std::string text = "W:\n  one\n\n  two\n\n\nnext:\n  a\n\n  b";
+    auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+    expect_slices(slice_all(slicer, lines_of(text)),
+                  {{"W:\n  one\n  two", 1, 0, 1, 4, SliceType::Paragraph},
+                   {"next:\n  a\n  b", 3, 18, 7, 10, SliceType::Paragraph, false}},
+                  "blocks over blank lines");
+}
+
+TEST(TextSlicer, BlankLinesInsideAYamlBlockScalarStayInItsParagraph) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        // A script in a ConfigMap: the blank line inside is data; the one
+        // after the block's last line, before a line no deeper than its key,
+        // still parts paragraphs.
+        {"data:\n  run.sh: |\n    #!/bin/sh\n\n    echo hi\n\nnext",
+         {"data:\n  run.sh: |\n    #!/bin/sh\n\n    echo hi", "next"}},
+        {"- |\n  a\n\n  \n  b\nafter", {"- |\n  a\n\n  \n  b\nafter"}},
+        {"- name: x\n  run: |\n    a\n\n    b\n\n- name: y", {"- name: x\n  run: |\n    a\n\n    b", "- name: y"}},
+        {"  script: |2- # the steps\n     a\n\n     b\n  other: x",
+         {"  script: |2- # the steps\n     a\n\n     b\n  other: x"}},
+        {"s: &run !!str >\n  a\n\n  b", {"s: &run !!str >\n  a\n\n  b"}},
+        {"k: >-\n  a\n\n\nnext: 1", {"k: >-\n  a", "next: 1"}},
+        // Keep chomping: the trailing blank lines are part of the value.
+        {"k: |+\n  a\n\n\nnext: 1", {"k: |+\n  a\n\n\nnext: 1"}},
+        {"k: |+\n  a\n\n", {"k: |+\n  a\n"}},
+        // A header inside a block scalar is its content.
+        {"a: |\n    b: |\n\n  c\n\nd", {"a: |\n    b: |\n\n  c", "d"}},
+        // No block header: a pipe at the end of a command, a value before it.
+        // (The indented block goes on past the blank line, which goes as the
+        // blank lines between paragraphs go.)
+        {"echo a |\n  b\n\n  c", {"echo a |\n  b\n  c"}},
+        {"cmd: echo a |\n  b\n\n  c", {"cmd: echo a |\n  b\n  c"}},
+        {"k: |x\n  b\n\n  c", {"k: |x\n  b\n  c"}},
+        // A block scalar in an indented block: its blank lines are data; after
+        // it, one blank line before the indented block goes on is dropped, and
+        // two end the paragraph.
+        {"  run: |\n    a\n\n    b", {"  run: |\n    a\n\n    b"}},
+        {"  run: |\n    a\n\n  next: 1", {"  run: |\n    a\n  next: 1"}},
+        {"  run: |\n    a\n\n\n  next: 1", {"  run: |\n    a", "  next: 1"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<std::string> texts;
+        for (const SliceInput& slice : slice_all(slicer, lines_of(text))) texts.emplace_back(slice.text());
+        EXPECT_EQ(texts, expected) << text;
+    }
+}
+
+TEST(TextSlicer, BlankLinesAfterAYamlBlockScalarPartParagraphsAsAnyBlankLine) {
+    // Held until the next line tells, they end the paragraph with the same
+    // slices, separators, ids and lines as blank lines anywhere else.
+    const std::string text = "k: |\n  a\n\n \t\nb";
+    auto slicer = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
+    expect_slices(slice_all(slicer, lines_of(text)),
+                  {{"k: |\n  a", 1, 0, 1, 2, SliceType::Paragraph},
+                   {"\n\n", 2, 9, 3, 3, SliceType::Line},
+                   {"\n", 4, 10, 4, 4, SliceType::Line},
+                   {"b", 5, 13, 5, 5, SliceType::Paragraph, false}},
+                  "blank lines after a block scalar");
+}
+
 TEST(TextSlicer, FlushOpenEndsTheParagraphAndTheNextLineStartsAnother) {
     const std::string text = "a1\na2\nb1\nb2";
     const auto lines = lines_of(text);
     auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
     std::vector<SliceInput> slices;
-    EXPECT_FALSE(slicer.flush_open().has_value()) << "nothing open yet";
+    EXPECT_TRUE(slicer.flush_open().empty()) << "nothing open yet";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i == 2) {
-            std::optional<SliceInput> open = slicer.flush_open();
-            ASSERT_TRUE(open.has_value());
-            slices.push_back(std::move(*open));
-            EXPECT_FALSE(slicer.flush_open().has_value()) << "flushed twice";
+            std::vector<SliceInput> open = slicer.flush_open();
+            ASSERT_EQ(open.size(), 1U);
+            slices.push_back(std::move(open.front()));
+            EXPECT_TRUE(slicer.flush_open().empty()) << "flushed twice";
         }
         for (SliceInput& slice : slicer.push_line(lines[i])) slices.push_back(std::move(slice));
     }

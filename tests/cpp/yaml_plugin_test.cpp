@@ -250,20 +250,28 @@ TEST(YamlPlugin, LongKeysAndStringsBecomePlaceholdersThatComeBack) {
     PluginHarness harness;
     const YamlPlugin plugin;
     const std::string block = only_text(harness.run(plugin, text));
-    EXPECT_EQ(block, "$YAML|\n$M1: $P1\nninebytes: $P1\nshort: " + std::string(100, 'w') + "\ntagged: !<!custom> " +
+    EXPECT_EQ(block, "$YAML|\n$M1: $P1\nninebytes: $P1\nshort: " + std::string(100, 'w') + "\ntagged: !custom " +
                          long_value + "\n");
     EXPECT_EQ(plugin.decompress(block, harness.manager->build_dictionary()),
               "tenbytes!!: " + long_value + "\nninebytes: " + long_value + "\nshort: " + std::string(100, 'w') +
-                  "\ntagged: !<!custom> " + long_value + "\n");
+                  "\ntagged: !custom " + long_value + "\n");
 }
 
-TEST(YamlPlugin, TextThatTheWriterWouldQuoteStaysInTheBlock) {
-    const std::string value = "# " + std::string(100, 'v');
-    PluginHarness harness;
-    const std::string block =
-        only_text(harness.run(YamlPlugin{}, "a:     \"" + value + "\"\nb:     1\nc:     2\nd:     3\n"));
-    EXPECT_EQ(block.find("$P"), std::string::npos) << block;
-    EXPECT_NE(block.find(value), std::string::npos) << block;
+// A long value becomes a placeholder only where its quotes hold it as it
+// is: one the writer escapes stays in the block, and either comes back in
+// its quotes.
+TEST(YamlPlugin, TextThatTheWriterWouldEscapeStaysInTheBlock) {
+    const std::string held = "# " + std::string(100, 'v');
+    const std::string escaped = "say \\\"hi\\\" " + std::string(100, 'v');
+    const std::pair<std::string, bool> cases[] = {{held, true}, {escaped, false}};
+    for (const auto& [quoted, placeholder] : cases) {
+        PluginHarness harness;
+        const std::string block =
+            only_text(harness.run(YamlPlugin{}, "a:     \"" + quoted + "\"\nb:     1\nc:     2\nd:     3\n"));
+        EXPECT_EQ(block.find("$P") != std::string::npos, placeholder) << block;
+        EXPECT_EQ(YamlPlugin{}.decompress(block, harness.manager->build_dictionary()),
+                  "a: \"" + quoted + "\"\nb: 1\nc: 2\nd: 3\n");
+    }
 }
 
 // The marker line of every block goes, wherever the block stands.
@@ -289,6 +297,63 @@ TEST(YamlPlugin, ConfigureAndNormalize) {
     EXPECT_EQ(plugin.normalize("a:    [1,   2]"), "a: [1, 2]");
     EXPECT_EQ(plugin.normalize("a: [1"), "a: [1");
     EXPECT_EQ(plugin.delegate_plugins(), std::vector<std::string_view>{"smart_path"});
+}
+
+// Each value is written in the style it was read in, so that it reads as
+// the same data: quotes stay, a block keeps its indicator and chomping, a
+// sequence stays at its key's column, a null stays open for its lines.
+TEST(YamlPlugin, EachValueIsWrittenInTheStyleItWasReadIn) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a:       \"yes\"\n", "a: \"yes\"\n"},
+        {"a:       '007'\n", "a: '007'\n"},
+        {"a:       plain\n", "a: plain\n"},
+        {"a:       |\n  echo one\n  echo two\n", "a: |\n  echo one\n  echo two\n"},
+        {"a:       |-\n    kept\n", "a: |-\n  kept\n"},
+        {"a:       |\n  echo one\n\n\n  echo two\n", "a: |\n  echo one\n\n\n  echo two\n"},
+        {"a:       |+\n  kept\n\n\n", "a: |+\n  kept\n\n\n"},
+        {"a:       >-\n  folded\n\n  words\n", "a: >-\n  folded\n\n  words\n"},
+        {"a:       >\n  folded\n  words\n", "a: >\n  folded words\n"},
+        {"a:\n- x\n- 'y'\n", "a:\n- x\n- 'y'\n"},
+        {"a:       ~\n", "a:\n"},
+    };
+    for (const auto& [value, written] : cases) {
+        const std::string tail = "b:       1\nc:       2\nd:       3\n";
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(YamlPlugin{}, value + tail)), "$YAML|\n" + written + "b: 1\nc: 2\nd: 3\n")
+            << value;
+    }
+}
+
+// The library's reader reads a folded scalar that keeps its trailing line
+// breaks a line break short: a document holding one stays as written.
+TEST(YamlPlugin, AFoldedScalarKeepingItsTrailingLinesIsLeftAsWritten) {
+    for (const std::string value :
+         {"a:       >+\n  folded\n\n", "a:       >2+\n  folded\n\n\n", "a:       &x >+\n  folded\n\n"}) {
+        const std::string text = value + "b:       1\nc:       2\nd:       3\n";
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(YamlPlugin{}, text)), text) << value;
+    }
+}
+
+// The rewrite stands only where a reader reads it as the data it was
+// written from: a quoted "true" is a string, the plain one a boolean.
+TEST(YamlPlugin, TheWrittenDocumentMustReadBackAsItsData) {
+    YamlDraft quoted_true;
+    quoted_true.kind = YamlDraft::Kind::scalar;
+    quoted_true.tag = "!";
+    quoted_true.text = "true";
+    YamlDraft key = quoted_true;
+    key.tag = "?";
+    key.text = "a";
+    YamlDraft document;
+    document.kind = YamlDraft::Kind::mapping;
+    document.tag = "?";
+    document.members = {key, quoted_true};
+    const std::pair<std::string, bool> cases[] = {
+        {"a: \"true\"\n", true},       {"a: 'true'\n", true},          {"a: |-\n  true\n", true}, {"a: true\n", false},
+        {"a:\n  - \"true\"\n", false}, {"a: \"true\"\nb: 1\n", false}, {"a: \"true\n", false},
+    };
+    for (const auto& [written, reads_back] : cases) EXPECT_EQ(reads_back_as(written, document), reads_back) << written;
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ EXPECTED = {
     "git/merge_conflict.txt": ("vcs", None),
     "git/status.txt": ("vcs", None),
     "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
-    "go/test_verbose.txt": ("rust_go", "[GO TEST] 1 passed, 2 failed"),
+    # One passing test is all its go test block could leave out, and the count
+    # standing for it would be longer: the block comes back as written.
+    "go/test_verbose.txt": ("rust_go", None),
     "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
     # javac writes its diagnostics in gcc's "file:line: error: message" form, and
     # gcc_log takes them by that keyword; two errors leave nothing to fold, so

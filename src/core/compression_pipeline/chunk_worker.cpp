@@ -111,7 +111,7 @@ private:
     // The reference stands for a line read after every line of the open
     // paragraph, so that paragraph goes out first.
     void append_repeated_line(Token reference) {
-        if (std::optional<SliceInput> open = slicer_.flush_open()) handle_slice(*open);
+        for (const SliceInput& open : slicer_.flush_open()) handle_slice(open);
         append_slice_token(tokens_, std::move(reference));
     }
 

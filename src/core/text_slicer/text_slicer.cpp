@@ -92,7 +92,8 @@ std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
         std::optional<SliceInput> alone = detect_block(line);
         if (!alone) alone = slice_indented_line(line);
         if (alone) {
-            close_at_waiting_blank(slices);
+            // The paragraph sees no line after the held blank lines.
+            settle_held_blank_lines(std::nullopt, slices);
             slices.push_back(std::move(*alone));
             return slices;
         }
@@ -102,19 +103,25 @@ std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
 
 std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& line) {
     std::vector<SliceInput> slices;
-    const bool breaks = breaks_paragraph(line.text());
-    // The blank line stands inside the block: the paragraph goes on, and
-    // the blank line goes as every blank line between paragraphs goes.
-    if (waiting_blank_ && !breaks && paragraph_block_.goes_on_with(line.text())) waiting_blank_.reset();
-    close_at_waiting_blank(slices);
-    const bool was_open = paragraph_open();
-    if (breaks && was_open && defers_blank()) {
-        waiting_blank_ =
-            InputLine{MaybeOwnedText(std::string(line.text())), line.byte_offset, line.line_number, line.source};
+    const std::string_view text = line.text();
+    const bool blank = is_blank(text);
+    const bool breaks = blank && breaks_paragraph(text);
+    if (breaks && holds_blank_line()) {
+        held_blank_lines_.push_back(
+            {MaybeOwnedText(std::string(text)), line.byte_offset, line.line_number, line.source});
         return slices;
     }
+    // A blank line that ends the paragraph tells the held one no block goes on.
+    settle_held_blank_lines(breaks ? std::nullopt : std::optional(text), slices);
+    if (!blank) yaml_block_.step(text);
+    take_paragraph_mode_line(line, breaks, slices);
+    return slices;
+}
+
+void TextSlicer::take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices) {
+    const bool was_open = paragraph_open();
     std::optional<SliceInput> slice = push_paragraph_line(line, breaks);
-    if (!slice) return slices;
+    if (!slice) return;
     if (!breaks) {
         slices.push_back(std::move(*slice));  // closed at a limit
     } else if (was_open) {
@@ -123,10 +130,14 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
     } else if (!suppress_separator_slices_) {
         slices.push_back(separator_slice(line, 1));  // the blank line's own slice is dropped
     }
-    return slices;
 }
 
-bool TextSlicer::defers_blank() const {
+bool TextSlicer::holds_blank_line() const {
+    if (!paragraph_open()) return false;
+    return block_scalar_holds_blank_lines() || (held_blank_lines_.empty() && block_defers_blank_line());
+}
+
+bool TextSlicer::block_defers_blank_line() const {
     // A separator slice would stand for the blank line where it is read:
     // only a slicer that writes none lets the blank line wait. In a diff
     // hunk a leading blank marks a context line, and the hunk keeps its own
@@ -134,16 +145,31 @@ bool TextSlicer::defers_blank() const {
     return suppress_separator_slices_ && !paragraph_in_hunk_ && paragraph_block_.may_go_on();
 }
 
-void TextSlicer::close_at_waiting_blank(std::vector<SliceInput>& slices) {
-    if (!waiting_blank_) return;
-    const InputLine blank = *std::exchange(waiting_blank_, std::nullopt);
-    if (std::optional<SliceInput> slice = push_paragraph_line(blank, true)) slices.push_back(std::move(*slice));
+TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::string_view> next) const {
+    if (block_scalar_holds_blank_lines() &&
+        (yaml_block_.keeps_trailing_lines() || (next && yaml_block_.continues_with(*next)))) {
+        return HeldBlankLines::Joined;
+    }
+    if (held_blank_lines_.size() == 1 && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
+        return HeldBlankLines::Dropped;
+    }
+    return HeldBlankLines::Breaking;
 }
 
-bool TextSlicer::breaks_paragraph(std::string_view text) const {
+void TextSlicer::settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices) {
+    if (held_blank_lines_.empty()) return;
+    const HeldBlankLines fate = held_blank_lines_fate(next);
+    if (fate != HeldBlankLines::Dropped) {
+        const bool breaks = fate == HeldBlankLines::Breaking;
+        for (const InputLine& held : held_blank_lines_) take_paragraph_mode_line(held, breaks, slices);
+    }
+    held_blank_lines_.clear();
+}
+
+bool TextSlicer::breaks_paragraph(std::string_view blank_text) const {
     // A blank line inside an open XML document, or a blank context line of
     // a diff hunk, is part of the paragraph's text.
-    return is_blank(text) && !xml_document_.open() && !(paragraph_open() && line_in_hunk_ && text.starts_with(' '));
+    return !xml_document_.open() && !(paragraph_open() && line_in_hunk_ && blank_text.starts_with(' '));
 }
 
 std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line, bool breaks) {
@@ -183,6 +209,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
     paragraph_buffer_ += text;
     paragraph_block_.add(text);
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
+    paragraph_last_line_ = line.line_number;
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, text.size());
     if (reaches_paragraph_limits(paragraph_line_count_, paragraph_byte_count_)) {
@@ -251,20 +278,17 @@ void TextSlicer::reset_paragraph_buffer() {
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }
 
-std::optional<SliceInput> TextSlicer::flush_open() {
-    // The waiting blank line closes the paragraph as it would have.
-    waiting_blank_.reset();
-    const std::uint64_t first_line = paragraph_first_line_.value_or(0);
-    const std::uint64_t end_line =
-        paragraph_line_count_ > 0 ? saturating_sum(first_line, paragraph_line_count_ - 1) : first_line;
-    return flush_paragraph(end_line, std::nullopt);
-}
-
-std::vector<SliceInput> TextSlicer::finish() {
+std::vector<SliceInput> TextSlicer::flush_open() {
     std::vector<SliceInput> slices;
-    if (auto last = flush_open()) slices.push_back(std::move(*last));
+    settle_held_blank_lines(std::nullopt, slices);
+    // The slicer does not see the line that bypasses it: any block scalar
+    // open is taken as ended.
+    yaml_block_.reset();
+    if (auto open = flush_paragraph(paragraph_last_line_, std::nullopt)) slices.push_back(std::move(*open));
     return slices;
 }
+
+std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
 
 SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_type) {
     SliceInput slice = line_slice(line, take_slice_id(), slice_type);

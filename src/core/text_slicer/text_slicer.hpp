@@ -14,6 +14,7 @@
 #include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/xml_document_span.hpp"
+#include "core/text_slicer/yaml_block_scalar_span.hpp"
 #include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
@@ -44,15 +45,19 @@ public:
                                            std::shared_ptr<DictionaryManager> dict_manager,
                                            const FrameworkRules* framework_rules);
 
-    // The slices this line completes, in dispatch order: none, one or two.
+    // The slices this line completes, in dispatch order: none, one, two, or
+    // more where it settles blank lines held before it.
     // Slices of a borrowed line may view its text. The line holds no line
     // feed (it was cut at one).
     std::vector<SliceInput> push_line(const InputLine& line);
-    // The open paragraph as one slice, or nothing; the slicer then goes on
-    // with the next line as if a paragraph had just ended. For a line that
-    // bypasses the slicer, so that the lines before it are dispatched first.
-    std::optional<SliceInput> flush_open();
-    // The open paragraph as one last slice, or nothing.
+    // The slices of the lines pushed so far that are still open: the held
+    // blank lines, settled as at the end of the text (see
+    // settle_held_blank_lines), then the open paragraph as one slice; none
+    // when nothing is open. The slicer then goes on with the next line as if
+    // a paragraph had just ended. For a line that bypasses the slicer, so
+    // that the lines before it are dispatched first.
+    std::vector<SliceInput> flush_open();
+    // The last slices, as flush_open gives them.
     std::vector<SliceInput> finish();
 
 private:
@@ -60,12 +65,40 @@ private:
                std::shared_ptr<DictionaryManager> dict_manager, const FrameworkRules* framework_rules);
 
     std::vector<SliceInput> push_paragraph_mode_line(const InputLine& line);
+    // Adds the line's slices, in dispatch order, to `slices`.
+    void take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices);
+    // Whether a blank line that would end the paragraph waits instead for the
+    // next line, which tells what becomes of it: it stands in an open YAML
+    // block scalar (block_scalar_holds_blank_lines), or it is the first blank
+    // line after a block that may go on past it (block_defers_blank_line).
+    bool holds_blank_line() const;
+    // Paragraph mode only: in the others the scalar's indented lines travel
+    // alone. Every blank line in the scalar is held, whatever the separators.
+    bool block_scalar_holds_blank_lines() const { return slicer_mode_ == kParagraphMode && yaml_block_.open(); }
+    // A separator slice would stand for the blank line where it is read:
+    // only a slicer that writes none lets it wait. A diff hunk keeps its own
+    // blank lines.
+    bool block_defers_blank_line() const;
+    // What becomes of the held blank lines once the line after them is known.
+    enum class HeldBlankLines {
+        Joined,    // part of the paragraph's text: the block scalar's value
+        Dropped,   // the paragraph goes on without them, as a block goes on past a blank line
+        Breaking,  // each ends the paragraph as any blank line does
+    };
+    // `next`: the line after them that the paragraph may take; none at the
+    // end, for a line that bypasses the slicer or travels alone, or for a
+    // blank line that ends the paragraph. Joined where the block scalar goes
+    // on with `next` or keeps its trailing blank lines; dropped where one
+    // blank line stands between the block and `next`, which goes on with it.
+    HeldBlankLines held_blank_lines_fate(std::optional<std::string_view> next) const;
+    // Settles the held blank lines (none: nothing to do), adding their slices to `slices`.
+    void settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices);
     // `breaks`: whether the line ends the open paragraph (breaks_paragraph).
     std::optional<SliceInput> push_paragraph_line(const InputLine& line, bool breaks);
-    // Whether the line ends the open paragraph (or stands alone): a blank
-    // line outside an open XML document that is no blank context line of
-    // the paragraph's hunk.
-    bool breaks_paragraph(std::string_view text) const;
+    // Whether a blank line ends the open paragraph (or stands alone): one
+    // outside an open XML document that is no blank context line of the
+    // paragraph's hunk.
+    bool breaks_paragraph(std::string_view blank_text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
     SliceInput line_paragraph(const InputLine& line);
     // Notes what the slice's text holds (paths, compile commands, ...).
@@ -73,13 +106,6 @@ private:
     SliceInput standalone_slice(const InputLine& line, SliceType slice_type);
     SliceInput separator_slice(const InputLine& line, std::size_t count);
     std::optional<SliceInput> detect_block(const InputLine& line);
-    // Whether a blank line that would end the open paragraph waits for the
-    // next line instead, which may go on with the paragraph's block.
-    bool defers_blank() const;
-    // The slices the waiting blank line completes once the next line does
-    // not go on with the block: the paragraph, as the blank line would have
-    // closed it.
-    void close_at_waiting_blank(std::vector<SliceInput>& slices);
     std::optional<SliceInput> slice_indented_line(const InputLine& line);
 
     // The open paragraph's cut (line_piece_ends of its text of `text_size`
@@ -96,11 +122,20 @@ private:
     // ends, after that line feed.
     std::vector<std::size_t> paragraph_line_ends_;
     std::optional<std::uint64_t> paragraph_first_line_;
+    // The open paragraph's last line: past the blank lines dropped inside
+    // it, its lines are not all counted.
+    std::uint64_t paragraph_last_line_ = 0;
     std::optional<std::uint64_t> paragraph_start_offset_;
     std::uint64_t next_slice_id_ = 1;
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
     XmlDocumentSpan xml_document_;
+    YamlBlockScalarSpan yaml_block_;
+    // Blank lines that would end the paragraph, held until the line after
+    // them tells whether they belong to a block scalar's value or stand
+    // inside a block that goes on past them (held_blank_lines_fate); owned
+    // copies.
+    std::vector<InputLine> held_blank_lines_;
     std::shared_ptr<DictionaryManager> dict_manager_;
     // Whether the line being pushed, and any line of the open paragraph,
     // stands inside a diff hunk; a blank context line of a hunk stays in
@@ -108,10 +143,8 @@ private:
     DiffHunkTracker hunks_;
     bool line_in_hunk_ = false;
     bool paragraph_in_hunk_ = false;
-    // The open paragraph's block that may go on past a blank line, and the
-    // blank line that waits to see whether the next line does.
+    // The open paragraph's block that may go on past a blank line.
     BlankSpanningBlock paragraph_block_;
-    std::optional<InputLine> waiting_blank_;
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
     const FrameworkRules* framework_rules_;

@@ -29,7 +29,7 @@ void append_frame_line(std::string& out, std::string_view line) {
     static const int method_group = pattern.group_index("method");
     static const int file_group = pattern.group_index("file");
     static const int line_group = pattern.group_index("line");
-    const auto match = pattern.find(line);
+    const auto match = dotnet::find_frame(line);
     if (!match) {
         (out += line) += '\n';
         return;
@@ -47,7 +47,7 @@ void append_frame_line(std::string& out, std::string_view line) {
 // Whether a text outside any slice holds a frame, its lines cut here.
 bool holds_frame(std::string_view text) {
     const std::vector<std::size_t> line_ends = line_piece_ends(text);
-    return dotnet::has_frame(text, LinePieceView(text, line_ends));
+    return dotnet::has_frame(LinePieceView(text, line_ends));
 }
 
 std::string compact_frames(std::string_view text) {
@@ -70,7 +70,7 @@ std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& con
 Detection DotnetDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     float score = contains(text, "System.") || contains(text, "Microsoft.") ? kNamespaceScore : 0.0f;
-    if (dotnet::has_frame(text, slice.line_pieces())) score += kFrameScore;
+    if (dotnet::has_frame(slice.line_pieces())) score += kFrameScore;
     if (dotnet::has_cs_error(text)) score += kCsErrorScore;
     return {score > kNamespaceScore, std::min(score, 1.0f)};
 }

@@ -8,6 +8,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/rewritten_line.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "core/text_slicer/yaml_block_scalar_span.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/progress_rewrites.hpp"
 
@@ -36,6 +37,9 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
     std::string out;
     out.reserve(cleaned.size());
     std::size_t blank_run = 0;
+    // The blank lines the slicer kept inside a YAML block scalar are part of
+    // its value: they stay as they stand.
+    YamlBlockScalarSpan block_scalar;
     // Most texts hold neither byte: one look at the whole text spares every
     // line its own search.
     const bool holds_cr = cleaned.find('\r') != std::string::npos;
@@ -45,13 +49,17 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
     for_each_line_piece(cleaned, [&](const LinePiece& piece) {
         std::string_view line = holds_cr ? last_shown_state(piece.content) : piece.content;
         if (holds_cr) append_earlier_error_states(out, piece.content, line);
-        // Tabs count as trailing blanks whether or not they become blanks.
-        if (config.strip_trailing_blanks) line = without_trailing_blanks(line);
-        if (is_blank(line)) {
-            if (config.squeeze_blank_lines && blank_run > 0) return;
-            ++blank_run;
-        } else {
-            blank_run = 0;
+        const bool blank = is_blank(line);
+        if (!blank || !block_scalar.open()) {
+            // Tabs count as trailing blanks whether or not they become blanks.
+            if (config.strip_trailing_blanks) line = without_trailing_blanks(line);
+            if (blank) {
+                if (config.squeeze_blank_lines && blank_run > 0) return;
+                ++blank_run;
+            } else {
+                blank_run = 0;
+                block_scalar.step(line);
+            }
         }
         append_line_content(out, line, tabs_to_spaces);
         if (piece.has_lf) out.push_back('\n');

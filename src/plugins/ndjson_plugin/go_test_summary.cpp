@@ -33,7 +33,8 @@ std::uint64_t count_of(const PackageSummary& package, GoTestStatus status) {
 
 std::string seconds(double elapsed) { return fmt::format(" ({:.2f}s)", elapsed); }
 
-void render_failed_output(std::vector<std::string>& lines, const TestSummary& test, std::size_t limit) {
+// What a test printed, under its line: why it failed, or why it was skipped.
+void render_test_output(std::vector<std::string>& lines, const TestSummary& test, std::size_t limit) {
     const std::size_t shown = std::min(limit, test.output.size());
     for (std::size_t i = 0; i < shown; ++i) lines.push_back("    " + std::string(trim_unicode_space(test.output[i])));
     if (test.output.size() > shown) {
@@ -48,7 +49,11 @@ void render_tests(std::vector<std::string>& lines, const PackageSummary& package
             lines.push_back("  ✓ " + name + seconds(*test.elapsed));
         } else if (test.status == GoTestStatus::Fail) {
             lines.push_back("  ✗ " + name + (test.elapsed ? seconds(*test.elapsed) : std::string()));
-            if (capture_test_output) render_failed_output(lines, test, limit);
+            if (capture_test_output) render_test_output(lines, test, limit);
+        } else if (test.status == GoTestStatus::Skip && capture_test_output && !test.output.empty()) {
+            // A skip's reason is what it printed; a skip that printed nothing is its count.
+            lines.push_back("  ↷ " + name + (test.elapsed ? seconds(*test.elapsed) : std::string()));
+            render_test_output(lines, test, limit);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "plugins/rust_go_plugin/blocks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -24,6 +27,8 @@ constexpr std::string_view kGoRun = "=== RUN   ";
 constexpr std::string_view kGoPass = "--- PASS: ";
 constexpr std::string_view kGoFail = "--- FAIL: ";
 constexpr std::string_view kGoTestOutputIndent = "    ";
+// What a go test block leaves out: the lines of tests that passed.
+constexpr std::string_view kLeftOutKind = "passing test";
 
 // Counts of tests never wrap: they stop at the largest value.
 void count_one(std::uint32_t& count) {
@@ -99,26 +104,171 @@ std::string cargo_test_text(std::uint64_t count, const CargoTestTally& tally) {
     return text;
 }
 
-// The indented output lines of each test, by name in first-appearance order.
-class GoTestOutputs {
-public:
-    void add(std::string_view test, std::string_view line) {
-        const auto [found, added] = index_.try_emplace(test, outputs_.size());
-        if (added) outputs_.emplace_back(test, std::vector<std::string_view>{});
-        outputs_[found->second].second.push_back(line);
-    }
+enum class GoTestResult { Pass, Fail, Skip };
 
-    // The output of the test and of its subtests ("name/…").
-    void append_output_of(std::string& text, std::string_view test) const {
-        for (const auto& [name, lines] : outputs_) {
-            if (name != test && !(name.starts_with(test) && name.substr(test.size()).starts_with('/'))) continue;
-            for (const std::string_view line : lines) text += std::string(line) + "\n";
+// A test's result line at any depth ("    --- FAIL: TestDiv/zero (0.00s)"
+// for a subtest): what the test came to, and its name.
+struct GoResultLine {
+    GoTestResult result;
+    std::string_view test;
+};
+
+std::optional<GoResultLine> go_result_line(std::string_view line) {
+    static constexpr std::array<std::pair<std::string_view, GoTestResult>, 3> kOpenings = {{
+        {kGoPass, GoTestResult::Pass},
+        {kGoFail, GoTestResult::Fail},
+        {"--- SKIP: ", GoTestResult::Skip},
+    }};
+    const std::string_view unindented = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    for (const auto& [opening, result] : kOpenings) {
+        if (!unindented.starts_with(opening)) continue;
+        const std::string_view rest = unindented.substr(opening.size());
+        return GoResultLine{result, rest.substr(0, rest.find(' '))};
+    }
+    return std::nullopt;
+}
+
+// A verbose go test run from its first "=== RUN" line on: each line with the
+// test it belongs to, and what each test came to. A test that passed and
+// printed nothing is what the block leaves out: its "=== RUN" and
+// "--- PASS:" lines, counted where they stood. Every other line stays, in
+// its place: a failing or skipped test with all it printed, a test whose
+// result the block does not hold, and the run's failing verdict.
+class GoTestRun {
+public:
+    GoTestRun(std::span<const std::string_view> lines, std::size_t start) {
+        std::string_view current;
+        for (std::size_t i = start; i < lines.size(); ++i) {
+            const std::string_view line = lines[i];
+            if (line.starts_with(kGoRun)) {
+                current = line.substr(kGoRun.size());
+                take(line, current);
+            } else if (const std::optional<GoResultLine> result = go_result_line(line)) {
+                current = result->test;
+                take(line, current);
+                mark(*result);
+            } else if (ends_go_test_run(line) || line.starts_with("ok  \t")) {
+                take_verdict(line);
+                break;
+            } else if (is_blank(line) || line.starts_with(kGoTestOutputIndent)) {
+                // What a test prints stands after its start (-v) or its result.
+                take(line, current);
+                tests_[current].printed = true;
+            } else {
+                break;
+            }
         }
     }
 
+    std::size_t size() const { return lines_.size(); }
+
+    // The summary and the lines kept, each run of lines left out counted in
+    // its place; the lines as written where nothing is worth leaving out, or
+    // where the summary would say 0 failed over the run's failing verdict.
+    std::string text() const {
+        const std::vector<LineRun> runs = left_out_runs();
+        std::string text;
+        if (runs.empty() || (failing_verdict_ && failed_ == 0)) {
+            append_lines(text, 0, lines_.size());
+            return text;
+        }
+        // go announces no count, so a block cannot tell the whole run from a
+        // part of one cut by another voice's lines: the counts say they are
+        // this block's.
+        text = "[GO TEST] " + std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed in this block";
+        if (elapsed_) text += " (" + std::string(*elapsed_) + ")";
+        text += "\n";
+        std::size_t next = 0;
+        for (const LineRun& run : runs) {
+            append_lines(text, next, run.first);
+            append_line(text, suppressed_lines_note(run.end - run.first, kLeftOutKind));
+            next = run.end;
+        }
+        append_lines(text, next, lines_.size());
+        return text;
+    }
+
 private:
-    std::vector<std::pair<std::string_view, std::vector<std::string_view>>> outputs_;
-    std::unordered_map<std::string_view, std::size_t> index_;
+    struct TestMarks {
+        bool passed = false;
+        bool otherwise = false;
+        bool printed = false;
+
+        bool passed_silently() const { return passed && !otherwise && !printed; }
+    };
+
+    // A line of the run and the test it belongs to; a verdict line belongs to none.
+    struct TakenLine {
+        std::string_view line;
+        std::optional<std::string_view> test;
+    };
+
+    void take(std::string_view line, std::string_view test) {
+        lines_.push_back({line, test});
+        tests_.try_emplace(test);
+    }
+
+    void mark(const GoResultLine& result) {
+        TestMarks& marks = tests_[result.test];
+        if (result.result == GoTestResult::Pass) {
+            marks.passed = true;
+            count_one(passed_);
+            return;
+        }
+        marks.otherwise = true;
+        if (result.result == GoTestResult::Fail) count_one(failed_);
+    }
+
+    // "PASS" and "ok  \t…" say what the summary says (the time of "ok" goes
+    // into it); a failing verdict stays as written.
+    void take_verdict(std::string_view line) {
+        lines_.push_back({line, std::nullopt});
+        if (line.starts_with("ok  \t")) {
+            elapsed_ = split_unicode_space(line).back();
+        } else if (line != "PASS") {
+            failing_verdict_ = true;
+        }
+    }
+
+    bool left_out_line(const TakenLine& taken) const {
+        if (!taken.test) return !failing_verdict_;
+        return tests_.at(*taken.test).passed_silently();
+    }
+
+    // Lines [first, end) of the run.
+    struct LineRun {
+        std::size_t first;
+        std::size_t end;
+    };
+
+    // The runs of lines left out, each only where its note is shorter than
+    // the lines it stands for: a lone subtest's "=== RUN" stays as written.
+    std::vector<LineRun> left_out_runs() const {
+        std::vector<LineRun> runs;
+        for (std::size_t i = 0; i < lines_.size();) {
+            std::size_t end = i;
+            std::size_t bytes = 0;
+            while (end < lines_.size() && left_out_line(lines_[end])) bytes += lines_[end++].line.size() + 1;
+            if (end == i) {
+                ++i;
+                continue;
+            }
+            if (suppressed_lines_note(end - i, kLeftOutKind).size() + 1 < bytes) runs.push_back({i, end});
+            i = end;
+        }
+        return runs;
+    }
+
+    void append_lines(std::string& text, std::size_t first, std::size_t end) const {
+        for (std::size_t i = first; i < end; ++i) append_line(text, lines_[i].line);
+    }
+
+    std::vector<TakenLine> lines_;
+    std::unordered_map<std::string_view, TestMarks> tests_;
+    std::uint32_t passed_ = 0;
+    std::uint32_t failed_ = 0;
+    std::optional<std::string_view> elapsed_;
+    bool failing_verdict_ = false;
 };
 
 }  // namespace
@@ -179,58 +329,8 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
 }
 
 RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start) {
-    std::uint32_t passed = 0;
-    std::uint32_t failed = 0;
-    // Each failing test's name and its result line, kept as written: its time too.
-    std::vector<std::pair<std::string_view, std::string_view>> failing;
-    std::optional<std::string_view> summary;
-    std::optional<std::string_view> failed_verdict;
-    GoTestOutputs outputs;
-    std::string_view current_test;
-    std::size_t end = start;
-    for (; end < lines.size(); ++end) {
-        const std::string_view line = lines[end];
-        if (line.size() >= kGoRun.size() && line.starts_with(kGoRun)) {
-            current_test = line.substr(kGoRun.size());
-        } else if (line.starts_with(kGoPass)) {
-            count_one(passed);
-        } else if (line.starts_with(kGoFail)) {
-            count_one(failed);
-            const std::string_view rest = line.substr(kGoFail.size());
-            failing.emplace_back(rest.substr(0, rest.find(' ')), line);
-        } else if (ends_go_test_run(line)) {
-            if (line != "PASS") failed_verdict = line;
-            ++end;
-            break;
-        } else if (line.starts_with("ok  \t")) {
-            summary = split_unicode_space(line).back();
-            ++end;
-            break;
-        } else if (is_blank(line)) {
-            continue;
-        } else if (line.size() < 4 || !line.starts_with(kGoTestOutputIndent)) {
-            break;
-        } else {
-            outputs.add(current_test, line);
-        }
-    }
-    // A run that failed with no test failing (a build error, a panic outside
-    // any test) would be summed up as "0 failed": its lines stay as written.
-    if (failed_verdict && failed == 0) return {};
-    // go announces no count, so a block cannot tell the whole run from a part
-    // of one cut by another voice's lines: the counts say they are this block's.
-    std::string text =
-        "[GO TEST] " + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed in this block";
-    if (summary) text += " (" + std::string(*summary) + ")";
-    text += "\n";
-    for (const auto& [name, result_line] : failing) {
-        text += std::string(kGoRun) + std::string(name) + "\n";
-        // What the test printed is why it failed: it stays with the test.
-        outputs.append_output_of(text, name);
-        text += std::string(result_line) + "\n";
-    }
-    if (failed_verdict) text += std::string(*failed_verdict) + "\n";
-    return {std::move(text), end - start};
+    const GoTestRun run(lines, start);
+    return {run.text(), run.size()};
 }
 
 }  // namespace zantibrel

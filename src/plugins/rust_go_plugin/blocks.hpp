@@ -22,8 +22,8 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
 // run's result.
 bool is_folded_run_line(std::string_view line);
 
-// A verbose go test block as its counts and the failing tests with their
-// output.
+// A verbose go test block as its counts and its lines in order, the tests
+// that passed and printed nothing left out and counted where they stood.
 RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start);
 
 }  // namespace zantibrel

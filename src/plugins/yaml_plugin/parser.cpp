@@ -43,37 +43,41 @@ bool is_yaml_line(std::string_view line) {
 struct StopReading {};
 
 // Follows the event stream of the first document and stops it once
-// containers nest deeper than the limit, the events pass the budget or a
-// plain value runs over several lines, before any tree is built. A plain
-// value written over lines is prose a tool wrapped (a list of test names
-// under "failures:"), and rewriting it would join its lines.
+// containers nest deeper than the limit, the events pass the budget, a
+// plain value runs over several lines or a value sets an anchor, before any
+// tree is built. A plain value written over lines is prose a tool wrapped (a
+// list of test names under "failures:"), and rewriting it would join its
+// lines. A rewrite writes no anchors, and the lines after the slice (past a
+// blank line) may call on one.
 class ReadingWatch final : public YAML::EventHandler {
 public:
     explicit ReadingWatch(std::string_view text) : text_(text) {}
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark&, YAML::anchor_t) override { count(); }
-    void OnAlias(const YAML::Mark&, YAML::anchor_t) override { count(); }
-    void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t, const std::string& value) override {
-        count();
+    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { count(anchor); }
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override { count(YAML::NullAnchor); }
+    void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                  const std::string& value) override {
+        count(anchor);
         if (tag == "?" && !written_in_one_piece(mark, value)) throw StopReading{};
     }
-    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
-        enter();
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
+        enter(anchor);
     }
     void OnSequenceEnd() override { --depth_; }
-    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
-        enter();
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
+        enter(anchor);
     }
     void OnMapEnd() override { --depth_; }
 
 private:
-    void count() {
-        if (++events_ > kMaxNodes) throw StopReading{};
+    void count(YAML::anchor_t anchor) {
+        if (++events_ > kMaxNodes || anchor != YAML::NullAnchor) throw StopReading{};
     }
-    void enter() {
-        count();
+    void enter(YAML::anchor_t anchor) {
+        count(anchor);
         if (++depth_ > kMaxNesting) throw StopReading{};
     }
     // A plain value on one line stands in the text as it was read.

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "base/utils/error_words.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
@@ -25,11 +26,6 @@ std::string write_yaml(const YAML::Node& node) {
     return emitter.c_str();
 }
 
-// A value kept as the input wrote it is copied out of the document: a new
-// tree that shared the document's nodes would take over the document's whole
-// store at each container built, which made the rewrite quadratic.
-YAML::Node detached(const YAML::Node& node) { return YAML::Clone(node); }
-
 // Whether any scalar of the value holds an error word; such a value is kept
 // where the limits would drop it.
 bool holds_error(const YAML::Node& node) {
@@ -46,77 +42,175 @@ bool holds_error(const YAML::Node& node) {
     return false;
 }
 
-// The restore puts values back as stored, so only a text the writer
-// writes plain may become a placeholder.
-bool written_plain(const std::string& text) { return write_yaml(YAML::Node(text)) == text; }
-
-YAML::Node compact_scalar(const YAML::Node& node, const YamlSettings& settings, const PluginContext& context) {
-    const std::string& text = node.Scalar();
-    if (text.size() <= settings.max_string_len || context.dict_manager() == nullptr || !written_plain(text)) {
-        return detached(node);
-    }
-    return YAML::Node(context.tokenize_path(text));
+YamlDraft plain_string(std::string text) {
+    YamlDraft draft;
+    draft.kind = YamlDraft::Kind::scalar;
+    draft.tag = "?";
+    draft.text = std::move(text);
+    return draft;
 }
 
-YAML::Node compact_key(const YAML::Node& key, const YamlSettings& settings, const PluginContext& context) {
-    if (!key.IsScalar() || !settings.intern_keys || !written_plain(key.Scalar())) return detached(key);
-    return YAML::Node(context.intern_macro(key.Scalar()));
-}
+// Builds the draft of a document read from `text`: the values with the
+// styles and columns the text gave them, compacted as the settings say.
+class Compaction {
+public:
+    Compaction(std::string_view text, const YamlSettings& settings, const PluginContext& context)
+        : text_(text), settings_(settings), context_(context) {}
 
-std::optional<YAML::Node> compact_at(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
-                                     const PluginContext& context);
-
-std::optional<YAML::Node> compact_sequence(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
-                                           const PluginContext& context) {
-    YAML::Node out(YAML::NodeType::Sequence);
-    std::uint64_t taken = 0;
-    std::uint64_t dropped = 0;
-    for (const YAML::Node& item : node) {
-        // Past the limit only the items that hold an error stay.
-        if (taken >= settings.max_items && !holds_error(item)) {
-            ++dropped;
-            continue;
+    // Empty when two keys of one mapping come out equal, a key is a
+    // collection, which the writer does not write, or a scalar is one the
+    // reader misreads.
+    std::optional<YamlDraft> at(const YAML::Node& node, std::uint64_t depth, bool compacting) const {
+        if (node.IsScalar() && is_misread(node)) return std::nullopt;
+        if (compacting && depth > settings_.max_depth) {
+            return node.IsScalar() && holds_error(node) ? scalar(node, node.Scalar())
+                                                        : plain_string(std::string(kDepthNotice));
         }
-        std::optional<YAML::Node> compacted = compact_at(item, depth + 1, settings, context);
-        if (!compacted) return std::nullopt;
-        out.push_back(*compacted);
-        ++taken;
+        // A value written with an explicit tag is left as the input wrote it.
+        compacting = compacting && !is_tagged(node);
+        if (node.IsScalar()) return compacting ? compact_scalar(node) : scalar(node, node.Scalar());
+        if (node.IsSequence()) return sequence(node, depth, compacting);
+        if (node.IsMap()) return mapping(node, depth, compacting);
+        YamlDraft null;
+        null.tag = node.Tag();
+        return null;
     }
-    if (dropped > 0) out.push_back("... " + std::to_string(dropped) + " more elements truncated ...");
-    return out;
+
+private:
+    bool is_misread(const YAML::Node& node) const {
+        const int position = node.Mark().pos;
+        return position >= 0 && is_folded_keeping_trailing_lines_at(text_, static_cast<std::size_t>(position));
+    }
+
+    ScalarStyle style_of(const YAML::Node& node) const {
+        if (node.Tag() == "?") return ScalarStyle::plain;
+        const int position = node.Mark().pos;
+        // A quoted or block scalar of unknown place is a string: quoted.
+        if (position < 0) return ScalarStyle::double_quoted;
+        return scalar_style_at(text_, static_cast<std::size_t>(position));
+    }
+
+    YamlDraft scalar(const YAML::Node& node, std::string text) const {
+        YamlDraft draft = plain_string(std::move(text));
+        draft.tag = node.Tag();
+        draft.style = style_of(node);
+        return draft;
+    }
+
+    // The restore puts values back as stored, so only a text its style
+    // writes as it is may become a placeholder.
+    YamlDraft compact_scalar(const YAML::Node& node) const {
+        const std::string& text = node.Scalar();
+        if (text.size() <= settings_.max_string_len || context_.dict_manager() == nullptr ||
+            !written_verbatim(text, style_of(node))) {
+            return scalar(node, text);
+        }
+        return scalar(node, context_.tokenize_path(text));
+    }
+
+    std::optional<YamlDraft> key(const YAML::Node& node, bool compacting) const {
+        if (node.IsNull()) return at(node, 0, false);
+        if (!node.IsScalar() || is_misread(node)) return std::nullopt;
+        if (!compacting || !settings_.intern_keys || !written_verbatim(node.Scalar(), style_of(node))) {
+            return scalar(node, node.Scalar());
+        }
+        YamlDraft interned = scalar(node, context_.intern_macro(node.Scalar()));
+        // Any tag on an interned key is dropped.
+        if (is_tagged(node)) interned.tag = interned.style == ScalarStyle::plain ? "?" : "!";
+        return interned;
+    }
+
+    YamlDraft collection(const YAML::Node& node, YamlDraft::Kind kind) const {
+        YamlDraft draft;
+        draft.kind = kind;
+        draft.tag = node.Tag();
+        // The reader marks a tagged collection at its tag, which may stand
+        // apart from its keys or items.
+        if (node.Style() == YAML::EmitterStyle::Block && !is_tagged(node)) {
+            draft.column = static_cast<std::size_t>(node.Mark().column);
+        }
+        return draft;
+    }
+
+    std::optional<YamlDraft> sequence(const YAML::Node& node, std::uint64_t depth, bool compacting) const {
+        YamlDraft out = collection(node, YamlDraft::Kind::sequence);
+        std::uint64_t dropped = 0;
+        for (const YAML::Node& item : node) {
+            // Past the limit only the items that hold an error stay.
+            if (compacting && out.members.size() >= settings_.max_items && !holds_error(item)) {
+                ++dropped;
+                continue;
+            }
+            std::optional<YamlDraft> compacted = at(item, depth + 1, compacting);
+            if (!compacted) return std::nullopt;
+            out.members.push_back(std::move(*compacted));
+        }
+        if (dropped > 0) {
+            out.members.push_back(plain_string("... " + std::to_string(dropped) + " more elements truncated ..."));
+        }
+        return out;
+    }
+
+    std::optional<YamlDraft> mapping(const YAML::Node& node, std::uint64_t depth, bool compacting) const {
+        YamlDraft out = collection(node, YamlDraft::Kind::mapping);
+        std::set<std::string> written_keys;
+        for (const auto& member : node) {
+            std::optional<YamlDraft> compacted_key = key(member.first, compacting);
+            if (!compacted_key) return std::nullopt;
+            if (compacted_key->kind == YamlDraft::Kind::scalar && !written_keys.insert(compacted_key->text).second) {
+                return std::nullopt;
+            }
+            std::optional<YamlDraft> value = at(member.second, depth + 1, compacting);
+            if (!value) return std::nullopt;
+            out.members.push_back(std::move(*compacted_key));
+            out.members.push_back(std::move(*value));
+        }
+        return out;
+    }
+
+    std::string_view text_;
+    const YamlSettings& settings_;
+    const PluginContext& context_;
+};
+
+// The line that opens a document ("---") or closes one ("..."), alone but
+// for blanks and a comment.
+bool is_document_line(std::string_view line, std::string_view mark) {
+    if (!line.starts_with(mark)) return false;
+    const std::size_t rest = line.find_first_not_of(" \t\r", mark.size());
+    return rest == std::string_view::npos || (rest > mark.size() && line[rest] == '#');
 }
 
-std::optional<YAML::Node> compact_mapping(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
-                                          const PluginContext& context) {
-    YAML::Node out(YAML::NodeType::Map);
-    std::set<std::string> written_keys;
-    for (const auto& member : node) {
-        const YAML::Node key = compact_key(member.first, settings, context);
-        if (key.IsScalar() && !written_keys.insert(key.Scalar()).second) return std::nullopt;
-        std::optional<YAML::Node> value = compact_at(member.second, depth + 1, settings, context);
-        if (!value) return std::nullopt;
-        out.force_insert(key, *value);
-    }
-    return out;
+bool is_comment_or_blank(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    return first == std::string_view::npos || line[first] == '#';
 }
 
-std::optional<YAML::Node> compact_at(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
-                                     const PluginContext& context) {
-    if (depth > settings.max_depth) {
-        return node.IsScalar() && holds_error(node) ? detached(node) : YAML::Node(std::string(kDepthNotice));
+// The document lines the slice opens or closes with, past comments and
+// blank lines.
+DocumentFrame frame_of(std::string_view text) {
+    DocumentFrame frame;
+    std::string_view last_line;
+    std::size_t start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (is_comment_or_blank(line)) continue;
+        if (first) frame.opens_with_start_line = is_document_line(line, "---");
+        first = false;
+        last_line = line;
     }
-    if (is_tagged(node)) return detached(node);
-    if (node.IsScalar()) return compact_scalar(node, settings, context);
-    if (node.IsSequence()) return compact_sequence(node, depth, settings, context);
-    if (node.IsMap()) return compact_mapping(node, depth, settings, context);
-    return detached(node);
+    frame.closes_with_end_line = is_document_line(last_line, "...");
+    return frame;
 }
 
 }  // namespace
 
-std::optional<YAML::Node> compact_yaml_value(const YAML::Node& value, const YamlSettings& settings,
-                                             const PluginContext& context) {
-    return compact_at(value, 0, settings, context);
+std::optional<YamlDraft> compact_yaml_value(const YAML::Node& value, std::string_view text,
+                                            const YamlSettings& settings, const PluginContext& context) {
+    return Compaction(text, settings, context).at(value, 0, true);
 }
 
 Detection YamlDescription::detect(const SliceInput& slice) {
@@ -126,14 +220,26 @@ Detection YamlDescription::detect(const SliceInput& slice) {
 
 std::optional<PluginOutput> YamlDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
-    const std::optional<YAML::Node> document = read_yaml_document(text);
-    std::optional<YAML::Node> compacted;
-    if (document) compacted = compact_yaml_value(*document, config, context);
-    if (!compacted) return text_output(NAME, std::string(text));
-    std::string block(MARKER);
-    block += write_yaml(*compacted);
-    block.push_back('\n');
-    return shorter_text_output(NAME, text, std::move(block));
+    // A slice comes without the line feed that ends its last line in the
+    // input, and which a block scalar there ends with.
+    std::string ended_text;
+    std::string_view document_text = text;
+    if (!text.ends_with('\n')) {
+        ended_text = std::string(text) + '\n';
+        document_text = ended_text;
+    }
+    const std::optional<YAML::Node> document = read_yaml_document(document_text);
+    std::optional<YamlDraft> draft;
+    if (document) draft = compact_yaml_value(*document, document_text, config, context);
+    std::optional<std::string> written;
+    if (draft) written = write_yaml_draft(*draft, frame_of(document_text));
+    if (!written) return text_output(NAME, std::string(text));
+    std::string kept = keep_shorter_text(text, std::string(MARKER) + *written);
+    // The rewrite stands only where a reader reads it as the slice's data
+    // (the limits' cuts and notices aside); the slice stays as written
+    // otherwise.
+    if (kept != text && !reads_back_as(*written, *draft)) kept = std::string(text);
+    return text_output(NAME, std::move(kept));
 }
 
 RestoreDescription YamlDescription::restore_description() {

@@ -12,14 +12,16 @@
 
 #include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/plugin_of.hpp"
+#include "plugins/yaml_plugin/draft.hpp"
 #include "plugins/yaml_plugin/types.hpp"
 
 namespace zantibrel {
 
 // A YAML document becomes a "$YAML|" block: the document written again with
 // nesting and sequence length limited, long strings as path placeholders and
-// long keys as macro placeholders. Its restore removes the marker line and
-// puts the values back.
+// long keys as macro placeholders, each value in the style and at the column
+// it was read in. The block stands only where a reader reads it as the
+// slice's data. Its restore removes the marker line and puts the values back.
 struct YamlDescription {
     static constexpr std::string_view NAME = "yaml";
     static constexpr std::uint8_t PRIORITY = 145;
@@ -61,16 +63,17 @@ bool any_line_looked_at(std::string_view text, Fn&& fn) {
 bool has_yaml_lines(std::string_view text);
 
 // The document of the text when it is one this plugin may rewrite: the
-// text's only document, at most
-// 256 KiB of text that does not read as log lines, a mapping or sequence
-// that is no tool's record, nested at most 128 deep, no key repeated in a
-// mapping nor looking like a macro placeholder or a sentence, and no more
-// nodes (aliases expanded) than the text has bytes, nor than 20000.
+// text's only document, at most 256 KiB of text that does not read as log
+// lines, a mapping or sequence that is no tool's record and sets no anchor,
+// nested at most 128 deep, no key repeated in a mapping nor looking like a
+// macro placeholder or a sentence, and no more nodes (aliases expanded) than
+// the text has bytes, nor than 20000.
 std::optional<YAML::Node> read_yaml_document(std::string_view text);
 
-// The document compacted as the settings say; empty when two keys of one
-// mapping come out equal.
-std::optional<YAML::Node> compact_yaml_value(const YAML::Node& value, const YamlSettings& settings,
-                                             const PluginContext& context);
+// The document read from `text`, compacted as the settings say, with each
+// value's style and column; empty when two keys of one mapping come out
+// equal or a key is a collection.
+std::optional<YamlDraft> compact_yaml_value(const YAML::Node& value, std::string_view text,
+                                            const YamlSettings& settings, const PluginContext& context);
 
 }  // namespace zantibrel

@@ -1,0 +1,98 @@
+"""A YAML document comes back with the same data: what a YAML reader reads in
+the restored text is what it read in the input, whether the yaml plugin
+rewrote a part of it or gave it back as written."""
+import json
+
+import pytest
+import yaml
+
+import zantibrel
+from yaml_documents import documents
+
+
+# The library's reader written in C where it was built with it: the same
+# reading, faster.
+LOADER = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
+
+
+def loaded(text):
+    return list(yaml.load_all(text, Loader=LOADER))
+
+
+def restored(text):
+    return zantibrel.decompress(zantibrel.compress(text))
+
+
+QUOTED_LOOK_ALIKES = ["0755", "22:22", "0x1F", "'007'", "yes", "on", "no", "off", "2024-01-01", "1_000",
+                      "12345678901234567890", ".inf", "true", "null", "~", "3.10", "8080", "1e3", "0o17", "y",
+                      "2001-12-14t21:59:43.10-05:00", "-.5"]
+
+MANIFEST = """apiVersion: apps/v1
+kind: Deployment
+metadata:
+  name: web{i}
+  namespace: production
+  labels:
+    app.kubernetes.io/name: web{i}
+spec:
+  replicas: 3
+  template:
+    spec:
+      containers:
+        - name: web
+          image: registry.example.org/team/web:1.25.{i}
+          ports:
+            - containerPort: 8080
+"""
+
+REPROS = [
+    pytest.param("apiVersion: v1\nkind: ConfigMap\nmetadata:\n  name: c\ndata:\n  ENABLED: \"true\"\n",
+                 'ENABLED: "true"', id="configmap-quoted-true"),
+    pytest.param("name: ci\non:\n  push:\n    branches: [main]\njobs:\n  test:\n    runs-on: ubuntu-latest\n"
+                 "    timeout-minutes: 30\n    continue-on-error: false\n    steps:\n      - uses: actions/checkout@v4\n"
+                 "      - uses: actions/setup-python@v5\n        with:\n          python-version: \"3.10\"\n"
+                 "          cache-dependency-path: requirements.txt\n      - run: pytest -q\n"
+                 "        working-directory: src\n",
+                 'python-version: "3.10"', id="workflow-python-version"),
+    pytest.param("apiVersion: apps/v1\nkind: Deployment\nmetadata:\n  name: api\nspec:\n  template:\n    spec:\n"
+                 "      containers:\n        - name: api\n          image: registry.example.org/api:2.1\n"
+                 "          ports:\n            - containerPort: \"8080\"\n",
+                 'containerPort: "8080"', id="container-port-string"),
+    pytest.param("".join(f"quoted_setting_{i:02d}: " + (value if value.startswith("'") else f'"{value}"') + "\n"
+                         for i, value in enumerate(QUOTED_LOOK_ALIKES)),
+                 None, id="twenty-two-quoted-look-alikes"),
+    pytest.param("\n---\n".join(MANIFEST.format(i=i) for i in range(5)), None, id="five-manifests-one-stream"),
+    pytest.param("apiVersion: v1\nkind: Pod\nmetadata:\n  name: job\nspec:\n  containers:\n    - name: runner\n"
+                 "      image: busybox\n      command: |\n        set -e\n        echo start\n        ./run.sh\n",
+                 "command: |\n", id="block-scalar-last"),
+    pytest.param("steps:\n- name: build\n  run: make\n  working-directory: src\n  timeout-minutes: 10\n\n"
+                 "- name: test\n  run: make test\n  working-directory: src\n  timeout-minutes: 20\n",
+                 None, id="sections-parted-by-a-blank-line"),
+    pytest.param("apiVersion: v1\nkind: ConfigMap\nmetadata:\n  name: scripts\ndata:\n  run.sh: |\n    #!/bin/sh\n"
+                 "    set -e\n\n    echo hi\n  motd: |+\n    welcome\n\n\n  level: info\n",
+                 "    set -e\n\n    echo hi\n", id="configmap-script-with-blank-lines"),
+]
+
+
+@pytest.mark.parametrize("text, kept", REPROS)
+def test_a_yaml_document_comes_back_with_the_same_data(text, kept):
+    back = restored(text)
+    assert loaded(back) == loaded(text), back
+    if kept is not None:
+        assert kept in back, back
+
+
+def test_every_generated_document_comes_back_with_the_same_data():
+    changed, rewritten = [], 0
+    texts = documents(seed=86, count=300)
+    for text in texts:
+        packed = zantibrel.compress(text)
+        if loaded(zantibrel.decompress(packed)) != loaded(text):
+            changed.append(text)
+        rewritten += any(token.get("Text", "").startswith("$YAML|") for token in json.loads(packed)["tokens"])
+    assert changed == []
+    # The plugin rewrote a good share of them: the test looks at its writing.
+    # (An indented block goes on past a blank line into one slice, which the
+    # plugin leaves as written where one of its values cannot be written: a
+    # quarter of the streams, not a third.)
+    assert rewritten >= len(texts) // 4
