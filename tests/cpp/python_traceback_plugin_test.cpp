@@ -117,10 +117,10 @@ TEST(PythonTracebackPlugin, RoadChoiceFollowsTracebacksFramesAndChains) {
     const std::string sixteen = kHeader + frames(1, 16) + "ValueError: x\n";
     EXPECT_NE(compress_text(sixteen).find("[STACK] 16 frames (first 15 shown, 1 omitted)\n"), std::string::npos);
     // Two tracebacks are deduplicated however deep.
-    const std::string two = kHeader + frames(1, 20) + "ValueError: a\n" + kHeader + frames(1, 20) + "ValueError: b\n";
+    const std::string two = kHeader + frames(1, 20) + "ValueError: a\n" + kHeader + frames(1, 20) + "ValueError: a\n";
     const std::string deduped = compress_text(two);
     EXPECT_EQ(deduped.find("[STACK]"), std::string::npos);
-    EXPECT_NE(deduped.find("[DUPLICATE] Similar ValueError #2: ValueError: b\n"), std::string::npos);
+    EXPECT_NE(deduped.find("[DUPLICATE] Similar ValueError #2: ValueError: a\n"), std::string::npos);
 }
 
 TEST(TruncateDeepStack, KeepsFifteenFramesAndEverySourceLine) {
@@ -144,9 +144,11 @@ TEST(TruncateDeepStack, EachTracebackStatesItsOwnFrames) {
 TEST(DedupeSimilarExceptions, NumbersRepeatsAndSummarisesTypes) {
     const std::string block = kHeader + frame(3);
     const std::pair<std::string, std::string> cases[] = {
-        {block + "ValueError: a\n" + block + "ValueError: b\n" + block + "ValueError: c\n",
-         block + "ValueError: a\n[DUPLICATE] Similar ValueError #2: ValueError: b\n"
-                 "[DUPLICATE] Similar ValueError #3: ValueError: c\n[BLOCK SUMMARY] 3 exceptions: 3 ValueError\n"},
+        // A repeat is numbered among the tracebacks of its type; another message stays whole.
+        {block + "ValueError: a\n" + block + "ValueError: a\n" + block + "ValueError: b\n" + block + "ValueError: a\n",
+         block + "ValueError: a\n[DUPLICATE] Similar ValueError #2: ValueError: a\n" + block +
+             "ValueError: b\n[DUPLICATE] Similar ValueError #4: ValueError: a\n"
+             "[BLOCK SUMMARY] 4 exceptions: 4 ValueError\n"},
         {block + "ValueError: a\n" + block + "KeyError: k\n",
          block + "ValueError: a\n" + block + "KeyError: k\n[BLOCK SUMMARY] 2 exceptions: 1 KeyError, 1 ValueError\n"},
         // Lines after a traceback stay after it.
@@ -163,10 +165,31 @@ TEST(DedupeSimilarExceptions, NumbersRepeatsAndSummarisesTypes) {
 
 TEST(PythonTracebackPlugin, RepeatedTracebackBecomesADuplicateLineInPlace) {
     const std::string h = kHeader + "  File \"app.py\", line 3, in <module>\n";
-    const std::string input = h + "ValueError: a\nINFO retrying\n" + h + "ValueError: b\n";
+    const std::string input = h + "ValueError: a\nINFO retrying\n" + h + "ValueError: a\n";
     EXPECT_EQ(compress_text(input),
               "$PY|TB\n$PY|FL|3|<module>|app.py\n$PY|EX|ValueError|a\nINFO retrying\n"
-              "[DUPLICATE] Similar ValueError #2: ValueError: b\n[BLOCK SUMMARY] 2 exceptions: 2 ValueError\n");
+              "[DUPLICATE] Similar ValueError #2: ValueError: a\n[BLOCK SUMMARY] 2 exceptions: 2 ValueError\n");
+}
+
+TEST(PythonTracebackPlugin, OnlyARepeatedErrorFoldsSoEachMessageKeepsItsLocation) {
+    const std::string first = kHeader + frame(3) + "ValueError: invalid literal for int(): 'http'\n";
+    const std::string elsewhere = kHeader + frame(25) + "    return int(port)\n";
+    const std::pair<std::string, std::string> cases[] = {
+        // Another message: its frames and source line come back, so it can be found.
+        {first + elsewhere + "ValueError: invalid literal for int(): 'eighty'\n",
+         first + elsewhere +
+             "ValueError: invalid literal for int(): 'eighty'\n[BLOCK SUMMARY] 2 exceptions: 2 ValueError\n"},
+        // The same message raised elsewhere: the first traceback already shows where.
+        {first + elsewhere + "ValueError: invalid literal for int(): 'http'\n",
+         first + "[DUPLICATE] Similar ValueError #2: ValueError: invalid literal for int(): 'http'\n"
+                 "[BLOCK SUMMARY] 2 exceptions: 2 ValueError\n"},
+    };
+    testing::PluginHarness harness;
+    const PythonTracebackPlugin plugin;
+    for (const auto& [input, restored] : cases) {
+        const std::string compact = testing::only_text(harness.run(plugin, input));
+        EXPECT_EQ(plugin.decompress(compact, harness.manager->build_dictionary()), restored) << input;
+    }
 }
 
 TEST(CompressChainedExceptions, KeepsTheFirstMarkerAndCountsThemAll) {

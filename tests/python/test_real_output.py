@@ -71,7 +71,9 @@ EXPECTED = {
     "pytest/quiet.txt": ("pytest", None),
     "pytest/verbose.txt": ("pytest", "PYTEST: passed="),
     "pytest/verbose_color.txt": ("pytest", "PYTEST: passed="),
-    "python/chained_traceback.txt": ("python_traceback", "$PY|EX|ValueError|invalid literal"),
+    # Its last traceback repeats the first one's type with another message: it keeps
+    # its frames, so where it was raised stays readable.
+    "python/chained_traceback.txt": ("python_traceback", "$PY|FL|25|start|"),
     "rust/build_errors.txt": ("rust_go", "[ERROR_STATS] error[E0609] occurred 1 times"),
     # Its first block goes to rust_go without its colour codes; the later ones
     # keep them, as no plugin claims them more surely without.

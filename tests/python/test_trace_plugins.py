@@ -40,11 +40,11 @@ def test_python_traceback_becomes_compact_lines_and_comes_back():
 def test_a_repeated_python_traceback_becomes_one_numbered_line_in_place():
     head = TRACEBACK[:72]
     assert head.endswith("<module>\n")
-    text = head + "ValueError: a\nINFO retrying\n" + head + "ValueError: b\n"
+    text = head + "ValueError: a\nINFO retrying\n" + head + "ValueError: a\n"
     assert compress(text)["tokens"] == [
         {
             "Text": "$PY|TB\n$PY|FL|3|<module>|app.py\n$PY|EX|ValueError|a\nINFO retrying\n"
-            "[DUPLICATE] Similar ValueError #2: ValueError: b\n[BLOCK SUMMARY] 2 exceptions: 2 ValueError\n"
+            "[DUPLICATE] Similar ValueError #2: ValueError: a\n[BLOCK SUMMARY] 2 exceptions: 2 ValueError\n"
         }
     ]
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
@@ -115,6 +116,7 @@ std::string dedupe_similar_exceptions(std::string_view text) {
     std::string out;
     PendingTraceback pending;
     std::map<std::string, std::size_t, std::less<>> written_per_type;
+    std::unordered_set<std::string_view> written_errors;
     for (const std::string_view line : lines) {
         if (contains(line, kTracebackHeader)) {
             // A traceback cut off before its exception line is kept whole.
@@ -126,7 +128,9 @@ std::string dedupe_similar_exceptions(std::string_view text) {
             if (!type) continue;
             // Written at its exception line, so the lines after it keep their place.
             const std::size_t seen = ++written_per_type[*type];
-            if (seen == 1) {
+            // Only an error already shown folds: a traceback with a message of
+            // its own keeps its frames, so where it was raised stays readable.
+            if (written_errors.insert(trim_unicode_space(line)).second) {
                 out += pending.text;
             } else {
                 append_line(out,

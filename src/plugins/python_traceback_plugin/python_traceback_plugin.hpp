@@ -11,7 +11,7 @@
 
 namespace zantibrel {
 
-// Python tracebacks: further tracebacks of a type already seen become one
+// Python tracebacks: further tracebacks of an error already seen become one
 // numbered line each with a summary of the types, or a deep stack is cut
 // after its first frames, or a chain of "During handling" markers is folded;
 // then every traceback's header, frame and exception lines become "$PY|"
@@ -35,8 +35,9 @@ using PythonTracebackPlugin = PluginOf<PythonTracebackDescription>;
 
 // The three roads; each rewrites the text line by line, every line ending
 // with a line feed.
-// Every traceback of a type already seen becomes "[DUPLICATE] Similar ..."
-// and a summary of the exception types closes the text.
+// Every traceback whose exception line was already read becomes
+// "[DUPLICATE] Similar {type} #{nth of the type}: {line}"; one with another
+// message stays whole. A summary of the exception types closes the text.
 std::string dedupe_similar_exceptions(std::string_view text);
 // Each traceback keeps its first 15 frame lines; "[STACK] ..." stands for the rest.
 std::string truncate_deep_stack(std::string_view text);
