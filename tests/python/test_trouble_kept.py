@@ -205,7 +205,7 @@ def samples():
                 yield pytest.param(path, id=str(path.relative_to(SAMPLE_ROOT)))
 
 
-@pytest.mark.parametrize("path", samples())
+@pytest.mark.parametrize("path", list(samples()))
 def test_a_failing_step_keeps_every_trouble_line_of_the_tool_it_ran(path):
     text = path.read_text(encoding="utf-8", errors="replace")
     body = text if text.endswith("\n") else text + "\n"
