@@ -103,7 +103,7 @@ TEST(CiLogPlugin, GithubRunBecomesSummaryFailingStepsAndFirstError) {
     // ends in an error is the one that failed, not a step of its own.
     std::string steps;
     for (const std::string name : {"build", "test"}) {
-        steps += "##[group]Run make " + name + "\nmake " + name + "\n##[endgroup]\n" + numbered(name + " unit ", 12) +
+        steps += "##[group]Run make " + name + "\nmake " + name + "\n##[endgroup]\n" + numbered(name + " unit ", 24) +
                  "##[error]Process completed with exit code 1.\n";
     }
     const std::string out = compact_ci_log(steps);
@@ -135,10 +135,11 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
               "::group::Test\n"
               "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
               "CI|STEP|n=Test st=ok l=13 e=0 w=0");
-    // "unsuccessful" is no success; the error count decides.
+    // "unsuccessful" is no success; with a line of trouble and none that
+    // says the step failed, the status is neither.
     const std::string deploy =
         "::group::Deploy\n" + numbered("deploying shard ", 20) + "error: disk full\nDeploy unsuccessful\n::endgroup::";
-    EXPECT_NE(compact_ci_log(deploy).find("status=failed"), std::string::npos);
+    EXPECT_NE(compact_ci_log(deploy).find("status=unknown"), std::string::npos);
     const std::pair<std::string, std::string_view> statuses[] = {
         {"Finished: UNSTABLE", "unstable"},
         {"job was canceled", "canceled"},
@@ -146,12 +147,17 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
         {"done: success", "success"},
         {"Failed: 0", "success"},
         {"status: failed", "failed"},
-        // A line of trouble by the kit's one rule is a failure of its block.
-        {"Parse error near line 6: near \"SELEC\": syntax error", "failed"},
+        // A line of trouble by the kit's one rule is no success of its
+        // block, nor a failure where no line says the step failed.
+        {"Parse error near line 6: near \"SELEC\": syntax error", "unknown"},
         // A tally of no errors beside a failure hides none.
-        {"[ERROR] Tests run: 14, Failures: 1, Errors: 0, Skipped: 0", "failed"},
-        {"bash: ./x: Permission denied", "failed"},
-        {"Traceback (most recent call last):", "failed"},
+        {"[ERROR] Tests run: 14, Failures: 1, Errors: 0, Skipped: 0", "unknown"},
+        {"bash: ./x: Permission denied", "unknown"},
+        {"Traceback (most recent call last):", "unknown"},
+        // The runner's own mark says the step failed.
+        {"##[error]Bash exited with code '2'.", "failed"},
+        {"::error file=app.py,line=3::boom", "failed"},
+        {"##teamcity[buildProblem description='make check exited with code 2']", "failed"},
     };
     for (const auto& [line, status] : statuses) {
         const std::string log = "::group::S\n" + numbered("line ", 48) + line + "\n::endgroup::";
@@ -176,7 +182,8 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
                                  numbered("b ", 24) +
                                  "##teamcity[message text='first  boom' status='ERROR']\nerror: second\n::endgroup::";
     const std::string again = compact_ci_log(reopened);
-    EXPECT_NE(again.find("CI|STEP|n=A st=failed l=50 e=2 w=0"), std::string::npos) << again;
+    // A message at the level of errors names trouble; no line says the step failed.
+    EXPECT_NE(again.find("CI|STEP|n=A st=unknown l=50 e=2 w=0"), std::string::npos) << again;
     EXPECT_TRUE(
         again.ends_with("\n!CI|ERROR|s=A msg=first boom\nCI|STEP LINES|n=A\n(48 output lines suppressed)\n"
                         "##teamcity[message text='first  boom' status='ERROR']\nerror: second"))
@@ -234,11 +241,12 @@ TEST(CiLogPlugin, AStepKeepsEveryLineOfTroubleUnderItsName) {
                                "[Pipeline] }\nERROR: script returned exit code 1\nFinished: FAILURE\n";
     // A run of one line is kept once, with its copies counted; the same
     // line further on is kept again where it stands.
-    const std::string repeats = "::group::Link\n" + numbered("linking object ", 6) +
+    const std::string repeats = "::group::Link\n" + numbered("linking object ", 12) +
                                 "ld: error: relocation overflow\nld: error: relocation overflow\n"
                                 "ld: error: relocation overflow\n" +
-                                numbered("linking archive ", 6) + "ld: error: relocation overflow\n::endgroup::\n";
-    // A go test result is no heading: its step holds it.
+                                numbered("linking archive ", 12) + "ld: error: relocation overflow\n::endgroup::\n";
+    // A go test result is no heading: its step holds it. A test that failed
+    // says nothing of whether the step did.
     const std::string go_test = "::group::Test\n" + numbered("go: downloading example.com/dep v1.0.", 8) +
                                 "=== RUN   TestA54\n--- FAIL: TestA54 (0.00s)\nFAIL\texample.com/m\t0.004s\n"
                                 "::endgroup::\n";
@@ -266,19 +274,19 @@ TEST(CiLogPlugin, AStepKeepsEveryLineOfTroubleUnderItsName) {
          "Finished: FAILURE"},
         {repeats,
          "::group::Link\n"
-         "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=1 errors=4 warn=0 art=0 cache=0 retry=0\n"
-         "CI|STEP|n=Link st=failed l=16 e=4 w=0\n"
+         "CI|BLOCK SUMMARY|provider=github_actions status=unknown steps=1 errors=4 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=Link st=unknown l=28 e=4 w=0\n"
          "!CI|ERROR|s=Link msg=ld: error: relocation overflow\n"
          "CI|STEP LINES|n=Link\n"
-         "(6 output lines suppressed)\n"
+         "(12 output lines suppressed)\n"
          "ld: error: relocation overflow\n"
          "(2 repeated lines suppressed)\n"
-         "(6 output lines suppressed)\n"
+         "(12 output lines suppressed)\n"
          "ld: error: relocation overflow"},
         {go_test,
          "::group::Test\n"
-         "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=1 errors=2 warn=0 art=0 cache=0 retry=0\n"
-         "CI|STEP|n=Test st=failed l=11 e=2 w=0\n"
+         "CI|BLOCK SUMMARY|provider=github_actions status=unknown steps=1 errors=2 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=Test st=unknown l=11 e=2 w=0\n"
          "!CI|ERROR|s=Test msg=--- FAIL: TestA54 (0.00s)\n"
          "CI|STEP LINES|n=Test\n"
          "(9 output lines suppressed)\n"

@@ -76,7 +76,8 @@ def test_a_runners_log_keeps_the_lines_before_its_framing_and_its_failures():
     failure = 'Parse error near line 6: near "SELEC": syntax error\n'
     text = before + steps + failure + steps
     back = zantibrel.decompress(zantibrel.compress(text))
-    assert back.startswith(before + "::group::Step 0\nCI|BLOCK SUMMARY|provider=github_actions status=failed "), back
+    # The failure names trouble; no line says the step failed.
+    assert back.startswith(before + "::group::Step 0\nCI|BLOCK SUMMARY|provider=github_actions status=unknown "), back
     assert failure in back
 
 

@@ -218,3 +218,19 @@ def test_a_failing_step_keeps_every_trouble_line_of_the_tool_it_ran(path):
         if missing:
             lost[runner] = missing[:3]
     assert not lost
+
+
+@pytest.mark.parametrize("line", [
+    "error: cost $PL here",
+    "$PY|EX|ValueError|bad",
+    "fatal: $JST|com.example.Main|run|Main.java|3",
+    "x // [FUZZY_DUP] base=$P1, patch=0:x->y error",
+    "error: $M1 and $P1 missing",
+    "(3 output lines suppressed) error",
+    "CI|STEP LINES|n=Build failed",
+])
+def test_a_line_of_trouble_that_looks_like_a_marker_comes_back_as_written_from_its_step(line):
+    log = "::group::Build\n" + "".join(f"compiling unit {i} of the release\n" for i in range(30)) + line + "\n"
+    restored = rt(log + "::endgroup::\n")
+    assert "CI|STEP LINES|n=Build\n" in restored
+    assert restored.endswith("\n" + line + "\n")

@@ -206,6 +206,14 @@ void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     }
 }
 
+// The marks a runner opens a line with to say that a step failed.
+constexpr std::array<std::string_view, 3> kRunnerErrorMarks = {"::error", "##[error]", "##teamcity[buildProblem"};
+
+bool opens_with_runner_error_mark(std::string_view line) {
+    return std::any_of(kRunnerErrorMarks.begin(), kRunnerErrorMarks.end(),
+                       [&](std::string_view mark) { return line.starts_with(mark); });
+}
+
 // A content line as written (`written`) and trimmed (`line`).
 void count_content_line(CiRun& run, std::string_view written, std::string_view line) {
     const std::size_t index = run.current ? *run.current : run.steps.push_step("job");
@@ -230,10 +238,9 @@ void count_content_line(CiRun& run, std::string_view written, std::string_view l
     if (trouble) {
         ++run.errors;
         ++step.errors;
-        // An error word says that something failed; a line of trouble
-        // without one ("cannot find -lssl", apt's "E: Unable to locate")
-        // says what went wrong, not whether the step failed.
-        if (holds_error_word(rest)) step.failed = true;
+        // A line of trouble says what went wrong; the runner's own mark, or
+        // a line of the failure table below, says that the step failed.
+        if (opens_with_runner_error_mark(line)) step.failed = true;
         if (!run.first_error) run.first_error = "s=" + step.name + " msg=" + error_message(line);
     }
     step.trouble.add(written, line, trouble);
