@@ -176,6 +176,11 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
     EXPECT_NE(out.find("CI|STEP|n=S6 "), std::string::npos);
     EXPECT_EQ(out.find("CI|STEP|n=S7 "), std::string::npos);
     EXPECT_EQ(out.find("n=job"), std::string::npos);
+    // A step that holds a line of trouble is listed past the six.
+    const std::string failing = compact_ci_log(log + "::group::S8\n" + numbered("ok ", 12) + "error: boom\n");
+    EXPECT_EQ(failing.find("CI|STEP|n=S7 "), std::string::npos) << failing;
+    EXPECT_NE(failing.find("CI|STEP|n=S8 st=unknown l=13 e=1 w=0\n"), std::string::npos) << failing;
+    EXPECT_TRUE(failing.ends_with("\nCI|STEP LINES|n=S8\n(12 output lines suppressed)\nerror: boom")) << failing;
     // A reopened step adds up; the first error gives the message, its service
     // text read, and every line of trouble is kept as written under the step.
     const std::string reopened = "::group::A\n" + numbered("a ", 24) + "::endgroup::\n::group::A\n" +
