@@ -314,14 +314,12 @@ std::string summary_line(std::string_view provider, const CiRun& run) {
 // whatever a later line says ("success" after a step that failed); failed
 // where a line said a step failed; else neither.
 std::string_view settled_status(const CiRun& run) {
-    if (run.status == "unknown" && run.errors > 0) {
-        const std::vector<CiStep>& steps = run.steps.steps();
-        return std::any_of(steps.begin(), steps.end(), [](const CiStep& step) { return step.failed; }) ? "failed"
-                                                                                                       : "unknown";
-    }
-    if (run.status == "unknown") return "success";
-    if (run.status == "success" && run.errors > 0) return "unknown";
-    return run.status;
+    if (run.errors == 0) return run.status == "unknown" ? "success" : run.status;
+    if (run.status == "success") return "unknown";
+    if (run.status != "unknown") return run.status;
+    const std::vector<CiStep>& steps = run.steps.steps();
+    return std::any_of(steps.begin(), steps.end(), [](const CiStep& step) { return step.failed; }) ? "failed"
+                                                                                                   : "unknown";
 }
 
 // One run of a runner's log, from its first framing line to its closing
