@@ -112,7 +112,8 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
          "    \"msg\": \"already installed\"\n}\nincluded: /srv/tasks/extra.yml for web1\n"
          "Segmentation fault (core dumped)\nchanged: [web2]\n...ignoring\nPLAY RECAP ***\n"
          "web1 : ok=3 changed=1 failed=0\n",
-         "PLAY [web] ***\nSegmentation fault (core dumped)\nTASK [install nginx] changed:web2 ok:web1\n"
+         // A crash names trouble: what follows it stays as its context.
+         "PLAY [web] ***\nSegmentation fault (core dumped)\n...ignoring\nTASK [install nginx] changed:web2 ok:web1\n"
          "RECAP: web1 ok=3 changed=1 failed=0"},
         {"a recap header no host's counters stand for",
          "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"

@@ -42,6 +42,96 @@ TEST(ErrorWords, EveryErrorWordInAnyCaseAndInsideLongerWords) {
     for (const auto& [text, holds] : cases) EXPECT_EQ(holds_error_word(text), holds) << text;
 }
 
+// What tools print when they fail names trouble; prose around the same
+// words, names in code and tallies of no failures do not.
+TEST(ErrorWords, NamesTroubleAsToolsPrintIt) {
+    const std::pair<std::string_view, bool> lines[] = {
+        {"npm ERR! code ERESOLVE", true},
+        {"E: Unable to locate package libqt6-dev", true},
+        {"E       assert 3 == 4", true},
+        {"/usr/bin/ld: cannot find -lssl: No such file or directory", true},
+        {"cat: /etc/app.conf: No such file or directory", true},
+        {"Can't locate Foo/Bar.pm in @INC", true},
+        {"Couldn't open rates.txt", true},
+        {"curl: (6) Could not resolve host: example.invalid", true},
+        {"unable to access 'https://example.com/repo.git/'", true},
+        {"bash: line 1: jq: command not found", true},
+        {"src/billing.py:14:16: F821 undefined name 'undefined_default'", true},
+        {"undefined reference to `missing_helper'", true},
+        {"api/v1/bad31.proto:7:3: \"Foo\" is not defined.", true},
+        {"==123== Invalid read of size 4", true},
+        {"InvalidArgument: shape mismatch", false},
+        {"Out of Memory: Killed process 4242 (java)", true},
+        {"Segmentation fault (core dumped)", true},
+        {"Aborted", true},
+        {"ssh: connect to host db port 22: Connection timed out", true},
+        {"CONFLICT (content): Merge conflict in settings.ini", true},
+        {"conflicts in 2 files", true},
+        {" ! [rejected]        main -> main (fetch first)", true},
+        {"HTTP 403 Forbidden", true},
+        {"401 Unauthorized", true},
+        {"##[error]Process completed with exit code 1.", true},
+        {"ERROR: script returned exit code 1", true},
+        {"Exited with code exit status 2", true},
+        {"The command \"make check\" exited with 2.", true},
+        {"##[error]Bash exited with code '2'.", true},
+        {"fatal: [web1]: FAILED! => {\"msg\": \"non-zero return code\"}", true},
+        {"Tests run: 14, Failures: 1, Errors: 0", true},
+        // Prose, names in code and tallies of no failures.
+        {"Process completed with exit code 0.", false},
+        {"exited with code 0", false},
+        {"the exit status tells the caller how it went", false},
+        {"Invalidating the cache of 3 modules", false},
+        {"a skilled reviewer", false},
+        {"    return undefined_total;", false},
+        {"isUndefined(value)", false},
+        {"Tests run: 5, Failures: 0, Errors: 0", false},
+        {"5 passed, 0 failed", false},
+        {"Ran 12 tests: 0 errors", false},
+        {"E:", false},
+        {"EE  text", false},
+        {"e: lower case is no apt line", false},
+        {"all steps passed", false},
+    };
+    for (const auto& [line, trouble] : lines) EXPECT_EQ(names_trouble(line), trouble) << line;
+}
+
+// A count of no failures before a word that is a key of its own counts
+// something else: the key's own count names the trouble.
+TEST(ErrorWords, AZeroBeforeAKeyIsNoTallyOfNoFailures) {
+    const std::pair<std::string_view, bool> lines[] = {
+        {"RECAP: web1 ok=3 changed=1 unreachable=0 failed=1", true},
+        {"unreachable=0 failed: 2", true},
+        {"ran 4, 0 failed, 0 errors", false},
+    };
+    for (const auto& [line, trouble] : lines) EXPECT_EQ(names_trouble(line), trouble) << line;
+}
+
+// A mark of a line's opening stands at the text's start or after a line
+// feed, and is found where its letter stands.
+TEST(ErrorWords, FindsTheLeftmostMarkAndWhereItEnds) {
+    struct Case {
+        std::string_view text;
+        std::size_t at;
+        std::size_t end;
+    };
+    const Case cases[] = {
+        {"E: Unable to locate package libqt6-dev", 0, 1},
+        {"collected 3 items\nE       assert 3 == 4", 18, 19},
+        {"collected 3 items of the suite in 0.12s\nE: 3 != 4", 40, 41},
+        {"ls: cannot access 'x': No such file or directory", 4, 10},
+        {"open failed: No such file or directory", 5, 9},
+        {"job ended: exit code 137 after 2s", 11, 24},
+        {"Exited with code exit status 2", 0, 30},
+        {"npm ERR! code ELIFECYCLE", 4, 8},
+        {"tests: Segmentation fault here", 7, 25},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_error_word(c.text), c.at) << c.text;
+        EXPECT_EQ(error_word_end(c.text, c.at), c.end) << c.text;
+    }
+}
+
 // Whether the text holds an error word, each word looked for on its own.
 bool holds_error_word_one_by_one(std::string_view text) {
     constexpr std::array<std::string_view, 8> kWords = {"error",     "fail",      "fatal",  "panic",
@@ -55,7 +145,7 @@ bool holds_error_word_one_by_one(std::string_view text) {
 // The word is found where it starts, in every place of a block read at once
 // and of the last block, which ends with the text.
 TEST(ErrorWords, FoundWhereItStartsInEveryPlaceOfTheBlocks) {
-    for (const std::string_view word : {"error", "Refused", "FAIL"}) {
+    for (const std::string_view word : {"error", "Refused", "FAIL", "no such file", "ERR!", "Segmentation fault"}) {
         for (std::size_t size = word.size(); size <= 100; ++size) {
             for (std::size_t at = 0; at + word.size() <= size; ++at) {
                 std::string text(size, '.');

@@ -116,9 +116,11 @@ TEST(RustGoPlugin, TestBlocksEndBeforeAnotherToolsLine) {
         {go_run + "PASSWORD_FILE=/run/secrets/db not found\n",
          go_summary + "PASSWORD_FILE=/run/secrets/db not found\n"},
         {cargo_run + "test data written to /tmp/fixtures\n", cargo_summary + "test data written to /tmp/fixtures\n"},
-        // A failures section that no result line closes holds none of what follows it.
+        // A failures section that no result line closes holds none of what
+        // follows it; its heading names trouble the summary's "0 failed" does
+        // not, and comes back after it.
         {cargo_run + "failures:\nupload 3 artefacts to bucket qa-7\n",
-         cargo_summary + "upload 3 artefacts to bucket qa-7\n"},
+         cargo_summary + "upload 3 artefacts to bucket qa-7\n\nfailures:"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
 }

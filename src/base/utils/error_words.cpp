@@ -1,4 +1,4 @@
-// Whether a text holds an error word (error, fail, fatal, panic, …), found through rare letter pairs.
+// Whether a text names trouble: the marks of the one table, found through three rare bytes of each.
 #include "base/utils/error_words.hpp"
 
 #include <array>
@@ -18,103 +18,217 @@ namespace zantibrel {
 
 namespace {
 
-// An error word and where in it stands a pair of its letters that is rare in
-// other text: the word is compared only where that pair stands, so the search
-// passes over text a block at a time instead of stopping at every "e" or "t".
-struct AnchoredWord {
-    std::string_view word;
-    std::size_t pair_at;
+// How a mark must stand among the bytes around it.
+enum class Standing : unsigned char {
+    // Inside a longer word too ("failed", "RuntimeError").
+    Anywhere,
+    // With no letter right before it ("skilled" holds no "killed").
+    OpeningAWord,
+    // As a word of its own, not part of a longer one or of a name in code:
+    // "invalidate" and "undefined_total" are other words.
+    AsAWord,
+    // Opening a word, with a status other than 0 after it.
+    BeforeAFailingStatus,
+    // Upper case, right after a line feed (the line feed is the mark's first
+    // byte, not part of what is found).
+    OpeningALine,
 };
 
-constexpr std::array<AnchoredWord, 8> kErrorWords = {{
-    {"error", 1},      // "rr"
-    {"fail", 0},       // "fa"
-    {"fatal", 0},      // "fa"
-    {"panic", 2},      // "ni"
-    {"exception", 1},  // "xc"
-    {"traceback", 5},  // "ba"
-    {"denied", 2},     // "ni"
-    {"refused", 2},    // "fu"
+// A mark of trouble, in lower case, and where in it stand three bytes that
+// are rare in other text: the text is compared with the mark only where
+// they stand, so the search passes over text a block at a time instead of
+// stopping at every "e" or "t". Marks whose bytes fall in one bucket share
+// its bit in the block search: a bucket joins bytes that seldom meet.
+struct TroubleMark {
+    std::string_view text;
+    std::size_t anchor_at;
+    unsigned bucket;
+    Standing standing;
+};
+
+constexpr std::size_t kAnchorSize = 3;
+constexpr std::size_t kBuckets = 8;
+
+constexpr std::array<TroubleMark, 32> kMarks = {{
+    {"error", 1, 0, Standing::Anywhere},                   // "rro"
+    {"err!", 1, 0, Standing::Anywhere},                    // "rr!"
+    {"fail", 0, 1, Standing::Anywhere},                    // "fai"
+    {"fatal", 0, 1, Standing::Anywhere},                   // "fat"
+    {"panic", 2, 2, Standing::Anywhere},                   // "nic"
+    {"denied", 2, 2, Standing::Anywhere},                  // "nie"
+    {"exception", 1, 3, Standing::Anywhere},               // "xce"
+    {"exit", 1, 3, Standing::BeforeAFailingStatus},        // "xit"
+    {"traceback", 5, 4, Standing::Anywhere},               // "bac"
+    {"aborted", 1, 4, Standing::OpeningAWord},             // "bor"
+    {"refused", 2, 5, Standing::Anywhere},                 // "fus"
+    {"\ne: ", 0, 6, Standing::OpeningALine},               // "\nE:"
+    {"\ne  ", 0, 6, Standing::OpeningALine},               // "\nE "
+    {"cannot", 2, 7, Standing::OpeningAWord},              // "nno"
+    {"can't", 2, 7, Standing::OpeningAWord},               // "n't"
+    {"couldn't", 5, 7, Standing::OpeningAWord},            // "n't"
+    {"could not", 4, 5, Standing::OpeningAWord},           // "d n"
+    {"unable to", 0, 5, Standing::OpeningAWord},           // "una"
+    {"not found", 4, 1, Standing::OpeningAWord},           // "fou"
+    {"no such file", 4, 2, Standing::OpeningAWord},        // "uch"
+    {"undefined", 3, 3, Standing::AsAWord},                // "efi"
+    {"not defined", 6, 3, Standing::OpeningAWord},         // "efi"
+    {"invalid", 1, 6, Standing::AsAWord},                  // "nva"
+    {"killed", 0, 4, Standing::AsAWord},                   // "kil"
+    {"segmentation fault", 2, 6, Standing::OpeningAWord},  // "gme"
+    {"core dumped", 5, 4, Standing::OpeningAWord},         // "dum"
+    {"timed out", 2, 5, Standing::OpeningAWord},           // "med"
+    {"conflict", 3, 1, Standing::OpeningAWord},            // "fli"
+    {"rejected", 1, 0, Standing::OpeningAWord},            // "eje"
+    {"forbidden", 2, 0, Standing::OpeningAWord},           // "rbi"
+    {"unauthorized", 1, 2, Standing::OpeningAWord},        // "nau"
+    {"non-zero", 2, 7, Standing::OpeningAWord},            // "n-z"
 }};
 
-// The distinct pairs above, in lower case.
-constexpr std::array<std::string_view, 6> kPairs = {"rr", "fa", "ni", "xc", "ba", "fu"};
+// A byte as the block search reads it: with the case bit set, which folds
+// exactly a letter's two cases onto one (and a line feed onto '*').
+constexpr char folded(char byte) { return static_cast<char>(byte | 0x20); }
 
-constexpr bool every_word_has_a_listed_pair() {
-    for (const AnchoredWord& anchored : kErrorWords) {
-        const std::string_view pair = anchored.word.substr(anchored.pair_at, 2);
-        bool listed = false;
-        for (const std::string_view known : kPairs) listed = listed || known == pair;
-        if (!listed) return false;
+constexpr bool every_mark_holds_its_anchor() {
+    for (const TroubleMark& mark : kMarks) {
+        if (mark.anchor_at + kAnchorSize > mark.text.size() || mark.bucket >= kBuckets) return false;
     }
     return true;
 }
-static_assert(every_word_has_a_listed_pair());
+static_assert(every_mark_holds_its_anchor());
 
-// Where the error word that stands with its pair at `at` starts (at + 1 <
-// text.size()), or npos where none does.
-std::size_t error_word_at(std::string_view text, std::size_t at) {
-    const char first = to_ascii_lower(text[at]);
-    const char second = to_ascii_lower(text[at + 1]);
-    for (const AnchoredWord& anchored : kErrorWords) {
-        if (anchored.word[anchored.pair_at] != first || anchored.word[anchored.pair_at + 1] != second ||
-            at < anchored.pair_at) {
-            continue;
+// Where a process's status written after "exit" ends: "ed", then words of
+// "code", "status", "with" or "exit" and the blanks, colons, quotes or '='
+// between them, then a number other than 0; npos where none is written.
+std::size_t failing_status_end(std::string_view text, std::size_t at) {
+    static constexpr std::array<std::string_view, 4> kStatusWords = {"code", "status", "with", "exit"};
+    if (starts_with_ignoring_ascii_case(text.substr(at), "ed")) at += 2;
+    bool named = false;
+    for (;;) {
+        while (at < text.size() &&
+               (text[at] == ' ' || text[at] == ':' || text[at] == '\'' || text[at] == '"' || text[at] == '=')) {
+            ++at;
         }
-        if (starts_with_ignoring_ascii_case(text.substr(at - anchored.pair_at), anchored.word)) {
-            return at - anchored.pair_at;
+        bool word = false;
+        for (const std::string_view status_word : kStatusWords) {
+            if (starts_with_ignoring_ascii_case(text.substr(at), status_word)) {
+                at += status_word.size();
+                word = true;
+                break;
+            }
         }
+        if (!word) break;
+        named = true;
+    }
+    if (!named) return std::string_view::npos;
+    if (at < text.size() && text[at] == '-') ++at;
+    bool nonzero = false;
+    const std::size_t digits = at;
+    for (; at < text.size() && is_ascii_digit(text[at]); ++at) nonzero = nonzero || text[at] != '0';
+    return at > digits && nonzero ? at : std::string_view::npos;
+}
+
+bool opens_a_word(std::string_view text, std::size_t start) { return start == 0 || !is_ascii_letter(text[start - 1]); }
+
+// Where the mark that starts at `start` ends in the text, or npos where it
+// does not stand there.
+std::size_t mark_end(std::string_view text, std::size_t start, const TroubleMark& mark) {
+    if (!starts_with_ignoring_ascii_case(text.substr(start), mark.text)) return std::string_view::npos;
+    const std::size_t end = start + mark.text.size();
+    switch (mark.standing) {
+        case Standing::Anywhere:
+            return end;
+        case Standing::OpeningAWord:
+            return opens_a_word(text, start) ? end : std::string_view::npos;
+        case Standing::AsAWord:
+            return (start == 0 || !is_ascii_word_char(text[start - 1])) &&
+                           (end == text.size() || !is_ascii_word_char(text[end]))
+                       ? end
+                       : std::string_view::npos;
+        case Standing::BeforeAFailingStatus:
+            return opens_a_word(text, start) ? failing_status_end(text, end) : std::string_view::npos;
+        case Standing::OpeningALine:
+            return text[start + 1] == 'E' ? end : std::string_view::npos;
     }
     return std::string_view::npos;
 }
 
+// Where what a reader finds of the mark starts: past a line's feed.
+std::size_t found_at(std::size_t start, const TroubleMark& mark) {
+    return mark.standing == Standing::OpeningALine ? start + 1 : start;
+}
+
+// Whether the text opens with a line mark: its start stands for a line's.
+bool opens_with_a_line_mark(std::string_view text) { return text.starts_with("E: ") || text.starts_with("E  "); }
+
+// Where the leftmost mark whose anchor stands at `at` is found, or npos. No
+// mark of the table starts inside another before that one's anchor (a mark
+// that opens a word never follows a letter), so the first mark found in the
+// order of anchors is the text's leftmost.
+std::size_t mark_at(std::string_view text, std::size_t at) {
+    std::size_t found = std::string_view::npos;
+    const char first = folded(text[at]);
+    for (const TroubleMark& mark : kMarks) {
+        if (folded(mark.text[mark.anchor_at]) != first || at < mark.anchor_at) continue;
+        const std::size_t start = at - mark.anchor_at;
+        if (found_at(start, mark) < found && mark_end(text, start, mark) != std::string_view::npos) {
+            found = found_at(start, mark);
+        }
+    }
+    return found;
+}
+
 #if defined(__SSE2__)
-// One bit per byte of the sixteen at `data` where one of the pairs begins, in
-// any ASCII case (setting the case bit folds exactly the letters' two cases
-// onto one); the seventeenth byte is read too.
-unsigned pair_starts(const char* data) {
+// One bit per byte of the sixteen at `data` where an anchor begins, in any
+// ASCII case; the two bytes after them are read too.
+unsigned anchor_starts(const char* data) {
     const __m128i case_bit = _mm_set1_epi8(0x20);
-    const __m128i first = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), case_bit);
-    const __m128i second = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1)), case_bit);
+    std::array<__m128i, kAnchorSize> places;
+    for (std::size_t place = 0; place < kAnchorSize; ++place) {
+        places[place] = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + place)), case_bit);
+    }
     __m128i hits = _mm_setzero_si128();
-    for (const std::string_view pair : kPairs) {
-        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(pair[0])),
-                                           _mm_cmpeq_epi8(second, _mm_set1_epi8(pair[1])));
-        hits = _mm_or_si128(hits, both);
+    for (const TroubleMark& mark : kMarks) {
+        __m128i all = _mm_set1_epi8(-1);
+        for (std::size_t place = 0; place < kAnchorSize; ++place) {
+            const char byte = folded(mark.text[mark.anchor_at + place]);
+            all = _mm_and_si128(all, _mm_cmpeq_epi8(places[place], _mm_set1_epi8(byte)));
+        }
+        hits = _mm_or_si128(hits, all);
     }
     return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
 #endif
 
 #if defined(ZANTIBREL_WIDE_BYTE_STEPS)
-// The pairs' bytes as tables by halves: entry `h` of a table holds bit `i`
-// where the byte at `place` of the `i`th pair has `h` as its low (or high)
-// four bits, each table written twice, once for each half of a wide step. A
-// byte's two entries share bit `i` exactly where it is that byte of the
-// `i`th pair, so one shuffle per table tells all the pairs at once.
-struct PairHalves {
+// The anchors' bytes at one place as tables by halves: entry `h` of a table
+// holds bit `b` where a byte at that place of an anchor of bucket `b` has
+// `h` as its low (or high) four bits, each table written twice, once for
+// each half of a wide step. A byte's two entries share bit `b` where it may
+// be that byte of an anchor of the bucket, so one shuffle per table tells
+// all the buckets at once.
+struct AnchorHalves {
     alignas(32) std::array<char, 32> low{};
     alignas(32) std::array<char, 32> high{};
 };
 
-constexpr PairHalves pair_halves(std::size_t place) {
-    static_assert(kPairs.size() <= 8);
-    PairHalves halves;
-    for (std::size_t i = 0; i < kPairs.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(kPairs[i][place]);
+constexpr AnchorHalves anchor_halves(std::size_t place) {
+    static_assert(kBuckets <= 8);
+    AnchorHalves halves;
+    for (const TroubleMark& mark : kMarks) {
+        const auto byte = static_cast<unsigned char>(folded(mark.text[mark.anchor_at + place]));
+        const auto bit = static_cast<char>(1u << mark.bucket);
         for (const std::size_t half : {std::size_t{0}, std::size_t{16}}) {
-            halves.low[half + (byte & 0x0Fu)] = static_cast<char>(halves.low[half + (byte & 0x0Fu)] | (1u << i));
-            halves.high[half + (byte >> 4)] = static_cast<char>(halves.high[half + (byte >> 4)] | (1u << i));
+            halves.low[half + (byte & 0x0Fu)] = static_cast<char>(halves.low[half + (byte & 0x0Fu)] | bit);
+            halves.high[half + (byte >> 4)] = static_cast<char>(halves.high[half + (byte >> 4)] | bit);
         }
     }
     return halves;
 }
 
-constexpr PairHalves kFirstHalves = pair_halves(0);
-constexpr PairHalves kSecondHalves = pair_halves(1);
+constexpr std::array<AnchorHalves, kAnchorSize> kHalves = {anchor_halves(0), anchor_halves(1), anchor_halves(2)};
 
-// The bits of the pairs whose byte at the halves' place each byte is.
-__attribute__((target("avx2"))) __m256i pairs_of(__m256i bytes, const PairHalves& halves) {
+// The bits of the buckets whose byte at the halves' place each byte may be.
+__attribute__((target("avx2"))) __m256i buckets_of(__m256i bytes, const AnchorHalves& halves) {
     const __m256i four_bits = _mm256_set1_epi8(0x0F);
     const __m256i low = _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(halves.low.data())),
                                             _mm256_and_si256(bytes, four_bits));
@@ -123,64 +237,81 @@ __attribute__((target("avx2"))) __m256i pairs_of(__m256i bytes, const PairHalves
     return _mm256_and_si256(low, high);
 }
 
-// The same for the thirty-two bytes at `data`, the thirty-third read too.
-__attribute__((target("avx2"))) unsigned wide_pair_starts(const char* data) {
+// The same for the thirty-two bytes at `data`, the two after them read too.
+__attribute__((target("avx2"))) unsigned wide_anchor_starts(const char* data) {
     const __m256i case_bit = _mm256_set1_epi8(0x20);
-    const __m256i first = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data)), case_bit);
-    const __m256i second = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 1)), case_bit);
-    const __m256i shared = _mm256_and_si256(pairs_of(first, kFirstHalves), pairs_of(second, kSecondHalves));
+    __m256i shared = _mm256_set1_epi8(-1);
+    for (std::size_t place = 0; place < kAnchorSize; ++place) {
+        const __m256i bytes =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + place)), case_bit);
+        shared = _mm256_and_si256(shared, buckets_of(bytes, kHalves[place]));
+    }
     return ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(shared, _mm256_setzero_si256())));
 }
 #endif
 
-// The first error word of a text of more than `Width` bytes, read a block of
-// `Width` bytes at a time: `starts` gives a block's pair starts, one bit per
-// byte, reading the byte after the block too.
+// The leftmost mark of a text of at least `Width` + two bytes, read a block
+// of `Width` bytes at a time: `starts` gives a block's anchor starts, one
+// bit per byte, reading the two bytes after the block too.
 template <std::size_t Width, typename Starts>
 std::size_t find_by_blocks(std::string_view text, Starts&& starts) {
     static_assert(Width <= 32);
-    // Where a word stands first at a pair start `mask` marks in the block at
-    // `block`: the word's own start, or npos. The blocks' tests stay in this
-    // body, so that a caller written for wider steps makes them in place.
-    const auto word_in_block = [&](std::size_t block, unsigned mask) {
+    constexpr std::size_t kRead = Width + kAnchorSize - 1;
+    // Where a mark stands first at an anchor start `mask` marks in the block
+    // at `block`, or npos. The blocks' tests stay in this body, so that a
+    // caller written for wider steps makes them in place.
+    const auto mark_in_block = [&](std::size_t block, unsigned mask) {
         for (; mask != 0; mask &= mask - 1) {
-            const std::size_t word = error_word_at(text, block + static_cast<std::size_t>(std::countr_zero(mask)));
-            if (word != std::string_view::npos) return word;
+            const std::size_t found = mark_at(text, block + static_cast<std::size_t>(std::countr_zero(mask)));
+            if (found != std::string_view::npos) return found;
         }
         return std::string_view::npos;
     };
     std::size_t pos = 0;
-    for (; pos + Width + 1 <= text.size(); pos += Width) {
-        const std::size_t word = word_in_block(pos, starts(text.data() + pos));
-        if (word != std::string_view::npos) return word;
+    for (; pos + kRead <= text.size(); pos += Width) {
+        const std::size_t found = mark_in_block(pos, starts(text.data() + pos));
+        if (found != std::string_view::npos) return found;
     }
-    if (pos + 1 >= text.size()) return std::string_view::npos;
-    // The last pair starts, in a block that ends with the text.
-    const std::size_t last = text.size() - Width - 1;
-    return word_in_block(last, starts(text.data() + last) & (~0u << (pos - last)));
+    if (pos + kAnchorSize > text.size()) return std::string_view::npos;
+    // The last anchor starts, in a block that ends with the text.
+    const std::size_t last = text.size() - kRead;
+    return mark_in_block(last, starts(text.data() + last) & (~0u << (pos - last)));
 }
 
 #if defined(ZANTIBREL_WIDE_BYTE_STEPS)
 // The search by blocks of thirty-two, written for AVX2 as a whole: each
 // block's test is made in place, not called a block at a time.
 __attribute__((target("avx2"), flatten)) std::size_t find_by_wide_blocks(std::string_view text) {
-    return find_by_blocks<32>(text, wide_pair_starts);
+    return find_by_blocks<32>(text, wide_anchor_starts);
 }
 #endif
 
-}  // namespace
-
-std::size_t find_error_word(std::string_view text) {
+std::size_t find_anchored(std::string_view text) {
 #if defined(ZANTIBREL_WIDE_BYTE_STEPS)
-    if (text.size() >= 33 && processor_takes_wide_byte_steps()) return find_by_wide_blocks(text);
+    if (text.size() >= 32 + kAnchorSize - 1 && processor_takes_wide_byte_steps()) return find_by_wide_blocks(text);
 #endif
 #if defined(__SSE2__)
-    if (text.size() >= 17) return find_by_blocks<16>(text, pair_starts);
+    if (text.size() >= 16 + kAnchorSize - 1) return find_by_blocks<16>(text, anchor_starts);
 #endif
-    for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
-        if (const std::size_t word = error_word_at(text, pos); word != std::string_view::npos) return word;
+    for (std::size_t pos = 0; pos + kAnchorSize <= text.size(); ++pos) {
+        if (const std::size_t found = mark_at(text, pos); found != std::string_view::npos) return found;
     }
     return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t find_error_word(std::string_view text) { return opens_with_a_line_mark(text) ? 0 : find_anchored(text); }
+
+std::size_t error_word_end(std::string_view text, std::size_t at) {
+    if (at == 0 && opens_with_a_line_mark(text)) return 1;
+    for (const TroubleMark& mark : kMarks) {
+        const bool after_line_feed = mark.standing == Standing::OpeningALine;
+        if (after_line_feed && at == 0) continue;
+        const std::size_t end = mark_end(text, after_line_feed ? at - 1 : at, mark);
+        if (end != std::string_view::npos) return after_line_feed ? at + 1 : end;
+    }
+    return at;
 }
 
 bool holds_error_word(std::string_view text) { return find_error_word(text) != std::string_view::npos; }

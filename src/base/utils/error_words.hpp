@@ -1,4 +1,4 @@
-// Whether a text holds an error word: error, fail, fatal, panic, exception, traceback, denied, refused, ….
+// Whether a text names trouble: the one table of what tools print when they fail, found through rare bytes.
 #pragma once
 
 #include <cstddef>
@@ -6,15 +6,29 @@
 
 namespace zantibrel {
 
-// Whether the text holds one of the words by which a reader finds what went
-// wrong: error, fail, fatal, panic, exception, traceback, denied or refused,
-// in any ASCII case and as part of a longer word too ("failed", "ERRORS").
+// Whether the text holds an error word, the marks by which a reader finds
+// what went wrong, each in any ASCII case:
+// - error, fail, fatal, panic, exception, traceback, denied, refused, and
+//   ERR!, also inside a longer word ("failed", "ERRORS", "RuntimeError");
+// - cannot, can't, could not, couldn't, unable to, not found, no such file,
+//   not defined, segmentation fault, core dumped, aborted, timed out,
+//   conflict, rejected, forbidden, unauthorized, non-zero, each where no
+//   letter stands right before it ("conflicts" counts);
+// - undefined, invalid and killed as words of their own, not inside a longer
+//   word or a name in code ("invalidate", "skilled", "undefined_total");
+// - exit, exited, followed by "code", "status" or "with" and a status other
+//   than 0 ("exit code 1", "exited with code '2'", "exit status: 3");
+// - a line opening "E: " (apt) or "E" and two blanks (pytest's "E   assert"),
+//   upper case only.
 // Text holding one is kept where a compaction would drop it.
 bool holds_error_word(std::string_view text);
-// Where such a word starts, or npos where the text holds none: the first
-// found, in the order of each word's rarest pair of letters, so of two words
-// a few bytes apart the later may be the one found.
+// Where the leftmost such mark starts, or npos where the text holds none.
+// The text's start counts as a line's.
 std::size_t find_error_word(std::string_view text);
+// Where the mark find_error_word found at `at` ends: past the mark itself
+// ("fail" of "failed", "E" of "E: "), or past the status of an exit ("exit
+// code 2").
+std::size_t error_word_end(std::string_view text, std::size_t at);
 // Whether a line names trouble: it holds an error word outside its tallies
 // of no failures ("Tests run: 5, Failures: 0" names none).
 bool names_trouble(std::string_view line);

@@ -33,10 +33,13 @@ struct TallyPlace {
     std::size_t end;
 };
 
-// A tally's number stands alone: no digit goes on before or after it.
+// A tally's number stands alone: no digit goes on before or after it. A
+// word after a "0" that is a key of its own ("unreachable=0 failed=1")
+// counts something else.
 bool stands_alone(std::string_view line, const TallyPlace& place) {
+    const bool keyed = place.end < line.size() && (line[place.end] == '=' || line[place.end] == ':');
     return (place.begin == 0 || !is_ascii_digit(line[place.begin - 1])) &&
-           (place.end == line.size() || !is_ascii_digit(line[place.end]));
+           (place.end == line.size() || !is_ascii_digit(line[place.end])) && !(line[place.begin] == '0' && keyed);
 }
 
 // Calls `take` with every tally of the line, in any ASCII case, while it

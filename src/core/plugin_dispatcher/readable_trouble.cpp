@@ -73,23 +73,30 @@ std::string without_names(std::string_view line) {
 
 // The words of a line of trouble a form must hold: from the start of the
 // word that holds its error word ("RuntimeError:" whole) to the line's end.
-// Empty where the error word stood only inside a colour code or a name.
+// A mark the words no longer spell ("ERR!", "can't", "exit code 2", a line
+// opening "E: ") is read where it stands in the line, from the blank before
+// it. Empty where the error word stood only inside a colour code or a name.
 std::string trouble_words(std::string_view line) {
-    std::string words =
-        line.find_first_of("\"<") == std::string_view::npos ? reading_words(line) : reading_words(without_names(line));
+    const bool holds_names = line.find_first_of("\"<") != std::string_view::npos;
+    const std::string named = holds_names ? without_names(line) : std::string();
+    const std::string_view text = holds_names ? std::string_view(named) : line;
+    std::string words = reading_words(text);
     const std::size_t error_word = find_error_word(words);
-    if (error_word == std::string::npos) return {};
-    words.erase(0, words.rfind(' ', error_word));
-    return words;
+    if (error_word != std::string::npos) return words.erase(0, words.rfind(' ', error_word));
+    const std::size_t mark = find_error_word(text);
+    if (mark == std::string_view::npos) return {};
+    const std::size_t blank = text.find_last_of(" \t", mark);
+    return reading_words(text.substr(blank == std::string_view::npos ? 0 : blank + 1));
 }
 
-// What a line of trouble says after its error word, from its first letter
-// or digit on ("expected ';' before '}' token" of "a.c:3:5: error: expected
-// ';' before '}' token"): the part a form that rewrites the line's opening
+// What a line of trouble says after its error word (the line's first), from
+// its first letter or digit on ("expected ';' before '}' token" of "a.c:3:5:
+// error: expected ';' before '}' token"; "or directory" of "No such file or
+// directory", too short): the part a form that rewrites the line's opening
 // keeps as written. Empty where it is too short to tell the line.
 std::string_view message_after_error_word(std::string_view line, std::size_t error_word) {
     constexpr std::size_t kLeastTelling = 12;
-    std::size_t at = error_word;
+    std::size_t at = error_word_end(line, error_word);
     while (at < line.size() && is_ascii_letter(line[at])) ++at;
     while (at < line.size() && !is_ascii_letter(line[at]) && !is_ascii_digit(line[at]) &&
            static_cast<unsigned char>(line[at]) < 0x80) {

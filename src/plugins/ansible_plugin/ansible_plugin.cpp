@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_set>
 
-#include "base/utils/aho_corasick.hpp"
+#include "base/utils/error_words.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -178,10 +178,10 @@ bool is_recap_counters_line(std::string_view t) {
     return t.find("ok=") != std::string_view::npos && ansible::find_recap(t).has_value();
 }
 
-const AhoCorasick& detail_error_words() {
-    static const AhoCorasick search({"error", "exception", "stderr", "traceback"},
-                                    AhoCorasick::CaseMode::AsciiInsensitive);
-    return search;
+// Whether a result's detail tells of trouble: it names some (the kit's one
+// rule) or carries the command's error stream ("stderr": "…").
+bool detail_tells_of_trouble(std::string_view detail) {
+    return names_trouble(detail) || contains_ignoring_ascii_case(detail, "stderr");
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ std::optional<std::string> compact_ansible_detail(std::string_view status, std::
     const std::string_view trimmed = trim_unicode_space(detail);
     if (trimmed.empty()) return std::nullopt;
     if (const auto msg = ansible::msg_regex().find(trimmed)) return "msg=" + collapse_space_runs(*msg->groups[1]);
-    if (status == "failed" || status == "unreachable" || detail_error_words().contains_any(trimmed)) {
+    if (status == "failed" || status == "unreachable" || detail_tells_of_trouble(trimmed)) {
         return collapse_space_runs(trimmed);
     }
     return std::nullopt;

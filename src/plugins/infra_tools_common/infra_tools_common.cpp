@@ -83,7 +83,7 @@ bool some_line_opens_with(std::string_view text, std::string_view lower_word) {
 
 bool is_failure_line(std::string_view line) {
     // A stack rolled back failed, though its lines name no error.
-    return holds_error_word(line) || contains_ignoring_ascii_case(line, "rollback");
+    return names_trouble(line) || contains_ignoring_ascii_case(line, "rollback");
 }
 
 std::string collapse_space_runs(std::string_view text) {
@@ -105,8 +105,8 @@ std::string collapse_space_runs(std::string_view text) {
 }
 
 std::string retain_first_error_line(std::string_view input, std::string compacted) {
-    if (holds_error_word(compacted)) return compacted;
-    const std::optional<std::string_view> first = first_line_where(input, holds_error_word);
+    if (names_trouble(compacted)) return compacted;
+    const std::optional<std::string_view> first = first_line_where(input, names_trouble);
     if (!first) return compacted;
     compacted.push_back('\n');
     compacted.append(trim_unicode_space(*first));
@@ -116,7 +116,7 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 namespace {
 
 // Which of the lines a compactor does not own it gives back.
-enum class UnownedLines : bool { WithAnErrorWord, Every };
+enum class UnownedLines : bool { NamingTrouble, Every };
 
 std::string keep_unowned(std::string_view input, std::string compacted, OwnedLineTest owned, UnownedLines which) {
     const std::unordered_set<std::string_view> kept = trimmed_line_set(compacted);
@@ -124,7 +124,7 @@ std::string keep_unowned(std::string_view input, std::string compacted, OwnedLin
     std::vector<ErrorLineCandidate> candidates;
     for (const std::string_view line : split_lines_crlf_or_lf(input)) {
         const std::string_view trimmed = trim_unicode_space(line);
-        if (trimmed.empty() || (which == UnownedLines::WithAnErrorWord && !holds_error_word(trimmed))) continue;
+        if (trimmed.empty() || (which == UnownedLines::NamingTrouble && !names_trouble(trimmed))) continue;
         if (owned(trimmed) || kept.contains(trimmed)) continue;
         if (!listed.insert(trimmed).second) continue;
         std::string collapsed = collapse_space_runs(trimmed);
@@ -141,7 +141,7 @@ std::string keep_unowned(std::string_view input, std::string compacted, OwnedLin
 }  // namespace
 
 std::string keep_unowned_error_lines(std::string_view input, std::string compacted, OwnedLineTest owned) {
-    return keep_unowned(input, std::move(compacted), owned, UnownedLines::WithAnErrorWord);
+    return keep_unowned(input, std::move(compacted), owned, UnownedLines::NamingTrouble);
 }
 
 std::string keep_unowned_lines(std::string_view input, std::string compacted, OwnedLineTest owned) {

@@ -26,17 +26,18 @@ void push_first_nonempty_line(OutputLines& lines, std::string_view text);
 // after its indentation, a bare "$ ", "# " or "> " prompt and an "INFO: " tag.
 bool some_line_opens_with(std::string_view text, std::string_view lower_word);
 
-// Whether the line names a failure: an error word (the kit's one rule) or
-// "rollback" anywhere in it, ASCII case ignored.
+// Whether the line names a failure: it names trouble (the kit's one rule,
+// tallies of no failures aside) or holds "rollback", ASCII case ignored.
 bool is_failure_line(std::string_view line);
 
 // The text trimmed, every run of two or more blanks or tabs made one blank.
 // A lone tab stays a tab.
 std::string collapse_space_runs(std::string_view text);
 
-// Keeps a failure visible that a compactor dropped: when the input holds an
-// error word (the kit's one rule) and the compacted text holds none, the
-// first input line that does is appended, trimmed, after a line feed.
+// Keeps a failure visible that a compactor dropped: when the input names
+// trouble (the kit's one rule, tallies of no failures aside) and the
+// compacted text names none, the first input line that does is appended,
+// trimmed, after a line feed.
 // The input comes first for every caller.
 std::string retain_first_error_line(std::string_view input, std::string compacted);
 
@@ -45,7 +46,7 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 using OwnedLineTest = bool (*)(std::string_view trimmed_line);
 
 // Keeps the errors of other tools that a compactor passes over: every input
-// line that holds an error word, that `owned` does not claim and that the
+// line that names trouble, that `owned` does not claim and that the
 // compacted text does not already hold (trimmed, or with its space runs
 // collapsed) is appended, trimmed, each after a line feed, in input order,
 // each distinct line once.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/error_words.hpp"
 #include "base/utils/text_search.hpp"
 
 namespace zantibrel {
@@ -72,11 +73,13 @@ bool is_program_report_of_trouble(std::string_view line) {
 }  // namespace
 
 bool is_vcs_problem_line(std::string_view line) {
-    static constexpr std::array<std::string_view, 14> kProblemWords{
-        "abort", "cannot", "conflict", "error",  "fail",      "rejected", "warning",
-        "fatal", "denied", "refused",  "unable", "not found", "no such",  "not a repository"};
-    return contains_any_ignoring_ascii_case(line, kProblemWords) || is_svn_numbered_error(line) ||
-           is_cvs_file_complaint(line);
+    // Beside what names trouble, the words by which version control tells
+    // of what a compaction keeps all the same: hg's "abort:", a warning,
+    // "unable", "no such" and "not a repository" in any of their forms.
+    static constexpr std::array<std::string_view, 5> kVcsProblemWords{"abort", "warning", "unable", "no such",
+                                                                      "not a repository"};
+    return holds_error_word(line) || contains_any_ignoring_ascii_case(line, kVcsProblemWords) ||
+           is_svn_numbered_error(line) || is_cvs_file_complaint(line);
 }
 
 bool reports_vcs_trouble(std::string_view line) {

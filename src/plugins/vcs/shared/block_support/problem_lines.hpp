@@ -6,9 +6,9 @@
 
 namespace zantibrel {
 
-// Whether a line of a tool's output reports trouble: it holds "abort",
-// "cannot", "conflict", "error", "fail", "fatal", "rejected", "warning",
-// "denied", "refused", "unable", "not found", "no such" or "not a
+// Whether a line of a tool's output reports trouble: it holds an error word
+// (the kit's one rule: "error", "fatal", "cannot", "conflict", "rejected",
+// "not found", …), or "abort", "warning", "unable", "no such" or "not a
 // repository" in any ASCII case, or it is svn's numbered error ("svn:
 // E155007: …") or cvs's complaint about a file ("nothing known about",
 // "is in the way"). A compaction that drops lines keeps these.
