@@ -307,12 +307,12 @@ TEST(CiLogPlugin, TroubleThatNoLineCallsAFailureLeavesTheStatusUnknown) {
     for (const std::string_view trouble :
          {"/usr/bin/ld: cannot find -lssl: No such file or directory", "E: Unable to locate package libqt6-dev",
           "npm ERR! code ELIFECYCLE", "api/v1/bad31.proto:7:3: \"Foo\" is not defined."}) {
-        const std::string log = "[Pipeline] { (Build)\n" + numbered("compiling unit ", 12) + std::string(trouble) +
+        const std::string log = "[Pipeline] { (Build)\n" + numbered("compiling unit ", 24) + std::string(trouble) +
                                 "\n" + numbered("packing unit ", 4) + "[Pipeline] }\n";
         const std::string out = compact_ci_log(log);
         EXPECT_NE(out.find("provider=jenkins status=unknown steps=1 errors=1 "), std::string::npos) << out;
-        EXPECT_NE(out.find("CI|STEP|n=Build st=unknown l=17 e=1 w=0"), std::string::npos) << out;
-        EXPECT_NE(out.find("\n(12 output lines suppressed)\n" + std::string(trouble) + "\n(4 output lines suppressed)"),
+        EXPECT_NE(out.find("CI|STEP|n=Build st=unknown l=29 e=1 w=0"), std::string::npos) << out;
+        EXPECT_NE(out.find("\n(24 output lines suppressed)\n" + std::string(trouble) + "\n(4 output lines suppressed)"),
                   std::string::npos)
             << out;
     }

@@ -14,7 +14,6 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "base/utils/error_words.hpp"
 #include "base/utils/zero_tallies.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
@@ -227,14 +226,10 @@ void count_content_line(CiRun& run, std::string_view written, std::string_view l
         ++run.warnings;
         ++step.warnings;
     }
-    // A tally of no failures names a failure without one having happened,
-    // and says nothing of the rest of its line ("[ERROR] Tests run: 14,
-    // Failures: 1, Errors: 0").
-    const std::string blanked = holds_zero_tally(line) ? without_zero_tallies(line) : std::string();
-    const std::string_view rest = blanked.empty() ? line : std::string_view(blanked);
-    // The kit's one rule of trouble, and the infrastructure kit's failure
-    // (a stack rolled back).
-    const bool trouble = names_trouble(line) || is_failure_line(rest);
+    // The kit's one rule of trouble, its tallies of no failures set aside
+    // ("[ERROR] Tests run: 14, Failures: 1, Errors: 0" names one), or a
+    // stack rolled back.
+    const bool trouble = is_failure_line(line);
     if (trouble) {
         ++run.errors;
         ++step.errors;
