@@ -141,7 +141,7 @@ public:
     std::size_t push_step(std::string name) {
         if (const auto found = index_.find(name); found != index_.end()) return found->second;
         index_.emplace(name, steps_.size());
-        steps_.push_back(CiStep{std::move(name)});
+        steps_.emplace_back().name = std::move(name);
         return steps_.size() - 1;
     }
     CiStep& operator[](std::size_t index) { return steps_[index]; }
