@@ -4,6 +4,7 @@
 
 #include <array>
 #include <random>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -199,6 +200,44 @@ TEST(ErrorWords, AgreesWithLookingForEachWord) {
     for (int round = 0; round < 20000; ++round) {
         const std::string text = testing::random_text(random, pieces, 16);
         ASSERT_EQ(holds_error_word(text), holds_error_word_one_by_one(text)) << text;
+    }
+}
+
+// The rule as a reader states it, one pattern per way a mark stands: the
+// block searches must agree with it on text made of the marks' pieces.
+bool names_a_mark_by_patterns(const std::string& text) {
+    static const std::regex kAnywhere("error|fail|fatal|panic|exception|traceback|denied|refused|err!",
+                                      std::regex::icase);
+    static const std::regex kOpeningAWord(
+        "(^|[^a-z])(cannot|can't|could not|couldn't|unable to|not found|no such file|not defined|"
+        "segmentation fault|core dumped|aborted|timed out|conflict|rejected|forbidden|unauthorized|non-zero)",
+        std::regex::icase);
+    static const std::regex kAsAWord("(^|[^a-z0-9_])(undefined|invalid|killed)($|[^a-z0-9_])", std::regex::icase);
+    static const std::regex kFailingStatus("(^|[^a-z])exit(ed)?([ :'\"=]*(code|status|with|exit))+[ :'\"=]*-?0*[1-9]",
+                                           std::regex::icase);
+    static const std::regex kOpeningALine("(^|\n)E(: |  )");
+    for (const std::regex* pattern : {&kAnywhere, &kOpeningAWord, &kAsAWord, &kFailingStatus, &kOpeningALine}) {
+        if (std::regex_search(text, *pattern)) return true;
+    }
+    return false;
+}
+
+TEST(ErrorWords, AgreesWithTheRuleStatedAsPatterns) {
+    const std::vector<std::string> pieces = {
+        "cann",     "ot",      "can",    "'t",     "could", " not",    "n't",  " fou",
+        "nd",       "unable",  " to",    "no",     " such", " file",   "un",   "defined",
+        "inval",    "id",      "ate",    "kill",   "ed",    "s",       "segm", "entation fault",
+        "core",     " dumped", "abort",  "time",   "d out", "conflic", "t",    "reject",
+        "forb",     "idden",   "unauth", "orized", "exit",  " code ",  "stat", "us",
+        "with",     "0",       "2",      "non-",   "zero",  "\n",      "E",    "E:",
+        " ",        ":",       "_",      "x",      "err!",  "ERR",     "!",    "fa",
+        "il",       "tal",     "den",    "ied",    "'",     "=",       "-",    "X",
+        "\xc3\xa9",
+    };
+    std::mt19937 random(85);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = testing::random_text(random, pieces, 24);
+        ASSERT_EQ(holds_error_word(text), names_a_mark_by_patterns(text)) << text;
     }
 }
 

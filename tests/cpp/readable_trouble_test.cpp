@@ -115,6 +115,17 @@ TEST(ReadableTrouble, EveryLineOfTroubleStaysReadableInTheForm) {
          {"$LINT src/billing.py:14:16 F821 undefined name 'undefined_default'"},
          unchanged,
          true},
+        {"a server's own line of trouble, its words standing only in the records' reasons",
+         "127.0.0.1 - - [15/Dec/2026 08:59:32] \"GET /.env HTTP/1.1\" 404 -\n"
+         "127.0.0.1 - - [15/Dec/2026 08:59:32] code 404, message File not found\n",
+         {"!$W|ANOMALY|404 GET /.env|hits=1|r=Not Found"},
+         unchanged,
+         false},
+        {"a timeout told by whose it is, kept",
+         "ssh: connect to host db1 port 22: Connection timed out\n",
+         {"ssh: db1 port 22 Connection timed out (x2)"},
+         unchanged,
+         true},
         {"a page's tags and attribute names are no words of its form",
          "<html><title>Whoops! There was an error.</title><div class=\"exception_title\">RuntimeException</div>"
          "<div>Quota 5 < 10 exceeded</div></html>\n",

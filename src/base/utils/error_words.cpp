@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,7 +39,9 @@ enum class Standing : unsigned char {
 // are rare in other text: the text is compared with the mark only where
 // they stand, so the search passes over text a block at a time instead of
 // stopping at every "e" or "t". Marks whose bytes fall in one bucket share
-// its bit in the block search: a bucket joins bytes that seldom meet.
+// its bit in the block search: the anchors and buckets were chosen on build
+// logs, tools' samples and documentation so that, bytes of a bucket's
+// anchors meeting across them too, about one byte in 250 opens a candidate.
 struct TroubleMark {
     std::string_view text;
     std::size_t anchor_at;
@@ -50,38 +53,38 @@ constexpr std::size_t kAnchorSize = 3;
 constexpr std::size_t kBuckets = 8;
 
 constexpr std::array<TroubleMark, 32> kMarks = {{
-    {"error", 1, 0, Standing::Anywhere},                   // "rro"
-    {"err!", 1, 0, Standing::Anywhere},                    // "rr!"
-    {"fail", 0, 1, Standing::Anywhere},                    // "fai"
-    {"fatal", 0, 1, Standing::Anywhere},                   // "fat"
-    {"panic", 2, 2, Standing::Anywhere},                   // "nic"
-    {"denied", 2, 2, Standing::Anywhere},                  // "nie"
-    {"exception", 1, 3, Standing::Anywhere},               // "xce"
-    {"exit", 1, 3, Standing::BeforeAFailingStatus},        // "xit"
-    {"traceback", 5, 4, Standing::Anywhere},               // "bac"
-    {"aborted", 1, 4, Standing::OpeningAWord},             // "bor"
-    {"refused", 2, 5, Standing::Anywhere},                 // "fus"
-    {"\ne: ", 0, 6, Standing::OpeningALine},               // "\nE:"
-    {"\ne  ", 0, 6, Standing::OpeningALine},               // "\nE "
-    {"cannot", 2, 7, Standing::OpeningAWord},              // "nno"
-    {"can't", 2, 7, Standing::OpeningAWord},               // "n't"
-    {"couldn't", 5, 7, Standing::OpeningAWord},            // "n't"
-    {"could not", 4, 5, Standing::OpeningAWord},           // "d n"
-    {"unable to", 0, 5, Standing::OpeningAWord},           // "una"
-    {"not found", 4, 1, Standing::OpeningAWord},           // "fou"
-    {"no such file", 4, 2, Standing::OpeningAWord},        // "uch"
-    {"undefined", 3, 3, Standing::AsAWord},                // "efi"
-    {"not defined", 6, 3, Standing::OpeningAWord},         // "efi"
-    {"invalid", 1, 6, Standing::AsAWord},                  // "nva"
-    {"killed", 0, 4, Standing::AsAWord},                   // "kil"
-    {"segmentation fault", 2, 6, Standing::OpeningAWord},  // "gme"
-    {"core dumped", 5, 4, Standing::OpeningAWord},         // "dum"
-    {"timed out", 2, 5, Standing::OpeningAWord},           // "med"
-    {"conflict", 3, 1, Standing::OpeningAWord},            // "fli"
-    {"rejected", 1, 0, Standing::OpeningAWord},            // "eje"
-    {"forbidden", 2, 0, Standing::OpeningAWord},           // "rbi"
-    {"unauthorized", 1, 2, Standing::OpeningAWord},        // "nau"
-    {"non-zero", 2, 7, Standing::OpeningAWord},            // "n-z"
+    {"error", 0, 0, Standing::Anywhere},                   // "err"
+    {"err!", 0, 0, Standing::Anywhere},                    // "err"
+    {"aborted", 1, 0, Standing::OpeningAWord},             // "bor"
+    {"forbidden", 1, 0, Standing::OpeningAWord},           // "orb"
+    {"exception", 1, 1, Standing::Anywhere},               // "xce"
+    {"\ne: ", 0, 1, Standing::OpeningALine},               // "\ne:"
+    {"\ne  ", 0, 1, Standing::OpeningALine},               // "\ne "
+    {"unauthorized", 0, 1, Standing::OpeningAWord},        // "una"
+    {"traceback", 3, 2, Standing::Anywhere},               // "ceb"
+    {"core dumped", 7, 2, Standing::OpeningAWord},         // "mpe"
+    {"timed out", 2, 2, Standing::OpeningAWord},           // "med"
+    {"non-zero", 3, 2, Standing::OpeningAWord},            // "-ze"
+    {"fail", 0, 3, Standing::Anywhere},                    // "fai"
+    {"fatal", 0, 3, Standing::Anywhere},                   // "fat"
+    {"cannot", 2, 3, Standing::OpeningAWord},              // "nno"
+    {"can't", 2, 3, Standing::OpeningAWord},               // "n't"
+    {"couldn't", 5, 3, Standing::OpeningAWord},            // "n't"
+    {"unable to", 1, 3, Standing::OpeningAWord},           // "nab"
+    {"panic", 2, 4, Standing::Anywhere},                   // "nic"
+    {"invalid", 1, 4, Standing::AsAWord},                  // "nva"
+    {"could not", 2, 5, Standing::OpeningAWord},           // "uld"
+    {"no such file", 4, 5, Standing::OpeningAWord},        // "uch"
+    {"not defined", 6, 5, Standing::OpeningAWord},         // "fin"
+    {"segmentation fault", 1, 5, Standing::OpeningAWord},  // "egm"
+    {"exit", 0, 6, Standing::BeforeAFailingStatus},        // "exi"
+    {"not found", 4, 6, Standing::OpeningAWord},           // "fou"
+    {"undefined", 4, 6, Standing::AsAWord},                // "fin"
+    {"denied", 2, 7, Standing::Anywhere},                  // "nie"
+    {"refused", 1, 7, Standing::Anywhere},                 // "efu"
+    {"killed", 0, 7, Standing::AsAWord},                   // "kil"
+    {"conflict", 2, 7, Standing::OpeningAWord},            // "nfl"
+    {"rejected", 1, 7, Standing::OpeningAWord},            // "eje"
 }};
 
 // A byte as the block search reads it: with the case bit set, which folds
@@ -160,27 +163,58 @@ std::size_t found_at(std::size_t start, const TroubleMark& mark) {
 // Whether the text opens with a line mark: its start stands for a line's.
 bool opens_with_a_line_mark(std::string_view text) { return text.starts_with("E: ") || text.starts_with("E  "); }
 
-// Where the leftmost mark whose anchor stands at `at` is found, or npos. No
-// mark of the table starts inside another before that one's anchor (a mark
-// that opens a word never follows a letter), so the first mark found in the
-// order of anchors is the text's leftmost.
-std::size_t mark_at(std::string_view text, std::size_t at) {
+// The marks of each bucket, by their place in the table.
+struct BucketMarks {
+    std::array<std::uint8_t, kMarks.size()> marks{};
+    std::size_t count = 0;
+};
+
+constexpr std::array<BucketMarks, kBuckets> kMarksByBucket = [] {
+    std::array<BucketMarks, kBuckets> by_bucket{};
+    for (std::size_t i = 0; i < kMarks.size(); ++i) {
+        BucketMarks& bucket = by_bucket[kMarks[i].bucket];
+        bucket.marks[bucket.count++] = static_cast<std::uint8_t>(i);
+    }
+    return by_bucket;
+}();
+
+// Whether the mark's anchor stands at `at` (at + kAnchorSize <= size).
+bool anchor_stands_at(std::string_view text, std::size_t at, const TroubleMark& mark) {
+    for (std::size_t place = 0; place < kAnchorSize; ++place) {
+        if (folded(text[at + place]) != folded(mark.text[mark.anchor_at + place])) return false;
+    }
+    return true;
+}
+
+// Where the leftmost mark of the buckets `buckets` (a bit each) whose anchor
+// stands at `at` is found, or npos. A mark that opens a word never follows
+// a letter, so one starts inside another only after a blank of it ("not
+// found" in "could not found"), past that one's anchor: the first mark
+// found in the order of anchors is the text's leftmost.
+std::size_t mark_at(std::string_view text, std::size_t at, unsigned buckets) {
     std::size_t found = std::string_view::npos;
-    const char first = folded(text[at]);
-    for (const TroubleMark& mark : kMarks) {
-        if (folded(mark.text[mark.anchor_at]) != first || at < mark.anchor_at) continue;
-        const std::size_t start = at - mark.anchor_at;
-        if (found_at(start, mark) < found && mark_end(text, start, mark) != std::string_view::npos) {
-            found = found_at(start, mark);
+    if (at + kAnchorSize > text.size()) return found;
+    for (; buckets != 0; buckets &= buckets - 1) {
+        const BucketMarks& bucket = kMarksByBucket[static_cast<std::size_t>(std::countr_zero(buckets))];
+        for (std::size_t i = 0; i < bucket.count; ++i) {
+            const TroubleMark& mark = kMarks[bucket.marks[i]];
+            if (at < mark.anchor_at || !anchor_stands_at(text, at, mark)) continue;
+            const std::size_t start = at - mark.anchor_at;
+            if (found_at(start, mark) < found && mark_end(text, start, mark) != std::string_view::npos) {
+                found = found_at(start, mark);
+            }
         }
     }
     return found;
 }
 
+constexpr unsigned kEveryBucket = (1u << kBuckets) - 1;
+
 #if defined(__SSE2__)
 // One bit per byte of the sixteen at `data` where an anchor begins, in any
-// ASCII case; the two bytes after them are read too.
-unsigned anchor_starts(const char* data) {
+// ASCII case, the two bytes after them read too; `buckets` takes each
+// byte's buckets.
+unsigned anchor_starts(const char* data, std::uint8_t* buckets) {
     const __m128i case_bit = _mm_set1_epi8(0x20);
     std::array<__m128i, kAnchorSize> places;
     for (std::size_t place = 0; place < kAnchorSize; ++place) {
@@ -188,14 +222,16 @@ unsigned anchor_starts(const char* data) {
     }
     __m128i hits = _mm_setzero_si128();
     for (const TroubleMark& mark : kMarks) {
-        __m128i all = _mm_set1_epi8(-1);
+        __m128i all = _mm_set1_epi8(static_cast<char>(1u << mark.bucket));
         for (std::size_t place = 0; place < kAnchorSize; ++place) {
             const char byte = folded(mark.text[mark.anchor_at + place]);
             all = _mm_and_si128(all, _mm_cmpeq_epi8(places[place], _mm_set1_epi8(byte)));
         }
         hits = _mm_or_si128(hits, all);
     }
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(buckets), hits);
+    return static_cast<unsigned>(~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(hits, _mm_setzero_si128()))) &
+                                 0xFFFFu);
 }
 #endif
 
@@ -238,7 +274,7 @@ __attribute__((target("avx2"))) __m256i buckets_of(__m256i bytes, const AnchorHa
 }
 
 // The same for the thirty-two bytes at `data`, the two after them read too.
-__attribute__((target("avx2"))) unsigned wide_anchor_starts(const char* data) {
+__attribute__((target("avx2"))) unsigned wide_anchor_starts(const char* data, std::uint8_t* buckets) {
     const __m256i case_bit = _mm256_set1_epi8(0x20);
     __m256i shared = _mm256_set1_epi8(-1);
     for (std::size_t place = 0; place < kAnchorSize; ++place) {
@@ -246,36 +282,40 @@ __attribute__((target("avx2"))) unsigned wide_anchor_starts(const char* data) {
             _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + place)), case_bit);
         shared = _mm256_and_si256(shared, buckets_of(bytes, kHalves[place]));
     }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(buckets), shared);
     return ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(shared, _mm256_setzero_si256())));
 }
 #endif
 
 // The leftmost mark of a text of at least `Width` + two bytes, read a block
 // of `Width` bytes at a time: `starts` gives a block's anchor starts, one
-// bit per byte, reading the two bytes after the block too.
+// bit per byte, and each byte's buckets, reading the two bytes after the
+// block too.
 template <std::size_t Width, typename Starts>
 std::size_t find_by_blocks(std::string_view text, Starts&& starts) {
     static_assert(Width <= 32);
     constexpr std::size_t kRead = Width + kAnchorSize - 1;
+    alignas(32) std::array<std::uint8_t, Width> buckets;
     // Where a mark stands first at an anchor start `mask` marks in the block
     // at `block`, or npos. The blocks' tests stay in this body, so that a
     // caller written for wider steps makes them in place.
     const auto mark_in_block = [&](std::size_t block, unsigned mask) {
         for (; mask != 0; mask &= mask - 1) {
-            const std::size_t found = mark_at(text, block + static_cast<std::size_t>(std::countr_zero(mask)));
+            const auto at = static_cast<std::size_t>(std::countr_zero(mask));
+            const std::size_t found = mark_at(text, block + at, buckets[at]);
             if (found != std::string_view::npos) return found;
         }
         return std::string_view::npos;
     };
     std::size_t pos = 0;
     for (; pos + kRead <= text.size(); pos += Width) {
-        const std::size_t found = mark_in_block(pos, starts(text.data() + pos));
+        const std::size_t found = mark_in_block(pos, starts(text.data() + pos, buckets.data()));
         if (found != std::string_view::npos) return found;
     }
     if (pos + kAnchorSize > text.size()) return std::string_view::npos;
     // The last anchor starts, in a block that ends with the text.
     const std::size_t last = text.size() - kRead;
-    return mark_in_block(last, starts(text.data() + last) & (~0u << (pos - last)));
+    return mark_in_block(last, starts(text.data() + last, buckets.data()) & (~0u << (pos - last)));
 }
 
 #if defined(ZANTIBREL_WIDE_BYTE_STEPS)
@@ -294,7 +334,7 @@ std::size_t find_anchored(std::string_view text) {
     if (text.size() >= 16 + kAnchorSize - 1) return find_by_blocks<16>(text, anchor_starts);
 #endif
     for (std::size_t pos = 0; pos + kAnchorSize <= text.size(); ++pos) {
-        if (const std::size_t found = mark_at(text, pos); found != std::string_view::npos) return found;
+        if (const std::size_t found = mark_at(text, pos, kEveryBucket); found != std::string_view::npos) return found;
     }
     return std::string_view::npos;
 }

@@ -71,8 +71,44 @@ std::string without_names(std::string_view line) {
     return kept;
 }
 
+// A word of three letters or more tells a line apart; a shorter one (the
+// "s" of "0.01s") tells none.
+constexpr std::size_t kLeastTellingWord = 3;
+
+// How many words of three letters or more stand in a text of words from
+// `from` on.
+std::size_t telling_words_from(std::string_view words, std::size_t from) {
+    std::size_t telling = 0;
+    for (std::size_t start = words.find(' ', from); start != std::string_view::npos && start + 1 < words.size();) {
+        const std::size_t end = words.find(' ', start + 1);
+        if (end == std::string_view::npos) break;
+        telling += end - start - 1 >= kLeastTellingWord ? 1 : 0;
+        start = end;
+    }
+    return telling;
+}
+
+// Where the words a form must hold start in a line's words: at the word
+// that holds the error word ("RuntimeError:" whole), or, where fewer than
+// two telling words follow the error word's own ("File not found",
+// "Connection timed out", "No such file or directory"), at the second
+// telling word before it, which says whose trouble it is.
+std::size_t telling_words_start(std::string_view words, std::size_t error_word) {
+    constexpr std::size_t kTellingAfter = 2;
+    constexpr std::size_t kTellingBefore = 2;
+    std::size_t start = words.rfind(' ', error_word);
+    if (telling_words_from(words, error_word_end(words, error_word)) >= kTellingAfter) return start;
+    for (std::size_t before = 0; before < kTellingBefore && start > 0;) {
+        const std::size_t previous = words.rfind(' ', start - 1);
+        before += start - previous - 1 >= kLeastTellingWord ? 1 : 0;
+        start = previous;
+    }
+    return start;
+}
+
 // The words of a line of trouble a form must hold: from the start of the
-// word that holds its error word ("RuntimeError:" whole) to the line's end.
+// word that holds its error word ("RuntimeError:" whole), or a little
+// before it where little follows, to the line's end.
 // A mark the words no longer spell ("ERR!", "can't", "exit code 2", a line
 // opening "E: ") is read where it stands in the line, from the blank before
 // it. Empty where the error word stood only inside a colour code or a name.
@@ -82,7 +118,7 @@ std::string trouble_words(std::string_view line) {
     const std::string_view text = holds_names ? std::string_view(named) : line;
     std::string words = reading_words(text);
     const std::size_t error_word = find_error_word(words);
-    if (error_word != std::string::npos) return words.erase(0, words.rfind(' ', error_word));
+    if (error_word != std::string::npos) return words.erase(0, telling_words_start(words, error_word));
     const std::size_t mark = find_error_word(text);
     if (mark == std::string_view::npos) return {};
     const std::size_t blank = text.find_last_of(" \t", mark);
@@ -226,7 +262,7 @@ public:
         std::size_t telling = 0;
         std::size_t found = 0;
         every_word(wanted, [&](std::string_view word) {
-            if (word.size() > 2) {
+            if (word.size() >= kLeastTellingWord) {
                 ++telling;
                 found += holds_word(word) ? 1 : 0;
             }
