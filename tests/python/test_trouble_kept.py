@@ -198,20 +198,11 @@ def lost_trouble(text, restored):
 SAMPLE_ROOT = Path(__file__).resolve().parents[1] / "fixtures"
 
 
-# The web log form reads a server's own error lines ("code 404, message File
-# not found") into its report of the requests, and loses their words; alone,
-# the sample is too short to be compacted.
-WEB_LOG_FORM_LOSES_SERVER_ERRORS = "real/http_server/access.log"
-
-
 def samples():
     for folder in ("real", "tool_output"):
         for path in sorted((SAMPLE_ROOT / folder).rglob("*")):
             if path.is_file() and path.suffix != ".md":
-                name = str(path.relative_to(SAMPLE_ROOT))
-                marks = [pytest.mark.xfail(strict=True, reason="the web log form")] if name == \
-                    WEB_LOG_FORM_LOSES_SERVER_ERRORS else []
-                yield pytest.param(path, id=name, marks=marks)
+                yield pytest.param(path, id=str(path.relative_to(SAMPLE_ROOT)))
 
 
 @pytest.mark.parametrize("path", list(samples()))
