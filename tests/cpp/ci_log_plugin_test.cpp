@@ -32,6 +32,11 @@ TEST(CiLogPlugin, StepNamesFollowTheRulesInOrder) {
         {"##[section]Other", "Other"},
         {"##[section]Finishing: Compile", std::nullopt},
         {"--- Lint", "Lint"},
+        {"--- :pipeline: Build", "pipeline: Build"},
+        // A go test result is a line of the step's output.
+        {"--- FAIL: TestA54 (0.00s)", std::nullopt},
+        {"--- PASS: TestA54 (0.00s)", std::nullopt},
+        {"--- SKIP: TestA54 (0.00s)", std::nullopt},
         {"+++ :pipeline: Deploy", "pipeline: Deploy"},
         {"[Pipeline] { (Test))", "Test"},
         {"section_start:1700000000:build_script[collapsed=true]\r Build script", "Build script"},
@@ -90,12 +95,15 @@ TEST(CiLogPlugin, GithubRunBecomesSummaryFailingStepsAndFirstError) {
               "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0\n"
               "CI|STEP|n=Build st=failed l=14 e=2 w=0\n"
               "!CI|ERROR|s=Build msg=Build failed\n"
+              "CI|STEP LINES|n=Build\n"
+              "(12 output lines suppressed)\n"
+              "::error::Build failed\n"
               "Process completed with exit code 1.");
     // A step's output follows the fold of its command: the step whose output
     // ends in an error is the one that failed, not a step of its own.
     std::string steps;
     for (const std::string name : {"build", "test"}) {
-        steps += "##[group]Run make " + name + "\nmake " + name + "\n##[endgroup]\n" + numbered(name + " unit ", 6) +
+        steps += "##[group]Run make " + name + "\nmake " + name + "\n##[endgroup]\n" + numbered(name + " unit ", 24) +
                  "##[error]Process completed with exit code 1.\n";
     }
     const std::string out = compact_ci_log(steps);
@@ -113,9 +121,11 @@ TEST(CiLogPlugin, TheErrorMessageKeepsNamesAndComesWhole) {
         {long_message, "!CI|ERROR|s=Test msg=" + long_message},
     };
     for (const auto& [line, error] : cases) {
-        const std::string log = "::group::Test\n" + numbered("running test ", 12) + line + "\n::endgroup::";
+        const std::string log = "::group::Test\n" + numbered("running test ", 24) + line + "\n::endgroup::";
         const std::string compacted = compact_ci_log(log);
-        EXPECT_EQ(compacted.substr(compacted.find("!CI|ERROR|")), error) << log;
+        const std::size_t at = compacted.find("!CI|ERROR|");
+        ASSERT_NE(at, std::string::npos) << compacted;
+        EXPECT_EQ(compacted.substr(at, compacted.find('\n', at) - at), error) << log;
     }
 }
 
@@ -125,10 +135,11 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
               "::group::Test\n"
               "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
               "CI|STEP|n=Test st=ok l=13 e=0 w=0");
-    // "unsuccessful" is no success; the error count decides.
+    // "unsuccessful" is no success; with a line of trouble and none that
+    // says the step failed, the status is neither.
     const std::string deploy =
-        "::group::Deploy\n" + numbered("deploying shard ", 10) + "error: disk full\nDeploy unsuccessful\n::endgroup::";
-    EXPECT_NE(compact_ci_log(deploy).find("status=failed"), std::string::npos);
+        "::group::Deploy\n" + numbered("deploying shard ", 20) + "error: disk full\nDeploy unsuccessful\n::endgroup::";
+    EXPECT_NE(compact_ci_log(deploy).find("status=unknown"), std::string::npos);
     const std::pair<std::string, std::string_view> statuses[] = {
         {"Finished: UNSTABLE", "unstable"},
         {"job was canceled", "canceled"},
@@ -136,15 +147,20 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
         {"done: success", "success"},
         {"Failed: 0", "success"},
         {"status: failed", "failed"},
-        // A line of trouble by the kit's one rule is a failure of its block.
-        {"Parse error near line 6: near \"SELEC\": syntax error", "failed"},
+        // A line of trouble by the kit's one rule is no success of its
+        // block, nor a failure where no line says the step failed.
+        {"Parse error near line 6: near \"SELEC\": syntax error", "unknown"},
         // A tally of no errors beside a failure hides none.
-        {"[ERROR] Tests run: 14, Failures: 1, Errors: 0, Skipped: 0", "failed"},
-        {"bash: ./x: Permission denied", "failed"},
-        {"Traceback (most recent call last):", "failed"},
+        {"[ERROR] Tests run: 14, Failures: 1, Errors: 0, Skipped: 0", "unknown"},
+        {"bash: ./x: Permission denied", "unknown"},
+        {"Traceback (most recent call last):", "unknown"},
+        // The runner's own mark says the step failed.
+        {"##[error]Bash exited with code '2'.", "failed"},
+        {"::error file=app.py,line=3::boom", "failed"},
+        {"##teamcity[buildProblem description='make check exited with code 2']", "failed"},
     };
     for (const auto& [line, status] : statuses) {
-        const std::string log = "::group::S\n" + numbered("line ", 24) + line + "\n::endgroup::";
+        const std::string log = "::group::S\n" + numbered("line ", 48) + line + "\n::endgroup::";
         EXPECT_NE(compact_ci_log(log).find("status=" + std::string(status) + " "), std::string::npos) << line;
     }
 }
@@ -160,27 +176,36 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
     EXPECT_NE(out.find("CI|STEP|n=S6 "), std::string::npos);
     EXPECT_EQ(out.find("CI|STEP|n=S7 "), std::string::npos);
     EXPECT_EQ(out.find("n=job"), std::string::npos);
+    // A step that holds a line of trouble is listed past the six.
+    const std::string failing = compact_ci_log(log + "::group::S8\n" + numbered("ok ", 12) + "error: boom\n");
+    EXPECT_EQ(failing.find("CI|STEP|n=S7 "), std::string::npos) << failing;
+    EXPECT_NE(failing.find("CI|STEP|n=S8 st=unknown l=13 e=1 w=0\n"), std::string::npos) << failing;
+    EXPECT_TRUE(failing.ends_with("\nCI|STEP LINES|n=S8\n(12 output lines suppressed)\nerror: boom")) << failing;
     // A reopened step adds up; the first error gives the message, its service
-    // text read, and a later one is kept as written after it.
-    const std::string reopened = "::group::A\n" + numbered("a ", 12) + "::endgroup::\n::group::A\n" +
-                                 numbered("b ", 12) +
+    // text read, and every line of trouble is kept as written under the step.
+    const std::string reopened = "::group::A\n" + numbered("a ", 24) + "::endgroup::\n::group::A\n" +
+                                 numbered("b ", 24) +
                                  "##teamcity[message text='first  boom' status='ERROR']\nerror: second\n::endgroup::";
     const std::string again = compact_ci_log(reopened);
-    EXPECT_NE(again.find("CI|STEP|n=A st=failed l=26 e=2 w=0"), std::string::npos) << again;
-    EXPECT_TRUE(again.ends_with("\n!CI|ERROR|s=A msg=first boom\nerror: second")) << again;
+    // A message at the level of errors names trouble; no line says the step failed.
+    EXPECT_NE(again.find("CI|STEP|n=A st=unknown l=50 e=2 w=0"), std::string::npos) << again;
+    EXPECT_TRUE(
+        again.ends_with("\n!CI|ERROR|s=A msg=first boom\nCI|STEP LINES|n=A\n(48 output lines suppressed)\n"
+                        "##teamcity[message text='first  boom' status='ERROR']\nerror: second"))
+        << again;
 }
 
-TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
+TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptUnderTheirStep) {
     // Every line of trouble is an error of its step, and is kept.
     const std::string summary =
         "Run npm test\n"
         "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=5 warn=0 art=0 cache=0 retry=0\n"
-        "CI|STEP|n=Tests st=failed l=14 e=5 w=0\n"
+        "CI|STEP|n=Tests st=failed l=30 e=5 w=0\n"
         "!CI|ERROR|s=Tests msg=FAIL src/bad.test.js";
     const std::string failing =
         "Run npm test\n::group::Tests\nPASS src/good.test.js\nFAIL src/bad.test.js\n"
         "  \x1b[31m● sums › TypeError x is undefined\x1b[0m\n" +
-        numbered("running suite ", 8) +
+        numbered("running suite ", 24) +
         "FAIL src/worse.test.js\n  ● sums › TypeError x is undefined\n::endgroup::\n"
         "Process completed with exit code 1.\n";
     const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
@@ -188,8 +213,10 @@ TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
     const std::string tight = "Run npm test\n::group::Tests\nFAIL src/bad.test.js\nFAIL src/worse.test.js\n" +
                               numbered("running suite ", 7) + "::endgroup::\nProcess completed with exit code 1.";
     const std::pair<std::string, std::string> cases[] = {
-        {failing,
-         summary + "\n● sums › TypeError x is undefined\nFAIL src/worse.test.js\nProcess completed with exit code 1."},
+        {failing, summary +
+                      "\nCI|STEP LINES|n=Tests\n(1 output lines suppressed)\nFAIL src/bad.test.js\n"
+                      "  ● sums › TypeError x is undefined\n(24 output lines suppressed)\nFAIL src/worse.test.js\n"
+                      "  ● sums › TypeError x is undefined\nProcess completed with exit code 1."},
         {passing,
          "::group::Test\n"
          "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
@@ -197,6 +224,98 @@ TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
         {tight, tight},
     };
     for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
+}
+
+TEST(CiLogPlugin, AStepKeepsEveryLineOfTroubleUnderItsName) {
+    const std::string npm_errors =
+        "npm ERR! code ERESOLVE\n"
+        "npm ERR! ERESOLVE unable to resolve dependency tree\n"
+        "npm ERR! While resolving: web-app@1.0.0\n"
+        "npm ERR! Found: react@18.2.0\n"
+        "npm ERR! node_modules/react\n"
+        "npm ERR!   react@\"^18.2.0\" from the root project\n"
+        "npm ERR! Could not resolve dependency:\n"
+        "npm ERR! Fix the upstream dependency conflict, or retry\n";
+    const std::string npm_ci = "##[group]Run npm ci\nnpm ci\nshell: /usr/bin/bash -e {0}\n##[endgroup]\n" +
+                               numbered("npm http fetch GET 200 https://registry.npmjs.org/pkg-", 10) + npm_errors +
+                               "##[error]Process completed with exit code 1.\n";
+    const std::string flake8 = "[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 src\n" +
+                               numbered("Requirement already satisfied: flake8 in ./venv/lib/site-packages ", 6) +
+                               "src/billing.py:14:16: F821 undefined name 'undefined_default'\n"
+                               "src/billing.py:22:1: E302 expected 2 blank lines, found 1\n"
+                               "[Pipeline] }\nERROR: script returned exit code 1\nFinished: FAILURE\n";
+    // A run of one line is kept once, with its copies counted; the same
+    // line further on is kept again where it stands.
+    const std::string repeats = "::group::Link\n" + numbered("linking object ", 12) +
+                                "ld: error: relocation overflow\nld: error: relocation overflow\n"
+                                "ld: error: relocation overflow\n" +
+                                numbered("linking archive ", 12) + "ld: error: relocation overflow\n::endgroup::\n";
+    // A go test result is no heading: its step holds it. A test that failed
+    // says nothing of whether the step did.
+    const std::string go_test = "::group::Test\n" + numbered("go: downloading example.com/dep v1.0.", 8) +
+                                "=== RUN   TestA54\n--- FAIL: TestA54 (0.00s)\nFAIL\texample.com/m\t0.004s\n"
+                                "::endgroup::\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {npm_ci,
+         "##[group]Run npm ci\n"
+         "CI|BLOCK SUMMARY|provider=azure_pipelines status=failed steps=1 errors=9 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=Run npm ci st=failed l=21 e=9 w=0\n"
+         "!CI|ERROR|s=Run npm ci msg=npm ERR! code ERESOLVE\n"
+         "CI|STEP LINES|n=Run npm ci\n"
+         "(12 output lines suppressed)\n" +
+             npm_errors + "##[error]Process completed with exit code 1."},
+        {flake8,
+         "[Pipeline] { (Lint)\n"
+         "CI|BLOCK SUMMARY|provider=jenkins status=failed steps=2 errors=3 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=Lint st=unknown l=10 e=1 w=0\n"
+         "CI|STEP|n=job st=failed l=2 e=2 w=0\n"
+         "!CI|ERROR|s=Lint msg=src/billing.py:14:16: F821 undefined name 'undefined_default'\n"
+         "CI|STEP LINES|n=Lint\n"
+         "(8 output lines suppressed)\n"
+         "src/billing.py:14:16: F821 undefined name 'undefined_default'\n"
+         "(1 output lines suppressed)\n"
+         "CI|STEP LINES|n=job\n"
+         "ERROR: script returned exit code 1\n"
+         "Finished: FAILURE"},
+        {repeats,
+         "::group::Link\n"
+         "CI|BLOCK SUMMARY|provider=github_actions status=unknown steps=1 errors=4 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=Link st=unknown l=28 e=4 w=0\n"
+         "!CI|ERROR|s=Link msg=ld: error: relocation overflow\n"
+         "CI|STEP LINES|n=Link\n"
+         "(12 output lines suppressed)\n"
+         "ld: error: relocation overflow\n"
+         "(2 repeated lines suppressed)\n"
+         "(12 output lines suppressed)\n"
+         "ld: error: relocation overflow"},
+        {go_test,
+         "::group::Test\n"
+         "CI|BLOCK SUMMARY|provider=github_actions status=unknown steps=1 errors=2 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=Test st=unknown l=11 e=2 w=0\n"
+         "!CI|ERROR|s=Test msg=--- FAIL: TestA54 (0.00s)\n"
+         "CI|STEP LINES|n=Test\n"
+         "(9 output lines suppressed)\n"
+         "--- FAIL: TestA54 (0.00s)\n"
+         "FAIL\texample.com/m\t0.004s"},
+    };
+    for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
+}
+
+TEST(CiLogPlugin, TroubleThatNoLineCallsAFailureLeavesTheStatusUnknown) {
+    // Each line names trouble without an error word: the summary says
+    // neither success nor failure, and no count says none.
+    for (const std::string_view trouble :
+         {"/usr/bin/ld: cannot find -lssl: No such file or directory", "E: Unable to locate package libqt6-dev",
+          "npm ERR! code ELIFECYCLE", "api/v1/bad31.proto:7:3: \"Foo\" is not defined."}) {
+        const std::string log = "[Pipeline] { (Build)\n" + numbered("compiling unit ", 24) + std::string(trouble) +
+                                "\n" + numbered("packing unit ", 4) + "[Pipeline] }\n";
+        const std::string out = compact_ci_log(log);
+        EXPECT_NE(out.find("provider=jenkins status=unknown steps=1 errors=1 "), std::string::npos) << out;
+        EXPECT_NE(out.find("CI|STEP|n=Build st=unknown l=29 e=1 w=0"), std::string::npos) << out;
+        EXPECT_NE(out.find("\n(24 output lines suppressed)\n" + std::string(trouble) + "\n(4 output lines suppressed)"),
+                  std::string::npos)
+            << out;
+    }
 }
 
 TEST(CiLogPlugin, ShortOrBlankSlicesStayAsTheyWere) {
@@ -281,7 +400,9 @@ TEST(CiLogPlugin, LinesOutsideTheRunnersFramingStayAsWritten) {
          "[Pipeline] { (Build)\n"
          "CI|BLOCK SUMMARY|provider=jenkins status=failed steps=2 errors=1 warn=0 art=0 cache=0 retry=0\n"
          "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
-         "!CI|ERROR|s=job msg=Finished: FAILURE\n" +
+         "!CI|ERROR|s=job msg=Finished: FAILURE\n"
+         "CI|STEP LINES|n=job\n"
+         "Finished: FAILURE\n" +
              foreign},
     };
     for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;

@@ -22,7 +22,9 @@ def test_ci_run_becomes_summary_failing_steps_and_first_error():
     assert tokens == [{"Text": "Run make build\n"
                        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0\n"
                        "CI|STEP|n=Build st=failed l=14 e=2 w=0\n"
-                       "!CI|ERROR|s=Build msg=Build failed\nProcess completed with exit code 1."}]
+                       "!CI|ERROR|s=Build msg=Build failed\n"
+                       "CI|STEP LINES|n=Build\n(12 output lines suppressed)\n"
+                       "::error::Build failed\nProcess completed with exit code 1."}]
     assert paths == {}
 
 
@@ -74,7 +76,8 @@ def test_a_runners_log_keeps_the_lines_before_its_framing_and_its_failures():
     failure = 'Parse error near line 6: near "SELEC": syntax error\n'
     text = before + steps + failure + steps
     back = zantibrel.decompress(zantibrel.compress(text))
-    assert back.startswith(before + "::group::Step 0\nCI|BLOCK SUMMARY|provider=github_actions status=failed "), back
+    # The failure names trouble; no line says the step failed.
+    assert back.startswith(before + "::group::Step 0\nCI|BLOCK SUMMARY|provider=github_actions status=unknown "), back
     assert failure in back
 
 

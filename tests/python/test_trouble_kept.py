@@ -40,6 +40,45 @@ def test_a_runners_log_keeps_its_trouble_and_claims_no_success(head, trouble):
     assert " errors=0 " not in restored
 
 
+# The openers of a step of six runners.
+STEP_OPENERS = [
+    "::group::Test suite\n",
+    "##[group]Run cargo test\n",
+    "[Pipeline] { (Test suite)\n",
+    "section_start:1712000000:test_suite\r\x1b[0KTest suite\n",
+    "##[section]Starting: Test suite\n",
+    "travis_fold:start:test_suite\n",
+]
+
+# Lines of trouble that hold none of the words a tally of errors is made of.
+TROUBLE_WITHOUT_AN_ERROR_WORD = [
+    "/usr/bin/ld: cannot find -lssl: No such file or directory",
+    "E: Unable to locate package libqt6-dev",
+    "npm ERR! code ELIFECYCLE",
+]
+
+
+@pytest.mark.parametrize("opener", STEP_OPENERS)
+@pytest.mark.parametrize("trouble", TROUBLE_WITHOUT_AN_ERROR_WORD)
+def test_a_step_among_other_tools_lines_claims_no_success_over_its_trouble(opener, trouble):
+    restored = rt(opener + "[INFO] " + "-" * 72 + "\nrunning 7 tests\n" + trouble + "\nCompiling serde v1.0.203\n")
+    assert trouble in restored
+    assert "status=success" not in restored
+    assert " errors=0 " not in restored
+
+
+def test_a_jenkins_stage_of_several_tools_claims_no_success_over_their_trouble():
+    stage = ("[Pipeline] { (Build)\nnpm ERR! code ELIFECYCLE\n"
+             "platform linux -- Python 3.12.1, pytest-8.0.0, pluggy-1.4.0\n"
+             "api/v1/bad31.proto:7:3: \"Foo\" is not defined.\n")
+    restored = rt(stage)
+    for line in ("npm ERR! code ELIFECYCLE", 'api/v1/bad31.proto:7:3: "Foo" is not defined.'):
+        assert line in restored
+    assert "status=success" not in restored
+    assert " errors=0 " not in restored
+    assert " st=ok " not in restored
+
+
 def test_a_github_step_that_ends_in_an_error_is_the_step_that_failed():
     stamp = "2024-01-15T10:00:00.1234567Z "
     log = "".join(
@@ -148,3 +187,108 @@ def test_a_java_trace_keeps_every_frames_place(trace):
     assert "(...)" not in restored
     frames = [line for line in restored.splitlines() if line.lstrip().startswith("at ")]
     assert frames and all(frame in trace.splitlines() for frame in frames)
+
+
+# A failing step of each runner the CI log compaction knows, as the runner
+# prints it: its opening lines, then the tool's output, then its close.
+STEP_FRAMES = {
+    "github": ("##[group]Run make check\nmake check\nshell: /usr/bin/bash -e {0}\n##[endgroup]\n",
+               "##[error]Process completed with exit code 2.\n"),
+    "gitlab": ("Running with gitlab-runner 16.11.0 (91a27b2a)\n"
+               "section_start:1712000000:step_script\r\x1b[0KExecuting \"step_script\" stage of the job script\n"
+               "$ make check\n",
+               "section_end:1712000001:step_script\r\x1b[0K\nERROR: Job failed: exit code 2\n"),
+    "jenkins": ("[Pipeline] stage\n[Pipeline] { (Check)\n[Pipeline] sh\n+ make check\n",
+                "[Pipeline] }\n[Pipeline] // stage\nERROR: script returned exit code 2\nFinished: FAILURE\n"),
+    "azure": ("##[section]Starting: Check\nScript contents:\nmake check\n",
+              "##[error]Bash exited with code '2'.\n##[section]Finishing: Check\n"),
+    "buildkite": ("--- :hammer: Check\n$ make check\n", "^^^ +++\n🚨 Error: The command exited with status 2\n"),
+    "teamcity": ("##teamcity[blockOpened name='Check']\n",
+                 "##teamcity[buildProblem description='make check exited with code 2']\n"
+                 "##teamcity[blockClosed name='Check']\n"),
+    "travis": ("travis_fold:start:check\n$ make check\n", "travis_fold:end:check\nThe command \"make check\" exited with 2.\n"),
+    "custom": ("### Step: check\n$ make check\n", "make: *** [Makefile:12: check] Error 2\n"),
+}
+
+# What tools print when they fail, read here on its own terms: a reader's
+# rule, not the module's.
+TROUBLE_LINE = re.compile(
+    r"(?i)\b(errors?|err!|fail(ed|ure|s)?|fatal|exception|traceback|panic(ked)?|denied|refused|cannot|can't|"
+    r"could not|unable to|not found|no such file|undefined|not defined|segmentation fault|core dumped|killed|"
+    r"timed out|aborted|conflicts?|rejected|forbidden|unauthorized|invalid)\b|^\s*E: |exit (code|status) [1-9]|"
+    r"non-zero")
+COLOUR = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]")
+# Times, which a form may write as offsets; a record's members, which a form
+# may lay out anew; and the quiet level words of a log line, which a form may
+# leave out: none of them tells what went wrong.
+STAMP = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d:\d\d[.,\d]*(Z|[+-]\d\d:?\d\d| ?UTC)?|"
+                   r"\b[A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d\b|\d\d/[A-Z][a-z]{2}/\d{4}[: ]\d\d:\d\d:\d\d( [+-]\d{4})?")
+MESSAGE_MEMBERS = ("Output", "msg", "message", "MESSAGE", "log", "event", "error", "err")
+TIME_MEMBERS = {"time", "Time", "ts", "timestamp", "@timestamp", "Elapsed", "elapsed"}
+QUIET_LEVELS = {"info", "debug", "trace", "notice"}
+
+
+def reading_words(line):
+    line = COLOUR.sub("", line)
+    if line.lstrip().startswith("{"):
+        try:
+            record = json.loads(line)
+        except ValueError:
+            record = None
+        if isinstance(record, dict):
+            said = [str(record[key]) for key in MESSAGE_MEMBERS if key in record]
+            line = " ".join(said or [str(v) for k, v in record.items() if k not in TIME_MEMBERS])
+    words = re.findall(r"[a-z0-9_]{3,}", STAMP.sub(" ", line).lower())
+    return [word for word in words if word not in QUIET_LEVELS]
+
+
+def lost_trouble(text, restored):
+    """The lines of trouble of `text` no line of `restored` holds every word of."""
+    back = [COLOUR.sub("", line).lower() for line in restored.split("\n")]
+    lost = []
+    for line in text.split("\n"):
+        words = reading_words(line)
+        if words and TROUBLE_LINE.search(COLOUR.sub("", line)) and not any(all(w in b for w in words) for b in back):
+            lost.append(line)
+    return lost
+
+
+SAMPLE_ROOT = Path(__file__).resolve().parents[1] / "fixtures"
+
+
+def samples():
+    for folder in ("real", "tool_output"):
+        for path in sorted((SAMPLE_ROOT / folder).rglob("*")):
+            if path.is_file() and path.suffix != ".md":
+                yield pytest.param(path, id=str(path.relative_to(SAMPLE_ROOT)))
+
+
+@pytest.mark.parametrize("path", list(samples()))
+def test_a_failing_step_keeps_every_trouble_line_of_the_tool_it_ran(path):
+    text = path.read_text(encoding="utf-8", errors="replace")
+    body = text if text.endswith("\n") else text + "\n"
+    # A line the sample's own plugin does not keep alone is that plugin's
+    # to keep, not the step's.
+    lost_alone = set(lost_trouble(body, rt(body)))
+    lost = {}
+    for runner, (head, tail) in STEP_FRAMES.items():
+        missing = [line for line in lost_trouble(body, rt(head + body + tail)) if line not in lost_alone]
+        if missing:
+            lost[runner] = missing[:3]
+    assert not lost
+
+
+@pytest.mark.parametrize("line", [
+    "error: cost $PL here",
+    "$PY|EX|ValueError|bad",
+    "fatal: $JST|com.example.Main|run|Main.java|3",
+    "x // [FUZZY_DUP] base=$P1, patch=0:x->y error",
+    "error: $M1 and $P1 missing",
+    "(3 output lines suppressed) error",
+    "CI|STEP LINES|n=Build failed",
+])
+def test_a_line_of_trouble_that_looks_like_a_marker_comes_back_as_written_from_its_step(line):
+    log = "::group::Build\n" + "".join(f"compiling unit {i} of the release\n" for i in range(30)) + line + "\n"
+    restored = rt(log + "::endgroup::\n")
+    assert "CI|STEP LINES|n=Build\n" in restored
+    assert restored.endswith("\n" + line + "\n")

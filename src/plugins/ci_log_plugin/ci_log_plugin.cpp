@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/utils/aho_corasick.hpp"
@@ -15,10 +14,10 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "base/utils/error_words.hpp"
 #include "base/utils/zero_tallies.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
+#include "plugins/ci_log_plugin/step_trouble_lines.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -103,10 +102,6 @@ struct CiKeywordTables {
                           "store_artifacts",    "artifacts uploaded",  "publish artifacts", "publishing artifacts"};
     KeywordTable retry{"retrying", "re-running", "job retry", "retry attempt"};
     KeywordTable warning{"::warning", "##[warning]", "warning:", "warn ", "status='warning'"};
-    KeywordTable error{"::error",           "##[error]",    "error:",           "failed",
-                       "failure",           "exception",    "exited with code", "exit code 1",
-                       "finished: failure", "buildproblem", "status='error'",   "status='failure'",
-                       "errored",           "the command"};
     KeywordTable failure_status{
         {"process completed with exit code 1", "error: job failed", "finished: failure", "failed", "exited with code 1",
          "exit status 1", "travis job failed", "buildstatus status='failure'", "status='failure'"},
@@ -131,9 +126,12 @@ const AhoCorasick& marker_search() {
 struct CiStep {
     std::string name;
     std::size_t lines = 0;
+    // Its lines of trouble.
     std::size_t errors = 0;
     std::size_t warnings = 0;
+    // A line of the step said that it failed.
     bool failed = false;
+    StepTroubleLines trouble;
 };
 
 // The steps in order of first appearance; a name opened again continues its
@@ -143,11 +141,12 @@ public:
     std::size_t push_step(std::string name) {
         if (const auto found = index_.find(name); found != index_.end()) return found->second;
         index_.emplace(name, steps_.size());
-        steps_.push_back(CiStep{std::move(name)});
+        steps_.emplace_back().name = std::move(name);
         return steps_.size() - 1;
     }
     CiStep& operator[](std::size_t index) { return steps_[index]; }
     const std::vector<CiStep>& steps() const { return steps_; }
+    std::vector<CiStep>& steps() { return steps_; }
 
 private:
     std::vector<CiStep> steps_;
@@ -164,10 +163,6 @@ struct CiRun {
     std::size_t cache = 0;
     std::size_t retries = 0;
     std::optional<std::size_t> current;
-    // Distinct failure lines in log order, other than the one the first
-    // error message was read from.
-    std::vector<std::string_view> failure_lines;
-    std::unordered_set<std::string_view> seen_failure_lines;
 };
 
 // The text without every `level` word that opens a word of its own: in
@@ -210,18 +205,16 @@ void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     }
 }
 
-// A line that names a failure, by the kit's one rule, once its tallies of no
-// failures are set aside: they name a failure without one having happened,
-// and say nothing of the rest of the line ("[ERROR] Tests run: 14,
-// Failures: 1, Errors: 0").
-bool is_failure_content_line(std::string_view rest) { return holds_error_word(rest) || is_failure_line(rest); }
+// The marks a runner opens a line with to say that a step failed.
+constexpr std::array<std::string_view, 3> kRunnerErrorMarks = {"::error", "##[error]", "##teamcity[buildProblem"};
 
-void note_failure_line(CiRun& run, std::string_view line, bool failure, bool gave_first_error) {
-    if (!failure || !run.seen_failure_lines.insert(line).second) return;
-    if (!gave_first_error) run.failure_lines.push_back(line);
+bool opens_with_runner_error_mark(std::string_view line) {
+    return std::any_of(kRunnerErrorMarks.begin(), kRunnerErrorMarks.end(),
+                       [&](std::string_view mark) { return line.starts_with(mark); });
 }
 
-void count_content_line(CiRun& run, std::string_view line) {
+// A content line as written (`written`) and trimmed (`line`).
+void count_content_line(CiRun& run, std::string_view written, std::string_view line) {
     const std::size_t index = run.current ? *run.current : run.steps.push_step("job");
     CiStep& step = run.steps[index];
     ++step.lines;
@@ -233,25 +226,25 @@ void count_content_line(CiRun& run, std::string_view line) {
         ++run.warnings;
         ++step.warnings;
     }
-    bool gave_first_error = false;
-    const std::string blanked = holds_zero_tally(line) ? without_zero_tallies(line) : std::string();
-    const std::string_view rest = blanked.empty() ? line : std::string_view(blanked);
-    const bool failure = is_failure_content_line(rest) || t.error.matches(rest);
-    if (failure) {
+    // The kit's one rule of trouble, its tallies of no failures set aside
+    // ("[ERROR] Tests run: 14, Failures: 1, Errors: 0" names one), or a
+    // stack rolled back.
+    const bool trouble = is_failure_line(line);
+    if (trouble) {
         ++run.errors;
         ++step.errors;
-        step.failed = true;
-        if (!run.first_error) {
-            run.first_error = "s=" + step.name + " msg=" + error_message(line);
-            gave_first_error = true;
-        }
+        // A line of trouble says what went wrong; the runner's own mark, or
+        // a line of the failure table below, says that the step failed.
+        if (opens_with_runner_error_mark(line)) step.failed = true;
+        if (!run.first_error) run.first_error = "s=" + step.name + " msg=" + error_message(line);
     }
-    note_failure_line(run, line, failure, gave_first_error);
+    step.trouble.add(written, line, trouble);
     settle_status(run, step, line);
 }
 
 void read_line(CiRun& run, std::string_view raw) {
-    const std::string_view line = trim_unicode_space(raw);
+    const std::string_view written = trim_end_unicode_space(raw);
+    const std::string_view line = trim_start_unicode_space(written);
     if (line.empty()) return;
     if (auto name = parse_step_name(line)) {
         run.current = run.steps.push_step(std::move(*name));
@@ -260,25 +253,44 @@ void read_line(CiRun& run, std::string_view raw) {
     } else if (is_step_end_line(line)) {
         run.current.reset();
     } else {
-        count_content_line(run, line);
+        count_content_line(run, written, line);
     }
 }
 
 bool is_of_interest(const CiStep& step) { return step.failed || step.errors > 0 || step.warnings > 0; }
 
+// "ok" only where no line of the step named trouble; where lines did but
+// none said the step failed, neither.
+std::string_view step_status(const CiStep& step) {
+    if (step.failed) return "failed";
+    return step.errors > 0 ? "unknown" : "ok";
+}
+
 std::string step_line(const CiStep& step) {
-    return "CI|STEP|n=" + step.name + " st=" + (step.failed ? "failed" : "ok") + " l=" + std::to_string(step.lines) +
+    return "CI|STEP|n=" + step.name + " st=" + std::string(step_status(step)) + " l=" + std::to_string(step.lines) +
            " e=" + std::to_string(step.errors) + " w=" + std::to_string(step.warnings);
 }
 
+// At most six steps, but every step that holds a line of trouble: its
+// lines are written under its name.
 void push_step_lines(OutputLines& out, const std::vector<CiStep>& steps) {
     const bool only_interesting = std::any_of(steps.begin(), steps.end(), is_of_interest);
     std::size_t written = 0;
     for (const CiStep& step : steps) {
-        if (written == kMaxStepLines) break;
         if (only_interesting && !is_of_interest(step)) continue;
+        if (written >= kMaxStepLines && step.errors == 0) continue;
         out.push_back(step_line(step));
         ++written;
+    }
+}
+
+// Under each step that holds lines of trouble, in the steps' order: its name,
+// then its lines of trouble as written with the lines left out counted.
+void append_trouble_lines(std::string& out, std::vector<CiStep>& steps) {
+    for (CiStep& step : steps) {
+        if (!step.trouble.holds_trouble()) continue;
+        out.append("\nCI|STEP LINES|n=").append(step.name);
+        for (const std::string& line : step.trouble.take_lines()) out.append("\n").append(line);
     }
 }
 
@@ -292,36 +304,17 @@ std::string summary_line(std::string_view provider, const CiRun& run) {
            " cache=" + std::to_string(run.cache) + " retry=" + std::to_string(run.retries);
 }
 
-// The summary keeps one error message; every other distinct failure line it
-// would drop is added after it, in log order. Where they do not all fit in
-// the log's own length, the log stays as written: no failure line is dropped.
-std::string keep_dropped_failure_lines(std::string compacted, const std::vector<std::string_view>& failure_lines,
-                                       std::string_view log) {
-    const std::vector<std::string_view> written = split_lines_crlf_or_lf(compacted);
-    const std::unordered_set<std::string_view> kept(written.begin(), written.end());
-    std::vector<std::string_view> added;
-    std::size_t size = compacted.size();
-    for (const std::string_view line : failure_lines) {
-        if (kept.contains(line)) continue;
-        size += 1 + line.size();
-        if (size > log.size()) return std::string(log);
-        added.push_back(line);
-    }
-    compacted.reserve(size);
-    for (const std::string_view line : added) {
-        compacted.push_back('\n');
-        compacted.append(line);
-    }
-    return compacted;
-}
-
 // The run's status, as its lines stated it or, where none did, from its
-// errors: success only where none of its lines reports a failure, whatever
-// a later line says ("success" after a step that failed).
+// lines of trouble: success only where none of its lines names trouble,
+// whatever a later line says ("success" after a step that failed); failed
+// where a line said a step failed; else neither.
 std::string_view settled_status(const CiRun& run) {
-    if (run.status == "unknown") return run.errors > 0 ? "failed" : "success";
-    if (run.status == "success" && run.errors > 0) return "unknown";
-    return run.status;
+    if (run.errors == 0) return run.status == "unknown" ? "success" : run.status;
+    if (run.status == "success") return "unknown";
+    if (run.status != "unknown") return run.status;
+    const std::vector<CiStep>& steps = run.steps.steps();
+    return std::any_of(steps.begin(), steps.end(), [](const CiStep& step) { return step.failed; }) ? "failed"
+                                                                                                   : "unknown";
 }
 
 // One run of a runner's log, from its first framing line to its closing
@@ -337,7 +330,10 @@ std::string compact_ci_run(std::string_view text, std::string_view stripped) {
     push_step_lines(out, run.steps.steps());
     if (run.first_error) out.push_back("!CI|ERROR|" + *run.first_error);
     std::string compacted = retain_first_error_line(text, join_lines_or_original(std::move(out), stripped));
-    return keep_dropped_failure_lines(std::move(compacted), run.failure_lines, text);
+    append_trouble_lines(compacted, run.steps.steps());
+    // Where the lines of trouble do not fit in the log's own length, the log
+    // stays as written: none is dropped.
+    return compacted.size() > text.size() ? std::string(text) : compacted;
 }
 
 // The lines of a runner's run, by index: from its first framing line to its

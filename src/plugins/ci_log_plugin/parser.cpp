@@ -99,6 +99,14 @@ std::optional<std::string> jenkins_stage_name(std::string_view rest) {
     return clean_step_name(rest);
 }
 
+// A test's result as go test writes it ("--- FAIL: TestA (0.00s)"): the
+// same opening as a Buildkite heading ("--- :pipeline: Build"), but a line
+// of the step's output.
+bool is_test_result_line(std::string_view line) {
+    const std::string_view rest = after_prefix(line, "--- ");
+    return rest.starts_with("FAIL:") || rest.starts_with("PASS:") || rest.starts_with("SKIP:");
+}
+
 std::optional<std::string> run_step_name(std::string_view line) {
     while (line.starts_with("Run ")) line.remove_prefix(4);
     return clean_step_name(line);
@@ -122,7 +130,7 @@ std::optional<std::string> parse_step_name(std::string_view line) {
     if (line.starts_with("##[section]") && !line.starts_with("##[section]Finishing:")) {
         return clean_step_name(after_prefix(line, "##[section]"));
     }
-    if (line.starts_with("--- ")) return clean_step_name(after_prefix(line, "--- "));
+    if (line.starts_with("--- ") && !is_test_result_line(line)) return clean_step_name(after_prefix(line, "--- "));
     if (line.starts_with("+++ ")) return clean_step_name(after_prefix(line, "+++ "));
     if (line.starts_with("[Pipeline] { (")) return jenkins_stage_name(after_prefix(line, "[Pipeline] { ("));
     if (line.starts_with("section_start:")) {
