@@ -286,7 +286,7 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineEndsAtItsLastLine) {
                   "blocks over blank lines");
 }
 
-TEST(TextSlicer, BlankLinesInsideAYamlBlockScalarStayInItsParagraph) {
+TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         // A script in a ConfigMap: the blank line inside is data; the one
         // after the block's last line, before a line no deeper than its key,
@@ -309,6 +309,14 @@ TEST(TextSlicer, BlankLinesInsideAYamlBlockScalarStayInItsParagraph) {
         // blank lines between paragraphs go.)
         {"echo a |\n  b\n\n  c", {"echo a |\n  b\n  c"}},
         {"cmd: echo a |\n  b\n\n  c", {"cmd: echo a |\n  b\n  c"}},
+        // A quoted scalar over several lines: each empty line is a line feed
+        // of its value, up to the line that closes it.
+        {"msg: 'one\n\n  two'\nnext: 1\n\nafter", {"msg: 'one\n\n  two'\nnext: 1", "after"}},
+        {"- 'it''s\n\n\n  z'\n- q", {"- 'it''s\n\n\n  z'\n- q"}},
+        {"\"k\": \"a \\\"b\n\n  c\"", {"\"k\": \"a \\\"b\n\n  c\""}},
+        // Closed on its line, or a quote inside a key: nothing held.
+        {"say: 'closed' then 'open\n\nnext", {"say: 'closed' then 'open", "next"}},
+        {"don't: 'x\n\nnext", {"don't: 'x", "next"}},
         {"k: |x\n  b\n\n  c", {"k: |x\n  b\n  c"}},
         // A block scalar in an indented block: its blank lines are data; after
         // it, one blank line before the indented block goes on is dropped, and

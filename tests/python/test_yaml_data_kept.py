@@ -71,6 +71,11 @@ REPROS = [
     pytest.param("apiVersion: v1\nkind: ConfigMap\nmetadata:\n  name: scripts\ndata:\n  run.sh: |\n    #!/bin/sh\n"
                  "    set -e\n\n    echo hi\n  motd: |+\n    welcome\n\n\n  level: info\n",
                  "    set -e\n\n    echo hi\n", id="configmap-script-with-blank-lines"),
+    # The library writes a text holding line feeds quoted over several lines,
+    # each empty line standing for a line feed.
+    pytest.param(yaml.safe_dump({"script": "x\n\ny\n", "steps": [{"note": "one two\nthree", "n": 1}, "a\n\n\nb"]},
+                                sort_keys=False),
+                 None, id="quoted-over-several-lines"),
 ]
 
 
@@ -96,3 +101,14 @@ def test_every_generated_document_comes_back_with_the_same_data():
     # plugin leaves as written where one of its values cannot be written: a
     # quarter of the streams, not a third.)
     assert rewritten >= len(texts) // 4
+
+
+def test_every_generated_document_in_the_librarys_own_styles_comes_back_with_the_same_data():
+    # Written again by the library as it writes by default: a text holding
+    # line feeds quoted over several lines, each empty line a line feed.
+    changed = []
+    for text in documents(seed=87, count=300):
+        dumped = yaml.safe_dump_all(loaded(text), sort_keys=False)
+        if loaded(restored(dumped)) != loaded(dumped):
+            changed.append(dumped)
+    assert changed == []

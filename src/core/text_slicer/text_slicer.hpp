@@ -14,7 +14,7 @@
 #include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/xml_document_span.hpp"
-#include "core/text_slicer/yaml_block_scalar_span.hpp"
+#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
 #include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
@@ -130,7 +130,7 @@ private:
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
     XmlDocumentSpan xml_document_;
-    YamlBlockScalarSpan yaml_block_;
+    YamlMultilineScalarSpan yaml_block_;
     // Blank lines that would end the paragraph, held until the line after
     // them tells whether they belong to a block scalar's value or stand
     // inside a block that goes on past them (held_blank_lines_fate); owned

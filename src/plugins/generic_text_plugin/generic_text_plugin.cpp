@@ -8,7 +8,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/rewritten_line.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "core/text_slicer/yaml_block_scalar_span.hpp"
+#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/progress_rewrites.hpp"
 
@@ -39,7 +39,7 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
     std::size_t blank_run = 0;
     // The blank lines the slicer kept inside a YAML block scalar are part of
     // its value: they stay as they stand.
-    YamlBlockScalarSpan block_scalar;
+    YamlMultilineScalarSpan block_scalar;
     // Most texts hold neither byte: one look at the whole text spares every
     // line its own search.
     const bool holds_cr = cleaned.find('\r') != std::string::npos;

@@ -45,10 +45,11 @@ struct DocumentFrame {
 // first byte after its anchor and tag.
 ScalarStyle scalar_style_at(std::string_view text, std::size_t position);
 
-// Whether the scalar read at `position` is folded and keeps its trailing
-// line breaks (">+"): the library's reader reads such a scalar a trailing
-// line break short, so its reading is not the slice's data.
-bool is_folded_keeping_trailing_lines_at(std::string_view text, std::size_t position);
+// Whether the library's reader may read the scalar at `position` other than
+// as the slice's data: a folded scalar that keeps its trailing line breaks
+// (">+") it reads a line break short, and a quoted scalar over several lines
+// loses line breaks to the empty lines before its closing quote.
+bool is_misread_at(std::string_view text, std::size_t position);
 
 // Whether the text comes back unchanged inside a scalar of that style: a
 // placeholder standing for it may be put back by the restore as it is.

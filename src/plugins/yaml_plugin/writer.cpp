@@ -1,6 +1,8 @@
 // The YAML writer of the plugin: a compacted document in block style, each value in the style it was read in.
 #include <array>
+#include <optional>
 
+#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
 #include "plugins/yaml_plugin/draft.hpp"
 
 namespace zantibrel {
@@ -304,9 +306,14 @@ ScalarStyle scalar_style_at(std::string_view text, std::size_t position) {
     }
 }
 
-bool is_folded_keeping_trailing_lines_at(std::string_view text, std::size_t position) {
+bool is_misread_at(std::string_view text, std::size_t position) {
     const std::size_t at = scalar_start(text, position);
-    if (at >= text.size() || text[at] != '>') return false;
+    if (at >= text.size()) return false;
+    if (text[at] == '\'' || text[at] == '"') {
+        const std::optional<std::size_t> past = past_yaml_closing_quote(text, at + 1, text[at]);
+        return text.substr(at, past.value_or(text.size()) - at).find('\n') != std::string_view::npos;
+    }
+    if (text[at] != '>') return false;
     // The header's indicators: a chomping and an indentation one, either first.
     const std::string_view indicators = text.substr(at + 1, 2);
     return indicators.find('+') != std::string_view::npos;

@@ -79,7 +79,7 @@ public:
 private:
     bool is_misread(const YAML::Node& node) const {
         const int position = node.Mark().pos;
-        return position >= 0 && is_folded_keeping_trailing_lines_at(text_, static_cast<std::size_t>(position));
+        return position >= 0 && is_misread_at(text_, static_cast<std::size_t>(position));
     }
 
     ScalarStyle style_of(const YAML::Node& node) const {

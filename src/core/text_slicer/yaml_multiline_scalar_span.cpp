@@ -1,6 +1,6 @@
-// Following a YAML block scalar from its header line to the line that ends it.
+// Following a YAML scalar that spans lines from the line that opens it to the line that ends it.
 
-#include "core/text_slicer/yaml_block_scalar_span.hpp"
+#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
 
 #include <optional>
 
@@ -112,24 +112,101 @@ std::optional<OpenedScalar> scalar_opened_by(std::string_view line) {
     return std::nullopt;
 }
 
+bool is_quote(char c) { return c == '\'' || c == '"'; }
+
+// A quoted scalar a line leaves open: the column of the node holding it, and
+// the quote that will close it.
+struct OpenedQuote {
+    std::size_t holder_column = 0;
+    char quote = '\0';
+};
+
+// The quoted scalar that opens at `value`, the start of a node's value, and
+// that the line does not close.
+std::optional<OpenedQuote> quote_left_open(std::string_view line, std::size_t value, std::size_t holder) {
+    if (value >= line.size() || !is_quote(line[value])) return std::nullopt;
+    if (past_yaml_closing_quote(line, value + 1, line[value])) return std::nullopt;
+    return OpenedQuote{holder, line[value]};
+}
+
+// Where the value after a key that ends at `colon` starts: past ":" and the
+// blanks that must follow it.
+std::optional<std::size_t> value_after_key(std::string_view line, std::size_t colon) {
+    if (colon >= line.size() || line[colon] != ':' || colon + 1 >= line.size() || !is_inline_blank(line[colon + 1])) {
+        return std::nullopt;
+    }
+    std::size_t value = colon + 1;
+    while (value < line.size() && is_inline_blank(line[value])) ++value;
+    return value;
+}
+
+// The quoted scalar a line leaves open: a key or a dash, then a quote that no
+// later quote of the line closes. Most lines hold no colon at all, or none
+// followed by a blank, and are answered by one byte search.
+std::optional<OpenedQuote> quote_opened_by(std::string_view line) {
+    std::size_t column = leading_spaces(line);
+    std::optional<std::size_t> dash;
+    while (column < line.size() && line[column] == '-' &&
+           (column + 1 == line.size() || is_inline_blank(line[column + 1]))) {
+        dash = column++;
+        while (column < line.size() && is_inline_blank(line[column])) ++column;
+    }
+    if (column < line.size() && is_quote(line[column])) {
+        // The item's own value, or a quoted key.
+        const std::optional<std::size_t> past = past_yaml_closing_quote(line, column + 1, line[column]);
+        if (!past) return dash ? std::optional<OpenedQuote>(OpenedQuote{*dash, line[column]}) : std::nullopt;
+        const std::optional<std::size_t> value = value_after_key(line, *past);
+        return value ? quote_left_open(line, *value, column) : std::nullopt;
+    }
+    // A plain key: the quote stands after its colon, never inside it.
+    const std::size_t colon = line.find(':', column);
+    if (colon == std::string_view::npos || colon == column) return std::nullopt;
+    const std::optional<std::size_t> value = value_after_key(line, colon);
+    if (!value || line.substr(column, colon - column).find_first_of("'\"") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return quote_left_open(line, *value, column);
+}
+
 }  // namespace
 
-void YamlBlockScalarSpan::step(std::string_view line) {
-    if (continues_with(line)) return;
+std::optional<std::size_t> past_yaml_closing_quote(std::string_view text, std::size_t from, char quote) {
+    for (std::size_t at = text.find(quote, from); at != std::string_view::npos; at = text.find(quote, at)) {
+        if (quote == '\'' && at + 1 < text.size() && text[at + 1] == '\'') {
+            at += 2;
+            continue;
+        }
+        std::size_t backslashes = 0;
+        while (quote == '"' && at - backslashes > from && text[at - 1 - backslashes] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return at + 1;
+        ++at;
+    }
+    return std::nullopt;
+}
+
+void YamlMultilineScalarSpan::step(std::string_view line) {
+    if (continues_with(line)) {
+        if (closing_quote_ != '\0' && past_yaml_closing_quote(line, 0, closing_quote_)) reset();
+        return;
+    }
     reset();
     if (const std::optional<OpenedScalar> opened = scalar_opened_by(line)) {
         parent_indent_ = opened->holder_column;
         keeps_trailing_lines_ = opened->keeps_trailing_lines;
+    } else if (const std::optional<OpenedQuote> quoted = quote_opened_by(line)) {
+        parent_indent_ = quoted->holder_column;
+        closing_quote_ = quoted->quote;
     }
 }
 
-bool YamlBlockScalarSpan::continues_with(std::string_view line) const {
+bool YamlMultilineScalarSpan::continues_with(std::string_view line) const {
     return open() && leading_spaces(line) > parent_indent_;
 }
 
-void YamlBlockScalarSpan::reset() {
+void YamlMultilineScalarSpan::reset() {
     parent_indent_ = kClosed;
     keeps_trailing_lines_ = false;
+    closing_quote_ = '\0';
 }
 
 }  // namespace zantibrel

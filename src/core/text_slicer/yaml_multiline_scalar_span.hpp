@@ -1,0 +1,46 @@
+// YamlMultilineScalarSpan: follows a YAML scalar that spans lines, from the line that opens it until a line ends it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace zantibrel {
+
+// Follows a YAML scalar that spans lines: a block scalar ("run.sh: |",
+// "- >-", "key: |+ # note"), or a quoted one whose closing quote stands on a
+// later line ("msg: 'one", as YAML writers write a text holding line feeds),
+// from the line that opens it until a line indented no deeper than the node
+// that holds it, or, for a quoted one, the line that closes it. Blank lines
+// inside such a scalar are part of its value (in a quoted one each stands for
+// a line feed); while the scalar is open the slicer keeps them in the
+// paragraph, so the document comes back with the same data.
+class YamlMultilineScalarSpan {
+public:
+    // A non-blank line of the paragraph road, in input order: content of the
+    // open scalar, or a line that ends it and may open another.
+    void step(std::string_view line);
+    bool open() const { return parent_indent_ != kClosed; }
+    // Whether the non-blank `line`, coming next, is content of the open scalar.
+    bool continues_with(std::string_view line) const;
+    // Whether the open scalar keeps the blank lines after its last content
+    // line as its own ("|+", ">+"); the others leave them out of their value.
+    bool keeps_trailing_lines() const { return keeps_trailing_lines_; }
+    void reset();
+
+private:
+    static constexpr std::size_t kClosed = static_cast<std::size_t>(-1);
+
+    // The column of the node holding the scalar: its content lines stand deeper.
+    std::size_t parent_indent_ = kClosed;
+    bool keeps_trailing_lines_ = false;
+    // The quote that closes an open quoted scalar; none for a block scalar.
+    char closing_quote_ = '\0';
+};
+
+// Just past the quote that closes a YAML quoted scalar whose text goes on at
+// `from`; nothing where the text ends first. A doubled single quote stands
+// for itself; a double quote after an odd run of backslashes is escaped.
+std::optional<std::size_t> past_yaml_closing_quote(std::string_view text, std::size_t from, char quote);
+
+}  // namespace zantibrel
