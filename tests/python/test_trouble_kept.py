@@ -31,13 +31,17 @@ TROUBLE = [
 ]
 
 
-@pytest.mark.parametrize("head", RUNNER_HEADS)
-@pytest.mark.parametrize("trouble", TROUBLE)
-def test_a_runners_log_keeps_its_trouble_and_claims_no_success(head, trouble):
-    restored = rt(head + FILLER + trouble + "\nrunning 3 tests\n")
+def assert_trouble_kept_without_success(text, trouble):
+    restored = rt(text)
     assert trouble in restored
     assert "status=success" not in restored
     assert " errors=0 " not in restored
+
+
+@pytest.mark.parametrize("head", RUNNER_HEADS)
+@pytest.mark.parametrize("trouble", TROUBLE)
+def test_a_runners_log_keeps_its_trouble_and_claims_no_success(head, trouble):
+    assert_trouble_kept_without_success(head + FILLER + trouble + "\nrunning 3 tests\n", trouble)
 
 
 # The openers of a step of six runners.
@@ -61,10 +65,8 @@ TROUBLE_WITHOUT_AN_ERROR_WORD = [
 @pytest.mark.parametrize("opener", STEP_OPENERS)
 @pytest.mark.parametrize("trouble", TROUBLE_WITHOUT_AN_ERROR_WORD)
 def test_a_step_among_other_tools_lines_claims_no_success_over_its_trouble(opener, trouble):
-    restored = rt(opener + "[INFO] " + "-" * 72 + "\nrunning 7 tests\n" + trouble + "\nCompiling serde v1.0.203\n")
-    assert trouble in restored
-    assert "status=success" not in restored
-    assert " errors=0 " not in restored
+    lines = opener + "[INFO] " + "-" * 72 + "\nrunning 7 tests\n" + trouble + "\nCompiling serde v1.0.203\n"
+    assert_trouble_kept_without_success(lines, trouble)
 
 
 def test_a_jenkins_stage_of_several_tools_claims_no_success_over_their_trouble():

@@ -73,17 +73,29 @@ std::string_view without_properties(std::string_view text) {
     return text;
 }
 
+// Where a line's node starts, past its indentation and the dashes of the
+// sequence items it opens, and the column of the last such dash.
+struct NodeStart {
+    std::size_t column = 0;
+    std::optional<std::size_t> dash;
+};
+
+NodeStart node_start(std::string_view line) {
+    NodeStart start{leading_spaces(line), std::nullopt};
+    std::size_t& column = start.column;
+    while (column < line.size() && line[column] == '-' &&
+           (column + 1 == line.size() || is_inline_blank(line[column + 1]))) {
+        start.dash = column++;
+        while (column < line.size() && is_inline_blank(line[column])) ++column;
+    }
+    return start;
+}
+
 // The column of the node whose value a header after `before` opens: the key
 // of "key: |", the last dash of "- |"; nothing where `before` is neither.
 std::optional<std::size_t> holder_column(std::string_view before) {
     before = without_properties(trim_end_blanks(before));
-    std::size_t column = leading_spaces(before);
-    std::optional<std::size_t> dash;
-    while (column < before.size() && before[column] == '-' &&
-           (column + 1 == before.size() || is_inline_blank(before[column + 1]))) {
-        dash = column++;
-        while (column < before.size() && is_inline_blank(before[column])) ++column;
-    }
+    const auto [column, dash] = node_start(before);
     if (column == before.size()) return dash;
     if (before.back() == ':' && before.size() - column >= 2) return column;
     return std::nullopt;
@@ -144,13 +156,7 @@ std::optional<std::size_t> value_after_key(std::string_view line, std::size_t co
 // later quote of the line closes. Most lines hold no colon at all, or none
 // followed by a blank, and are answered by one byte search.
 std::optional<OpenedQuote> quote_opened_by(std::string_view line) {
-    std::size_t column = leading_spaces(line);
-    std::optional<std::size_t> dash;
-    while (column < line.size() && line[column] == '-' &&
-           (column + 1 == line.size() || is_inline_blank(line[column + 1]))) {
-        dash = column++;
-        while (column < line.size() && is_inline_blank(line[column])) ++column;
-    }
+    const auto [column, dash] = node_start(line);
     if (column < line.size() && is_quote(line[column])) {
         // The item's own value, or a quoted key.
         const std::optional<std::size_t> past = past_yaml_closing_quote(line, column + 1, line[column]);
