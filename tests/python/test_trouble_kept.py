@@ -129,7 +129,7 @@ def test_a_go_json_package_that_failed_with_no_test_failing_says_so():
     stream += "".join(go_event("pass", test, Elapsed=0) for test in tests)
     stream += go_event("output", Output="FAIL\texample.com/m\t0.01s\n") + go_event("fail", Elapsed=0.01)
     restored = rt(stream)
-    assert "PKG: example.com/m | FAIL | 20 tests, 20 passed, 0 failed" in restored
+    assert "PKG: example.com/m | FAIL | 20 tests, 20 passed, 0 skipped" in restored
     assert "SUMMARY: 1 packages (1 failed)," in restored
 
 
@@ -190,6 +190,28 @@ def test_a_go_test_run_cut_by_a_blank_line_anywhere_keeps_its_lines_and_claims_n
             assert_go_run_kept(text, rt(cut))
         except AssertionError as fault:
             raise AssertionError(f"cut before line {at + 1}: {lines[at]!r}") from fault
+
+
+GO_JSON_NO_FAILURE = re.compile(r"^(?:PKG|SUMMARY): .*\b0 failed", re.MULTILINE)
+
+
+def go_json_messages(events):
+    """What the failing tests of a go test -json stream printed of their own."""
+    failing = {event["Test"] for event in events if event["Action"] == "fail" and "Test" in event}
+    return [event["Output"].strip() for event in events if event["Action"] == "output"
+            and event.get("Test") in failing and not GO_PASSING.match(event["Output"].strip())
+            and not GO_RESULT.match(event["Output"])]
+
+
+@pytest.mark.parametrize("name", ["go_test_json_twenty.txt", "go_test_json_parallel_ledger.txt"])
+def test_a_go_test_json_stream_cut_by_a_blank_line_anywhere_keeps_its_messages_and_claims_no_pass(name):
+    lines = (TOOL_OUTPUT / name).read_text().splitlines()
+    messages = go_json_messages([json.loads(line) for line in lines])
+    assert messages
+    for at in range(1, len(lines)):
+        restored = rt("\n".join(lines[:at] + [""] + lines[at:]) + "\n")
+        assert not GO_JSON_NO_FAILURE.findall(restored), f"cut before line {at + 1}"
+        assert [message for message in messages if message not in restored] == [], f"cut before line {at + 1}"
 
 
 JAVA_NATIVE_FRAMES = (
