@@ -109,17 +109,19 @@ TEST(RustGoPlugin, GoTestBlockKeepsFailingTestsWithWhatTheyPrinted) {
               "[GO TEST] 3 passed, 0 failed in this block (0.003s)\n(7 passing test lines suppressed)\n");
 }
 
+// Lines of a go test run, why they make a case, and the text they become.
+struct GoTestCase {
+    std::string_view why;
+    std::string lines;
+    std::string text;
+};
+
 // A go test block leaves out only the tests that passed and printed nothing,
 // counted where they stood; every other line comes back in its place.
 TEST(RustGoPlugin, GoTestBlockKeepsEveryOtherLineInItsPlace) {
     const std::string passing = passing_runs({"TestAdd", "TestSub"});
     const std::string passing_note = "(4 passing test lines suppressed)\n";
-    struct Case {
-        std::string_view why;
-        std::string block;
-        std::string text;
-    };
-    const Case cases[] = {
+    const GoTestCase cases[] = {
         {"a failure message that another voice's line cuts from its result stays with its test",
          "=== RUN   TestA57\n    a_test.go:57: expected 3, got 4\n",
          "=== RUN   TestA57\n    a_test.go:57: expected 3, got 4\n"},
@@ -145,8 +147,8 @@ TEST(RustGoPlugin, GoTestBlockKeepsEveryOtherLineInItsPlace) {
         {"a failing verdict with no failing test under it", passing + "FAIL\texample.com/calc\t0.004s\n",
          passing + "FAIL\texample.com/calc\t0.004s\n"},
     };
-    for (const Case& c : cases) {
-        const std::string text = c.block + "cache hit 1\n";
+    for (const GoTestCase& c : cases) {
+        const std::string text = c.lines + "cache hit 1\n";
         const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
         const RustGoBlockResult result = compress_go_test(lines, 0);
         EXPECT_EQ(result.text, c.text) << c.why;
@@ -163,12 +165,7 @@ TEST(RustGoPlugin, GoTestSliceOpeningOrClosingAnywhereInARun) {
     const std::string passing_note = "(6 passing test lines suppressed)\n";
     const std::string one_failed = "[GO TEST] 3 passed, 1 failed in this block\n";
     const std::string failing_verdict = "FAIL\nFAIL\texample.com/calc\t0.006s\n";
-    struct Case {
-        std::string_view where;
-        std::string slice;
-        std::string text;
-    };
-    const Case cases[] = {
+    const GoTestCase cases[] = {
         {"at a test's failing result",
          "--- FAIL: TestParse (0.00s)\n    calc_test.go:13: expected 3, got 4\n" + passing,
          one_failed + "--- FAIL: TestParse (0.00s)\n    calc_test.go:13: expected 3, got 4\n" + passing_note},
@@ -206,7 +203,7 @@ TEST(RustGoPlugin, GoTestSliceOpeningOrClosingAnywhereInARun) {
         {"a run without -v", "--- FAIL: TestParse (0.00s)\n    calc_test.go:13: expected 3, got 4\n" + failing_verdict,
          "--- FAIL: TestParse (0.00s)\n    calc_test.go:13: expected 3, got 4\n" + failing_verdict},
     };
-    for (const Case& c : cases) EXPECT_EQ(compact(c.slice), c.text) << c.where;
+    for (const GoTestCase& c : cases) EXPECT_EQ(compact(c.lines), c.text) << c.why;
 }
 
 // A test block ends where the runner's own lines end: another tool's line
