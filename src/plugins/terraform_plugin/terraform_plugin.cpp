@@ -94,12 +94,12 @@ struct RunReading {
     std::optional<std::string> plan;
     std::size_t computed = 0;
 
-    // `heads_output`: the line is the first that is not blank, which heads the
-    // output as it stands, so it is never counted as left out.
     // Whether the run held nothing of a plan or an apply's actions, so that
     // one line may say what kind of quiet run it was.
     bool found_nothing() const { return !plan && !actions.kept_any() && computed == 0; }
 
+    // `heads_output`: the line is the first that is not blank, which heads the
+    // output as it stands, so it is never counted as left out.
     void read(std::string_view line, bool heads_output, const PluginContext& context) {
         const std::string_view t = trim_unicode_space(line);
         if (const auto resource = resource_regex().find(t)) {
