@@ -866,6 +866,46 @@ EOF
     capture ansible playbook_failure.txt "$(ansible-playbook --version | head -1)" ansible-playbook -i localhost, site.yml
 }
 
+terraform_runs() {
+    # No Debian package holds terraform: the step runs where it is installed.
+    command -v terraform >/dev/null || { skip "terraform" "terraform not installed"; return; }
+    fresh_dir "$WORK/terraform"
+    # The machine's own CLI settings stay out of the samples; the built-in
+    # terraform_data resource needs no provider to download.
+    export TF_CLI_CONFIG_FILE=/dev/null
+    cat >main.tf <<'EOF'
+resource "terraform_data" "bucket" {
+  input = "shop-logs"
+}
+
+resource "terraform_data" "migrate" {
+  triggers_replace = [terraform_data.bucket.id]
+  provisioner "local-exec" {
+    command = "echo 'running migrations'; echo 'applied 0001_init'; sleep 11; echo 'error: relation users already exists' >&2; exit 3"
+  }
+}
+
+resource "terraform_data" "seed" {
+  provisioner "local-exec" {
+    command = "printf 'seeding 3 rows\\ndone\\n'"
+  }
+}
+
+output "bucket" {
+  value = terraform_data.bucket.output
+}
+EOF
+    terraform init -no-color >/dev/null 2>&1 || { skip "terraform" "terraform init failed"; return; }
+    local version
+    version=$(terraform version | head -1)
+    capture terraform apply_failure.txt "$version" terraform apply -auto-approve
+    # The migration passes now and the bucket's input changes: the failed
+    # resource is replaced and the bucket updated in place.
+    sed -i 's/exit 3/exit 0/; s/input = "shop-logs"/input = "shop-logs-v2"/' main.tf
+    capture terraform apply_replace.txt "$version" terraform apply -auto-approve
+    capture terraform destroy.txt "$version" terraform destroy -auto-approve
+}
+
 valgrind_run() {
     ensure valgrind valgrind && ensure gcc gcc || { skip "valgrind" "valgrind or gcc not available"; return; }
     fresh_dir "$WORK/valgrind"
@@ -1750,7 +1790,7 @@ system_logs() {
 
 ALL_STEPS="c_make cmake_ninja ctest_run rust go_tests pytest_run python_traceback node_runs java_runs
     git_runs git_docs_runs hg_runs svn_runs cvs_runs bzr_runs darcs_runs fossil_runs system_logs
-    nginx_run postgres_run ansible_run valgrind_run clang_runs gcc_json_diagnostics sanitizer_runs
+    nginx_run postgres_run ansible_run terraform_runs valgrind_run clang_runs gcc_json_diagnostics sanitizer_runs
     gdb_backtrace make_parallel meson_build autoconf_configure php_runs ruby_exception perl_runs go_runs
     tsc_run python_linters pip_errors python_logging json_logs shellcheck_run yamllint_run xmllint_run
     jq_run sqlite_run python_http_server"
