@@ -2,7 +2,6 @@
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -12,7 +11,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
-#include "plugins/plugin_support/suppressed_lines_note.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/terraform_plugin/apply_lines.hpp"
 
 namespace zantibrel {
@@ -64,28 +63,20 @@ std::optional<std::string> quiet_run_line(std::string_view text) {
 class ActionLines {
 public:
     void keep(std::string line) {
-        note_progress_left_out();
+        progress_left_out_.push_note(lines_);
         lines_.push_back(std::move(line));
-        kept_any_ = true;
     }
-    void leave_out_progress() { ++progress_left_out_; }
+    void leave_out_progress() { progress_left_out_.leave_out(); }
     // Whether a line was kept: a count alone says nothing of what the run did.
-    bool kept_any() const { return kept_any_; }
+    bool kept_any() const { return !lines_.empty(); }
     OutputLines finish() && {
-        note_progress_left_out();
+        progress_left_out_.push_note(lines_);
         return std::move(lines_);
     }
 
 private:
-    void note_progress_left_out() {
-        if (progress_left_out_ == 0) return;
-        lines_.push_back(suppressed_lines_note(progress_left_out_, "progress"));
-        progress_left_out_ = 0;
-    }
-
     OutputLines lines_;
-    std::uint64_t progress_left_out_ = 0;
-    bool kept_any_ = false;
+    LeftOutLines progress_left_out_{"progress"};
 };
 
 // What one pass over a plan or apply run gathers.
