@@ -9,8 +9,9 @@ namespace zantibrel {
 
 // The lines, each followed by a line feed, in their order; under a rustc
 // diagnostic (from its "error…" or "warning…" head to the first line that
-// is none of rustc's) the lines that say nothing are left out and counted
-// where they stood, a run of them as one note where the note is the shorter:
+// is none of rustc's, a blank one too) the lines that say nothing are left
+// out and counted where they stood, a run of them as one note where the
+// note is the shorter:
 // - a code frame (its source lines, rows of marks, gutters and "..."
 //   elisions) where no row holds a label and no "help:" above it suggests a
 //   change: a frame with a label stays whole, so each label stays under the
