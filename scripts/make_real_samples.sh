@@ -304,6 +304,89 @@ EOF
     capture rust test_failures.txt "$version" env RUST_BACKTRACE=1 cargo test
 }
 
+# rust_crate NAME: a scratch binary crate NAME under the rust scratch directory,
+# made the current directory; its src/main.rs is read from standard input.
+rust_crate() {
+    fresh_dir "$WORK/rust/$1"
+    mkdir src
+    printf '[package]\nname = "%s"\nversion = "0.1.0"\nedition = "2021"\n' "$1" >Cargo.toml
+    cat >src/main.rs
+}
+
+# Code frames of several shapes: borrow errors with labels on three lines,
+# warnings with notes and help, type mismatches over lines far apart ("..."),
+# a span over many lines, and trait help with notes in library files.
+rust_frames() {
+    command -v cargo >/dev/null || ensure cargo cargo || { skip "rust_frames" "cargo not available"; return; }
+    export CARGO_NET_OFFLINE=true CARGO_TARGET_DIR=$WORK/rust/target
+    local version
+    version="$(cargo --version); $(rustc --version)"
+    rust_crate borrow <<'EOF'
+use std::collections::HashMap;
+
+fn longest(a: &str, b: &str) -> usize {
+    let n = a.len();
+    n.max(b.len())
+}
+
+fn main() {
+    let unused = 5;
+    let mut s = String::from("x");
+    let r1 = &mut s;
+    let r2 = &mut s;
+    println!("{}, {}", r1, r2);
+    let mut v = vec![1, 2, 3];
+    let first = &v[0];
+    v.push(4);
+    println!("{} {}", first, longest("a", "b"));
+}
+EOF
+    capture rust borrow_errors.txt "$version" cargo build
+    rust_crate types <<'EOF'
+fn parse(s: &str) -> i32 {
+    s.parse().unwrap()
+}
+
+fn pick(flag: bool) -> i32 {
+    if flag {
+        1
+    } else {
+        let a = 2;
+        let b = 3;
+        let c = 4;
+        let d = a + b + c;
+        println!("{}", d);
+        "seven"
+    }
+}
+
+fn label(n: i32) -> String {
+    match n {
+        0 => "zero",
+        _ => "many",
+    }
+}
+
+fn main() {
+    let v = vec![1, 2, 3];
+    println!("{}", v.len() + parse("4"));
+    println!("{} {}", pick(true), label(2));
+}
+
+fn maybe(x: bool) -> i32 {
+    if x {
+        let a = 1;
+        let b = 2;
+        let c = 3;
+        let d = 4;
+        let e = 5;
+        a + b + c + d + e
+    }
+}
+EOF
+    capture rust type_errors.txt "$version" cargo build
+}
+
 # go_module NAME: an empty Go module example.com/NAME, made the current
 # directory, built offline with caches under the scratch directory.
 go_module() {
@@ -864,6 +947,46 @@ ansible_run() {
         msg: unreachable
 EOF
     capture ansible playbook_failure.txt "$(ansible-playbook --version | head -1)" ansible-playbook -i localhost, site.yml
+}
+
+terraform_runs() {
+    # No Debian package holds terraform: the step runs where it is installed.
+    command -v terraform >/dev/null || { skip "terraform" "terraform not installed"; return; }
+    fresh_dir "$WORK/terraform"
+    # The machine's own CLI settings stay out of the samples; the built-in
+    # terraform_data resource needs no provider to download.
+    export TF_CLI_CONFIG_FILE=/dev/null
+    cat >main.tf <<'EOF'
+resource "terraform_data" "bucket" {
+  input = "shop-logs"
+}
+
+resource "terraform_data" "migrate" {
+  triggers_replace = [terraform_data.bucket.id]
+  provisioner "local-exec" {
+    command = "echo 'running migrations'; echo 'applied 0001_init'; sleep 11; echo 'error: relation users already exists' >&2; exit 3"
+  }
+}
+
+resource "terraform_data" "seed" {
+  provisioner "local-exec" {
+    command = "printf 'seeding 3 rows\\ndone\\n'"
+  }
+}
+
+output "bucket" {
+  value = terraform_data.bucket.output
+}
+EOF
+    terraform init -no-color >/dev/null 2>&1 || { skip "terraform" "terraform init failed"; return; }
+    local version
+    version=$(terraform version | head -1)
+    capture terraform apply_failure.txt "$version" terraform apply -auto-approve
+    # The migration passes now and the bucket's input changes: the failed
+    # resource is replaced and the bucket updated in place.
+    sed -i 's/exit 3/exit 0/; s/input = "shop-logs"/input = "shop-logs-v2"/' main.tf
+    capture terraform apply_replace.txt "$version" terraform apply -auto-approve
+    capture terraform destroy.txt "$version" terraform destroy -auto-approve
 }
 
 valgrind_run() {
@@ -1748,9 +1871,9 @@ system_logs() {
     copy_log /var/log/apt/term.log apt_term.log
 }
 
-ALL_STEPS="c_make cmake_ninja ctest_run rust go_tests pytest_run python_traceback node_runs java_runs
+ALL_STEPS="c_make cmake_ninja ctest_run rust rust_frames go_tests pytest_run python_traceback node_runs java_runs
     git_runs git_docs_runs hg_runs svn_runs cvs_runs bzr_runs darcs_runs fossil_runs system_logs
-    nginx_run postgres_run ansible_run valgrind_run clang_runs gcc_json_diagnostics sanitizer_runs
+    nginx_run postgres_run ansible_run terraform_runs valgrind_run clang_runs gcc_json_diagnostics sanitizer_runs
     gdb_backtrace make_parallel meson_build autoconf_configure php_runs ruby_exception perl_runs go_runs
     tsc_run python_linters pip_errors python_logging json_logs shellcheck_run yamllint_run xmllint_run
     jq_run sqlite_run python_http_server"

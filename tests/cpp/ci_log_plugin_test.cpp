@@ -87,29 +87,50 @@ TEST(CiLogPlugin, ClosingLinesAndProviders) {
     EXPECT_EQ(extract_service_value("x name='a", "name"), std::nullopt);
 }
 
+// A stage the log shows ended well, long enough that a failing step's lines
+// kept beside its summary leave the compaction shorter than the log.
+std::string passing_stage(std::string_view name, int lines) {
+    return "[Pipeline] { (" + std::string(name) + ")\n" + numbered("installing package ", lines) + "[Pipeline] }\n";
+}
+
+// The lines a compaction writes under a step's name, up to the next step's.
+std::string lines_under(std::string_view compacted, std::string_view step) {
+    const std::string heading = "CI|STEP LINES|n=" + std::string(step) + "\n";
+    const std::size_t at = compacted.find(heading);
+    if (at == std::string_view::npos) return "(no lines under " + std::string(step) + ")";
+    const std::size_t begin = at + heading.size();
+    const std::size_t next = compacted.find("\nCI|STEP LINES|", begin);
+    return std::string(compacted.substr(begin, next == std::string_view::npos ? next : next - begin));
+}
+
 TEST(CiLogPlugin, GithubRunBecomesSummaryFailingStepsAndFirstError) {
-    const std::string log = "Run make build\n::group::Build\n" + numbered("compiling unit ", 12) +
-                            "::error::Build failed\n::endgroup::\nProcess completed with exit code 1.";
+    const std::string build = numbered("compiling unit ", 12) + "::error::Build failed\n::endgroup::\n" +
+                              "Process completed with exit code 1.";
+    const std::string log = "Run make setup\n" + numbered("installing package ", 40) + "::group::Build\n" + build;
+    // The setup ended where the build opened; the build's end is not shown,
+    // and it failed: its output comes back as written, but the fold's close.
     EXPECT_EQ(compact_ci_log(log),
-              "Run make build\n"
+              "Run make setup\n"
               "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0\n"
+              "(40 output lines suppressed)\n"
               "CI|STEP|n=Build st=failed l=14 e=2 w=0\n"
               "!CI|ERROR|s=Build msg=Build failed\n"
-              "CI|STEP LINES|n=Build\n"
-              "(12 output lines suppressed)\n"
-              "::error::Build failed\n"
-              "Process completed with exit code 1.");
+              "CI|STEP LINES|n=Build\n" +
+                  numbered("compiling unit ", 12) + "::error::Build failed\nProcess completed with exit code 1.");
     // A step's output follows the fold of its command: the step whose output
     // ends in an error is the one that failed, not a step of its own.
-    std::string steps;
+    std::string steps = "##[group]Run make setup\n" + numbered("installing package ", 120);
     for (const std::string name : {"build", "test"}) {
         steps += "##[group]Run make " + name + "\nmake " + name + "\n##[endgroup]\n" + numbered(name + " unit ", 24) +
                  "##[error]Process completed with exit code 1.\n";
     }
     const std::string out = compact_ci_log(steps);
-    EXPECT_NE(out.find("status=failed steps=2 errors=2 "), std::string::npos) << out;
-    for (const std::string_view step : {"build", "test"}) {
-        EXPECT_NE(out.find("CI|STEP|n=Run make " + std::string(step) + " st=failed"), std::string::npos) << out;
+    EXPECT_NE(out.find("status=failed steps=3 errors=2 "), std::string::npos) << out;
+    for (const std::string name : {"build", "test"}) {
+        EXPECT_NE(out.find("CI|STEP|n=Run make " + name + " st=failed"), std::string::npos) << out;
+        EXPECT_EQ(lines_under(out, "Run make " + name), "make " + name + "\n" + numbered(name + " unit ", 24) +
+                                                            "##[error]Process completed with exit code 1.")
+            << out;
     }
 }
 
@@ -121,7 +142,8 @@ TEST(CiLogPlugin, TheErrorMessageKeepsNamesAndComesWhole) {
         {long_message, "!CI|ERROR|s=Test msg=" + long_message},
     };
     for (const auto& [line, error] : cases) {
-        const std::string log = "::group::Test\n" + numbered("running test ", 24) + line + "\n::endgroup::";
+        const std::string log = passing_stage("Setup", 60) + "[Pipeline] { (Test)\n" + numbered("running test ", 24) +
+                                line + "\n[Pipeline] }";
         const std::string compacted = compact_ci_log(log);
         const std::size_t at = compacted.find("!CI|ERROR|");
         ASSERT_NE(at, std::string::npos) << compacted;
@@ -130,191 +152,221 @@ TEST(CiLogPlugin, TheErrorMessageKeepsNamesAndComesWhole) {
 }
 
 TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
-    const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
+    const std::string passing =
+        "[Pipeline] { (Test)\n" + numbered("running test ", 12) + "12 passed, 0 failed\n[Pipeline] }";
     EXPECT_EQ(compact_ci_log(passing),
-              "::group::Test\n"
-              "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+              "[Pipeline] { (Test)\n"
+              "CI|BLOCK SUMMARY|provider=jenkins status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
               "CI|STEP|n=Test st=ok l=13 e=0 w=0");
-    // "unsuccessful" is no success; with a line of trouble and none that
-    // says the step failed, the status is neither.
-    const std::string deploy =
-        "::group::Deploy\n" + numbered("deploying shard ", 20) + "error: disk full\nDeploy unsuccessful\n::endgroup::";
-    EXPECT_NE(compact_ci_log(deploy).find("status=unknown"), std::string::npos);
     const std::pair<std::string, std::string_view> statuses[] = {
         {"Finished: UNSTABLE", "unstable"},
         {"job was canceled", "canceled"},
         {"uncanceled job", "success"},
         {"done: success", "success"},
         {"Failed: 0", "success"},
+        {"Process completed with exit code 0.", "success"},
         {"status: failed", "failed"},
         // A line of trouble by the kit's one rule is no success of its
         // block, nor a failure where no line says the step failed.
         {"Parse error near line 6: near \"SELEC\": syntax error", "unknown"},
+        {"error: disk full, deploy unsuccessful", "unknown"},
         // A tally of no errors beside a failure hides none.
         {"[ERROR] Tests run: 14, Failures: 1, Errors: 0, Skipped: 0", "unknown"},
         {"bash: ./x: Permission denied", "unknown"},
         {"Traceback (most recent call last):", "unknown"},
-        // The runner's own mark says the step failed.
+        // A runner's own mark, or an exit status other than 0 in any
+        // runner's words, says the step failed.
         {"##[error]Bash exited with code '2'.", "failed"},
         {"::error file=app.py,line=3::boom", "failed"},
         {"##teamcity[buildProblem description='make check exited with code 2']", "failed"},
+        {"The command \"make test\" exited with 2.", "failed"},
+        {"Done. Your build exited with 1.", "failed"},
+        {"ERROR: script returned exit code 1", "failed"},
+        {"Exited with code exit status 2", "failed"},
+        {"CircleCI received exit code 2", "failed"},
+        {"🚨 Error: The command exited with status 2", "failed"},
     };
     for (const auto& [line, status] : statuses) {
-        const std::string log = "::group::S\n" + numbered("line ", 48) + line + "\n::endgroup::";
+        const std::string log =
+            passing_stage("Setup", 120) + "[Pipeline] { (S)\n" + numbered("line ", 48) + line + "\n[Pipeline] }";
         EXPECT_NE(compact_ci_log(log).find("status=" + std::string(status) + " "), std::string::npos) << line;
     }
 }
 
+TEST(CiLogPlugin, NoSummarySaysAStepEndedWellWhereTheLogDoesNotShowIt) {
+    const std::string tail = numbered("running test ", 12) + "12 passed, 0 failed\n";
+    // A GitHub step ends where the next opens; a stage or a section at its close.
+    const std::string unended[] = {
+        "::group::Test\n" + tail + "::endgroup::",
+        "[Pipeline] { (Test)\n" + tail,
+        passing_stage("Setup", 60) + "[Pipeline] { (Test)\n" + tail,
+        "section_start:1712000000:test\r\x1b[0KTest\n" + tail,
+    };
+    for (const std::string& log : unended) {
+        const std::string out = compact_ci_log(log);
+        // Kept whole where the summary would not be shorter; never a claim.
+        EXPECT_EQ(out.find("status=success"), std::string::npos) << out;
+        EXPECT_EQ(out.find(" errors=0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find(" st=ok "), std::string::npos) << out;
+        EXPECT_NE(out.find("12 passed, 0 failed"), std::string::npos) << out;
+    }
+    const std::string last = compact_ci_log(unended[2]);
+    EXPECT_NE(last.find("status=unknown steps=2 errors=unknown "), std::string::npos) << last;
+    EXPECT_NE(last.find("CI|STEP|n=Test st=unknown l=13 e=0 w=0\n"), std::string::npos) << last;
+    EXPECT_EQ(lines_under(last, "Test"), tail.substr(0, tail.size() - 1)) << last;
+}
+
 TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
-    // Seven warning steps: six lines. Lines after a group's end go on in its step.
+    // Seven warning stages: six lines, the seventh's output counted where its
+    // line would stand.
     std::string log = "header\n";
-    for (int i = 1; i <= 7; ++i)
-        log += "::group::S" + std::to_string(i) + "\nwarning: w\n" + numbered("ok ", 4) + "::endgroup::\n";
-    log += "Uploading artifacts\nRestoring cache\nRetrying fetch\n";
+    for (int i = 1; i <= 7; ++i) {
+        log += "[Pipeline] { (S" + std::to_string(i) + ")\nwarning: w\n" + numbered("ok ", 4) +
+               (i == 7 ? "Uploading artifacts\nRestoring cache\nRetrying fetch\n" : "") + "[Pipeline] }\n";
+    }
     const std::string out = compact_ci_log(log);
-    EXPECT_NE(out.find("steps=7 errors=0 warn=7 art=1 cache=1 retry=1"), std::string::npos) << out;
-    EXPECT_NE(out.find("CI|STEP|n=S6 "), std::string::npos);
+    EXPECT_NE(out.find("status=success steps=7 errors=0 warn=7 art=1 cache=1 retry=1"), std::string::npos) << out;
+    EXPECT_NE(out.find("CI|STEP|n=S6 st=ok l=5 e=0 w=1\n(8 output lines suppressed)"), std::string::npos) << out;
     EXPECT_EQ(out.find("CI|STEP|n=S7 "), std::string::npos);
     EXPECT_EQ(out.find("n=job"), std::string::npos);
-    // A step that holds a line of trouble is listed past the six.
-    const std::string failing = compact_ci_log(log + "::group::S8\n" + numbered("ok ", 12) + "error: boom\n");
+    // A step whose output comes back is listed past the six.
+    const std::string failing = compact_ci_log(log + "[Pipeline] { (S8)\n" + numbered("ok ", 12) + "error: boom\n");
     EXPECT_EQ(failing.find("CI|STEP|n=S7 "), std::string::npos) << failing;
     EXPECT_NE(failing.find("CI|STEP|n=S8 st=unknown l=13 e=1 w=0\n"), std::string::npos) << failing;
-    EXPECT_TRUE(failing.ends_with("\nCI|STEP LINES|n=S8\n(12 output lines suppressed)\nerror: boom")) << failing;
-    // A reopened step adds up; the first error gives the message, its service
-    // text read, and every line of trouble is kept as written under the step.
-    const std::string reopened = "::group::A\n" + numbered("a ", 24) + "::endgroup::\n::group::A\n" +
-                                 numbered("b ", 24) +
-                                 "##teamcity[message text='first  boom' status='ERROR']\nerror: second\n::endgroup::";
+    EXPECT_TRUE(failing.ends_with("\nCI|STEP LINES|n=S8\n" + numbered("ok ", 12) + "error: boom")) << failing;
+    // A reopened stage adds up; the first error gives the message, its
+    // service text read, and the stage's output comes back as written.
+    const std::string stage_b =
+        numbered("b ", 24) + "##teamcity[message text='first  boom' status='ERROR']\n" + "error: second\n";
+    const std::string reopened = passing_stage("Setup", 150) + "[Pipeline] { (A)\n" + numbered("a ", 24) +
+                                 "[Pipeline] }\n[Pipeline] { (A)\n" + stage_b + "[Pipeline] }";
     const std::string again = compact_ci_log(reopened);
-    // A message at the level of errors names trouble; no line says the step failed.
+    // A message at the level of errors names trouble; no line says the stage failed.
     EXPECT_NE(again.find("CI|STEP|n=A st=unknown l=50 e=2 w=0"), std::string::npos) << again;
-    EXPECT_TRUE(
-        again.ends_with("\n!CI|ERROR|s=A msg=first boom\nCI|STEP LINES|n=A\n(48 output lines suppressed)\n"
-                        "##teamcity[message text='first  boom' status='ERROR']\nerror: second"))
-        << again;
+    EXPECT_NE(again.find("\n!CI|ERROR|s=A msg=first boom\n"), std::string::npos) << again;
+    EXPECT_EQ(lines_under(again, "A"), numbered("a ", 24) + stage_b.substr(0, stage_b.size() - 1)) << again;
 }
 
-TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptUnderTheirStep) {
-    // Every line of trouble is an error of its step, and is kept.
-    const std::string summary =
-        "Run npm test\n"
-        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=5 warn=0 art=0 cache=0 retry=0\n"
-        "CI|STEP|n=Tests st=failed l=30 e=5 w=0\n"
-        "!CI|ERROR|s=Tests msg=FAIL src/bad.test.js";
-    const std::string failing =
-        "Run npm test\n::group::Tests\nPASS src/good.test.js\nFAIL src/bad.test.js\n"
-        "  \x1b[31m● sums › TypeError x is undefined\x1b[0m\n" +
-        numbered("running suite ", 24) +
-        "FAIL src/worse.test.js\n  ● sums › TypeError x is undefined\n::endgroup::\n"
-        "Process completed with exit code 1.\n";
-    const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
-    // Too short for all of them: the log stays as written.
-    const std::string tight = "Run npm test\n::group::Tests\nFAIL src/bad.test.js\nFAIL src/worse.test.js\n" +
-                              numbered("running suite ", 7) + "::endgroup::\nProcess completed with exit code 1.";
-    const std::pair<std::string, std::string> cases[] = {
-        {failing, summary +
-                      "\nCI|STEP LINES|n=Tests\n(1 output lines suppressed)\nFAIL src/bad.test.js\n"
-                      "  ● sums › TypeError x is undefined\n(24 output lines suppressed)\nFAIL src/worse.test.js\n"
-                      "  ● sums › TypeError x is undefined\nProcess completed with exit code 1."},
-        {passing,
-         "::group::Test\n"
-         "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
-         "CI|STEP|n=Test st=ok l=13 e=0 w=0"},
-        {tight, tight},
-    };
-    for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
+// The output of a failing step of each runner, as each prints it: its
+// opening lines, the tool's lines, its close.
+struct FailingStep {
+    std::string_view runner;
+    // A step before it that the log shows ended well, long enough that the
+    // failing step's lines kept leave the compaction shorter than the log.
+    std::string setup;
+    std::string head;
+    std::string tail;
+};
+
+const std::string kSetupLines = numbered("installing package ", 200);
+
+const FailingStep kFailingSteps[] = {
+    {"github", "##[group]Run make setup\n" + kSetupLines, "##[group]Run make check\nmake check\n##[endgroup]\n",
+     "##[error]Process completed with exit code 1.\n"},
+    {"gitlab",
+     "section_start:1711999000:prepare\r\x1b[0KPreparing\n" + kSetupLines + "section_end:1711999001:prepare\r\x1b[0K\n",
+     "section_start:1712000000:step_script\r\x1b[0KExecuting step_script\n$ make check\n",
+     "section_end:1712000001:step_script\r\x1b[0K\nERROR: Job failed: exit code 1\n"},
+    {"jenkins", passing_stage("Setup", 200), "[Pipeline] { (Check)\n[Pipeline] sh\n+ make check\n",
+     "[Pipeline] }\nERROR: script returned exit code 1\n"},
+    {"azure", "##[section]Starting: Setup\n" + kSetupLines + "##[section]Finishing: Setup\n",
+     "##[section]Starting: Check\nScript contents:\nmake check\n",
+     "##[error]Bash exited with code '1'.\n##[section]Finishing: Check\n"},
+    {"teamcity", "##teamcity[blockOpened name='Setup']\n" + kSetupLines + "##teamcity[blockClosed name='Setup']\n",
+     "##teamcity[blockOpened name='Check']\n",
+     "##teamcity[buildProblem description='Process exited with code 1']\n##teamcity[blockClosed name='Check']\n"},
+    {"travis", "travis_fold:start:setup\n" + kSetupLines + "travis_fold:end:setup\n",
+     "travis_fold:start:check\n$ make check\n", "travis_fold:end:check\nThe command \"make check\" exited with 1.\n"},
+};
+
+// What tools print when they fail, in words no rule of trouble knows.
+const std::string kToolOutputs[] = {
+    "./app/m1.py:1:1: F401 'json' imported but unused\n./app/m2.py:2:1: E501 line too long (88 > 79 characters)\n"
+    "./app/m3.py:3:1: W291 trailing whitespace\n",
+    "2/2 Test #2: answer ...........................***Failed    0.00 sec\ncheck_answer: expected 42, got 41\n",
+    "--- FAIL: TestParse (0.00s)\n    parse_test.go:42: expected 3, got 4\nFAIL\n",
+    "would reformat app/m1.py\nOh no! 💥 💔 💥\n1 file would be reformatted.\n",
+    "[warn] src/index.js\n[warn] Code style issues found in the above file. Run Prettier with --write to fix.\n",
+};
+
+TEST(CiLogPlugin, AFailingStepComesBackAsTheToolPrintedIt) {
+    for (const FailingStep& step : kFailingSteps) {
+        for (const std::string& output : kToolOutputs) {
+            const std::string body = numbered("building unit ", 30) + output;
+            const std::string out = compact_ci_log(step.setup + step.head + body + step.tail);
+            // Under the step stand the lines of its output as the tool printed
+            // them, the runner's own after them where they are the step's.
+            const std::size_t heading = out.find("CI|STEP LINES|n=");
+            ASSERT_NE(heading, std::string::npos) << step.runner << "\n" << out;
+            const std::string name = out.substr(heading + 16, out.find('\n', heading) - heading - 16);
+            EXPECT_NE(lines_under(out, name).find(body.substr(0, body.size() - 1)), std::string::npos)
+                << step.runner << "\n"
+                << out;
+            EXPECT_NE(out.find("CI|STEP|n=" + name + " st=failed "), std::string::npos) << step.runner << "\n" << out;
+            EXPECT_NE(out.find("status=failed "), std::string::npos) << step.runner << "\n" << out;
+        }
+    }
 }
 
-TEST(CiLogPlugin, AStepKeepsEveryLineOfTroubleUnderItsName) {
-    const std::string npm_errors =
-        "npm ERR! code ERESOLVE\n"
-        "npm ERR! ERESOLVE unable to resolve dependency tree\n"
-        "npm ERR! While resolving: web-app@1.0.0\n"
-        "npm ERR! Found: react@18.2.0\n"
-        "npm ERR! node_modules/react\n"
-        "npm ERR!   react@\"^18.2.0\" from the root project\n"
-        "npm ERR! Could not resolve dependency:\n"
-        "npm ERR! Fix the upstream dependency conflict, or retry\n";
-    const std::string npm_ci = "##[group]Run npm ci\nnpm ci\nshell: /usr/bin/bash -e {0}\n##[endgroup]\n" +
-                               numbered("npm http fetch GET 200 https://registry.npmjs.org/pkg-", 10) + npm_errors +
-                               "##[error]Process completed with exit code 1.\n";
-    const std::string flake8 = "[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 src\n" +
-                               numbered("Requirement already satisfied: flake8 in ./venv/lib/site-packages ", 6) +
-                               "src/billing.py:14:16: F821 undefined name 'undefined_default'\n"
-                               "src/billing.py:22:1: E302 expected 2 blank lines, found 1\n"
-                               "[Pipeline] }\nERROR: script returned exit code 1\nFinished: FAILURE\n";
-    // A run of one line is kept once, with its copies counted; the same
-    // line further on is kept again where it stands.
-    const std::string repeats = "::group::Link\n" + numbered("linking object ", 12) +
-                                "ld: error: relocation overflow\nld: error: relocation overflow\n"
-                                "ld: error: relocation overflow\n" +
-                                numbered("linking archive ", 12) + "ld: error: relocation overflow\n::endgroup::\n";
-    // A go test result is no heading: its step holds it. A test that failed
-    // says nothing of whether the step did.
-    const std::string go_test = "::group::Test\n" + numbered("go: downloading example.com/dep v1.0.", 8) +
-                                "=== RUN   TestA54\n--- FAIL: TestA54 (0.00s)\nFAIL\texample.com/m\t0.004s\n"
-                                "::endgroup::\n";
-    const std::pair<std::string, std::string> cases[] = {
-        {npm_ci,
-         "##[group]Run npm ci\n"
-         "CI|BLOCK SUMMARY|provider=azure_pipelines status=failed steps=1 errors=9 warn=0 art=0 cache=0 retry=0\n"
-         "CI|STEP|n=Run npm ci st=failed l=21 e=9 w=0\n"
-         "!CI|ERROR|s=Run npm ci msg=npm ERR! code ERESOLVE\n"
-         "CI|STEP LINES|n=Run npm ci\n"
-         "(12 output lines suppressed)\n" +
-             npm_errors + "##[error]Process completed with exit code 1."},
-        {flake8,
-         "[Pipeline] { (Lint)\n"
-         "CI|BLOCK SUMMARY|provider=jenkins status=failed steps=2 errors=3 warn=0 art=0 cache=0 retry=0\n"
-         "CI|STEP|n=Lint st=unknown l=10 e=1 w=0\n"
-         "CI|STEP|n=job st=failed l=2 e=2 w=0\n"
-         "!CI|ERROR|s=Lint msg=src/billing.py:14:16: F821 undefined name 'undefined_default'\n"
-         "CI|STEP LINES|n=Lint\n"
-         "(8 output lines suppressed)\n"
-         "src/billing.py:14:16: F821 undefined name 'undefined_default'\n"
-         "(1 output lines suppressed)\n"
-         "CI|STEP LINES|n=job\n"
-         "ERROR: script returned exit code 1\n"
-         "Finished: FAILURE"},
-        {repeats,
-         "::group::Link\n"
-         "CI|BLOCK SUMMARY|provider=github_actions status=unknown steps=1 errors=4 warn=0 art=0 cache=0 retry=0\n"
-         "CI|STEP|n=Link st=unknown l=28 e=4 w=0\n"
-         "!CI|ERROR|s=Link msg=ld: error: relocation overflow\n"
-         "CI|STEP LINES|n=Link\n"
-         "(12 output lines suppressed)\n"
-         "ld: error: relocation overflow\n"
-         "(2 repeated lines suppressed)\n"
-         "(12 output lines suppressed)\n"
-         "ld: error: relocation overflow"},
-        {go_test,
-         "::group::Test\n"
-         "CI|BLOCK SUMMARY|provider=github_actions status=unknown steps=1 errors=2 warn=0 art=0 cache=0 retry=0\n"
-         "CI|STEP|n=Test st=unknown l=11 e=2 w=0\n"
-         "!CI|ERROR|s=Test msg=--- FAIL: TestA54 (0.00s)\n"
-         "CI|STEP LINES|n=Test\n"
-         "(9 output lines suppressed)\n"
-         "--- FAIL: TestA54 (0.00s)\n"
-         "FAIL\texample.com/m\t0.004s"},
+TEST(CiLogPlugin, ALongFailingStepKeepsItsTroubleAndItsLastLines) {
+    std::string body;
+    for (int i = 1; i <= 300; ++i) {
+        body += i == 40 ? "error: cannot open shared object file libfoo.so\n"
+                        : "building unit " + std::to_string(i % 7 == 0 ? 0 : i) + "\n";
+    }
+    const std::string log = passing_stage("Setup", 20) + "[Pipeline] { (Build)\n" + body + "[Pipeline] }\n" +
+                            "ERROR: script returned exit code 2\n";
+    std::string expected =
+        "(39 output lines suppressed)\nerror: cannot open shared object file libfoo.so\n"
+        "(160 output lines suppressed)";
+    for (int i = 201; i <= 300; ++i) expected += "\nbuilding unit " + std::to_string(i % 7 == 0 ? 0 : i);
+    EXPECT_EQ(lines_under(compact_ci_log(log), "Build"), expected) << compact_ci_log(log);
+    // A run of identical lines comes back once, its copies counted after it,
+    // where that is shorter.
+    const std::string link = "ld: error: relocation overflow in a long line of the linker\n";
+    std::string copies;
+    for (int i = 0; i < 5; ++i) copies += link;
+    const std::string linking =
+        passing_stage("Setup", 40) + "[Pipeline] { (Link)\nx\nx\n" + copies + "[Pipeline] }\nFinished: FAILURE\n";
+    EXPECT_EQ(lines_under(compact_ci_log(linking), "Link"), "x\nx\n" + link + "(4 repeated lines suppressed)");
+}
+
+TEST(CiLogPlugin, AnotherRunnersHeadingInsideAStepIsALineOfItsOutput) {
+    const std::string diff = "diff --git a/f.txt b/f.txt\n--- a/f.txt\n+++ b/f.txt\n@@ -1 +1 @@\n-a\n+b\n";
+    const std::string outputs[] = {
+        "=== 2024-01-05 ===\n10:00:00 [2bd9759f4c] *CURRENT* Lower the limit\n+++ no more data (5) +++\n",
+        "added 120 packages in 3s\nRun `npm audit` for details.\n",
+        ">>> [1, 2, 3]\n",
+        "--- Check passed\n",
     };
-    for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
+    for (const std::string& output : outputs) {
+        const std::string log = "##[group]Run make check\n" + numbered("installing package ", 40) +
+                                "##[group]Run make lint\n" + output + "##[error]Process completed with exit code 1.\n";
+        const std::string out = compact_ci_log(log);
+        EXPECT_NE(out.find("steps=2 "), std::string::npos) << out;
+        EXPECT_EQ(lines_under(out, "Run make lint"), output + "##[error]Process completed with exit code 1.") << out;
+    }
+    // In a Buildkite log "--- " opens a step, but not as a diff's file line.
+    const std::string buildkite = "--- :hammer: Setup\n" + numbered("installing package ", 40) + "--- Check\n" + diff +
+                                  "🚨 Error: The command exited with status 1\n";
+    const std::string out = compact_ci_log(buildkite);
+    EXPECT_NE(out.find("steps=2 "), std::string::npos) << out;
+    EXPECT_EQ(lines_under(out, "Check"), diff + "🚨 Error: The command exited with status 1") << out;
 }
 
 TEST(CiLogPlugin, TroubleThatNoLineCallsAFailureLeavesTheStatusUnknown) {
     // Each line names trouble without an error word: the summary says
-    // neither success nor failure, and no count says none.
+    // neither success nor failure, and the stage's output comes back.
     for (const std::string_view trouble :
          {"/usr/bin/ld: cannot find -lssl: No such file or directory", "E: Unable to locate package libqt6-dev",
           "npm ERR! code ELIFECYCLE", "api/v1/bad31.proto:7:3: \"Foo\" is not defined."}) {
-        const std::string log = "[Pipeline] { (Build)\n" + numbered("compiling unit ", 24) + std::string(trouble) +
-                                "\n" + numbered("packing unit ", 4) + "[Pipeline] }\n";
+        const std::string stage =
+            numbered("compiling unit ", 24) + std::string(trouble) + "\n" + numbered("packing unit ", 4);
+        const std::string log = passing_stage("Setup", 80) + "[Pipeline] { (Build)\n" + stage + "[Pipeline] }\n";
         const std::string out = compact_ci_log(log);
-        EXPECT_NE(out.find("provider=jenkins status=unknown steps=1 errors=1 "), std::string::npos) << out;
+        EXPECT_NE(out.find("provider=jenkins status=unknown steps=2 errors=1 "), std::string::npos) << out;
         EXPECT_NE(out.find("CI|STEP|n=Build st=unknown l=29 e=1 w=0"), std::string::npos) << out;
-        EXPECT_NE(out.find("\n(24 output lines suppressed)\n" + std::string(trouble) + "\n(4 output lines suppressed)"),
-                  std::string::npos)
-            << out;
+        EXPECT_EQ(lines_under(out, "Build"), stage.substr(0, stage.size() - 1)) << out;
     }
 }
 
@@ -384,26 +436,21 @@ TEST(CiLogPlugin, DetectClaimsOnlyWhereARunnersFramingOpensALine) {
 }
 
 TEST(CiLogPlugin, LinesOutsideTheRunnersFramingStayAsWritten) {
-    const std::string group = "::group::Build\n" + numbered("compiling unit ", 12) + "::endgroup::";
+    const std::string stage = "[Pipeline] { (Build)\n" + numbered("compiling unit ", 12) + "[Pipeline] }";
     const std::string summary =
-        "::group::Build\n"
-        "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+        "[Pipeline] { (Build)\n"
+        "CI|BLOCK SUMMARY|provider=jenkins status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
         "CI|STEP|n=Build st=ok l=12 e=0 w=0";
     const std::string foreign = "ssh: connect to host db-01 port 22: Connection refused\nnext step\n";
+    // The runner's result is its last line; the stage it failed comes back.
+    const std::string failed =
+        "[Pipeline] { (Build)\n" + numbered("compiling unit ", 12) + "[Pipeline] }\nFinished: FAILURE\n" + foreign;
     const std::pair<std::string, std::string> cases[] = {
         {kShortTestSummary, kShortTestSummary},
         {kSqlErrors, kSqlErrors},
-        {foreign + group, foreign + summary},
-        {"\x1b[1mheader\x1b[0m\n\x1b[36m" + group, "\x1b[1mheader\x1b[0m\n" + summary},
-        // The runner's result is its last line.
-        {"[Pipeline] { (Build)\n" + numbered("compiling unit ", 12) + "[Pipeline] }\nFinished: FAILURE\n" + foreign,
-         "[Pipeline] { (Build)\n"
-         "CI|BLOCK SUMMARY|provider=jenkins status=failed steps=2 errors=1 warn=0 art=0 cache=0 retry=0\n"
-         "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
-         "!CI|ERROR|s=job msg=Finished: FAILURE\n"
-         "CI|STEP LINES|n=job\n"
-         "Finished: FAILURE\n" +
-             foreign},
+        {foreign + stage, foreign + summary},
+        {"\x1b[1mheader\x1b[0m\n\x1b[36m" + stage, "\x1b[1mheader\x1b[0m\n" + summary},
+        {failed, failed},
     };
     for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
 }

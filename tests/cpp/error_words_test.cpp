@@ -145,6 +145,26 @@ bool holds_error_word_one_by_one(std::string_view text) {
 
 // The word is found where it starts, in every place of a block read at once
 // and of the last block, which ends with the text.
+TEST(ErrorWords, AFailingExitStatusInEveryRunnersWords) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"ERROR: script returned exit code 1", true},
+        {"##[error]Bash exited with code '2'.", true},
+        {"The command \"make test\" exited with 2.", true},
+        {"Done. Your build exited with 1.", true},
+        {"Exited with code exit status 2", true},
+        {"CircleCI received exit code 2", true},
+        {"ERROR: Job failed: exit code 137", true},
+        {"Process completed with exit code 0.", false},
+        {"exit status: 0", false},
+        {"Process exited with code 00", false},
+        {"the next exit is 2 miles on", false},
+        {"sys.exit(2)", false},
+        {"preexit code 1", false},
+        {"", false},
+    };
+    for (const auto& [line, failing] : cases) EXPECT_EQ(states_failing_exit_status(line), failing) << line;
+}
+
 TEST(ErrorWords, FoundWhereItStartsInEveryPlaceOfTheBlocks) {
     for (const std::string_view word : {"error", "Refused", "FAIL", "no such file", "ERR!", "Segmentation fault"}) {
         for (std::size_t size = word.size(); size <= 100; ++size) {

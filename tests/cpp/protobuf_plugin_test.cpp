@@ -42,11 +42,11 @@ TEST(CompactProtobuf, TenWarningsGiveTheCountsAndSixLines) {
     for (int i = 1; i <= 6; ++i) {
         expected += "\nwarning " + file + ":" + std::to_string(i) + ": field f" + std::to_string(i) + " unused";
     }
-    EXPECT_EQ(compacted, expected);
+    EXPECT_EQ(compacted, expected + "\n(4 warning lines suppressed)");
     EXPECT_EQ(file, "$P1");
 }
 
-TEST(CompactProtobuf, FailureLinesTakeRoomAndErrorsAlwaysCount) {
+TEST(CompactProtobuf, OtherToolsFailureLinesTakeNoRoomAndErrorsAlwaysCount) {
     const std::string input =
         "$ protoc api.proto\n"
         "Fatal: plugin failed\n"
@@ -56,17 +56,22 @@ TEST(CompactProtobuf, FailureLinesTakeRoomAndErrorsAlwaysCount) {
         "a.proto:3: warning: w3\n"
         "a.proto:4: warning: w4\n"
         "a.proto:5: warning: w5\n"
+        "a.proto:6: warning: w6\n"
+        "a.proto:7: warning: w7\n"
         "dir/b.proto:9:2: error: Type   \"Foo\" is not defined.\n";
     const PluginContext no_dictionary(nullptr);
     EXPECT_EQ(compact_protobuf(input, no_dictionary),
               "$ protoc api.proto\n"
-              "PROTOC: 1 errors, 5 warnings in this block\n"
+              "PROTOC: 1 errors, 7 warnings in this block\n"
               "Fatal: plugin failed\n"
               "ERROR: bad import\n"
               "warning a.proto:1: w1\n"
               "warning a.proto:2: w2\n"
               "warning a.proto:3: w3\n"
               "warning a.proto:4: w4\n"
+              "warning a.proto:5: w5\n"
+              "warning a.proto:6: w6\n"
+              "(1 warning lines suppressed)\n"
               "error dir/b.proto:9: Type \"Foo\" is not defined.");
 }
 
@@ -80,7 +85,7 @@ TEST(CompactProtobuf, OtherToolsLinesStayWhereTheyStoodAndTakeNoWarningsRoom) {
         if (i <= 6) expected += "\nwarning a.proto:" + std::to_string(i) + ": w";
     }
     input += "  cp gen/api.pb.go /srv/gen/\n";
-    expected += "\ncp gen/api.pb.go /srv/gen/";
+    expected += "\n(1 warning lines suppressed)\ncp gen/api.pb.go /srv/gen/";
     EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)), expected);
 }
 

@@ -121,6 +121,13 @@ TEST(ReadableTrouble, EveryLineOfTroubleStaysReadableInTheForm) {
          {"!$W|ANOMALY|404 GET /.env|hits=1|r=Not Found"},
          unchanged,
          false},
+        {"a frame cut, most of its words standing for other lines",
+         "\tat com.acme.Ledger.total(Ledger.java:12)\n\tat com.acme.Error_Policy.failFast(Ledger.java:22)\n"
+         "Error: The command exited with status 2\n",
+         {"$JST|com.acme|Ledger.total|(Ledger.java:12)\n[STACK] 2 frames (first 1 shown, 1 omitted)\n"
+          "Error: The command exited with status 2"},
+         unchanged,
+         false},
         {"a timeout told by whose it is, kept",
          "ssh: connect to host db1 port 22: Connection timed out\n",
          {"ssh: db1 port 22 Connection timed out (x2)"},

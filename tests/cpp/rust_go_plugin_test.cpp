@@ -316,20 +316,22 @@ TEST(RustGoPlugin, LinesRewrittenOpenWithAByteTheFirstByteTestAccepts) {
     for (const char refused : std::string_view("$Aaz|.0\x7f")) EXPECT_FALSE(may_open_rust_go_line(refused)) << refused;
 }
 
-TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
-    struct Case {
-        std::string_view why;
-        std::string input;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"one error: its headline, location and label",
+// Frames that stay whole, each label under its line, where the statistics
+// would make the slice longer than it was: it comes back as written, lines of
+// other tools and cargo's lines before the error in their places.
+TEST(RustGoPlugin, DiagnosticsTheStatisticsWouldLengthenComeBackAsWritten) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"a borrow error's frame after cargo's line",
+         "   Compiling rs v0.1.0 (/x)\n"
+         "error[E0499]: cannot borrow `s` as mutable more than once at a time\n --> src/main.rs:7:14\n  |\n"
+         "6 |     let r1 = &mut s;\n  |              ------ first mutable borrow occurs here\n"
+         "7 |     let r2 = &mut s;\n  |              ^^^^^^ second mutable borrow occurs here\n"
+         "8 |     r1.push_str(\"a\");\n  |     -- first borrow later used here\n"},
+        {"a type mismatch under its source line",
          "error[E0308]: mismatched types\n --> /home/user/project/src/main.rs:8:30\n  |\n"
          "8 |     println!(\"{}\", v.len() + parse(\"4\"));\n"
-         "  |                              ^^^^^^^^^^ expected `usize`, found `i32`",
-         "[ERROR_STATS] error[E0308] occurred 1 times in this block\nerror[E0308]: mismatched types\n"
-         " --> $P1/main.rs:8:30\n^ expected `usize`, found `i32`\n"},
-        {"a repeated headline keeps a label of its own; other tools' errors stay",
+         "  |                              ^^^^^^^^^^ expected `usize`, found `i32`"},
+        {"a repeated headline, other tools' errors and cargo's verdict",
          "error[E0308]: mismatched types\n --> src/main.rs:8:30\n  |\n"
          "8 |     let error_count = v.len() + parse(\"4\");\n"
          "  |                       ^^^^^^^ expected `usize`, found `i32`\n"
@@ -339,15 +341,8 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "  |     ^^^ expected `String`, found `&str`\n"
          "src/shim.c:5:3: error: 'x' undeclared (first use in this function)\n"
          "sshd[123]: Connection refused by 10.0.0.1 port 22\n"
-         "error: could not compile `app` (bin \"app\") due to 3 previous errors\n",
-         "[ERROR_STATS] error[E0308] occurred 3 times in this block; "
-         "error: could not compile `app` (bin \"app\") due to 3 previous errors\n"
-         "error[E0308]: mismatched types\n --> src/main.rs:8:30\n^ expected `usize`, found `i32`\n"
-         "error[E0308]: mismatched types\n --> src/main.rs:9:5\n^ expected `String`, found `&str`\n"
-         "src/shim.c:5:3: error: 'x' undeclared (first use in this function)\n"
-         "sshd[123]: Connection refused by 10.0.0.1 port 22"},
-        {"every row of marks that says something, a help line and the source it suggests stay under their "
-         "headline, a warning's fix hint too",
+         "error: could not compile `app` (bin \"app\") due to 3 previous errors\n"},
+        {"help lines and the changes they suggest, a warning's fix hint, a warning without one",
          "error[E0106]: missing lifetime specifier\n  --> src/lib.rs:11:57\n   |\n"
          "11 | pub fn find(entries: &[Entry], account: &str) -> Option<&Entry> {\n"
          "   |                      --------           ----            ^ expected named lifetime parameter\n"
@@ -360,50 +355,64 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "  |         ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^ help: replace it with: `total += entries[i].cents`\n"
          "  |\n  = note: `#[warn(clippy::assign_op_pattern)]` on by default\n\n"
          "warning: unused variable: `unused_total`\n --> src/lib.rs:7:9\n  |\n"
-         "7 |     let unused_total = 0;\n  |         ^^^^^^^^^^^^\n",
-         "[ERROR_STATS] error[E0106] occurred 1 times in this block\nerror[E0106]: missing lifetime specifier\n"
-         "  --> src/lib.rs:11:57\n"
-         "|                      --------           ----            ^ expected named lifetime parameter\n"
-         "= help: this function's return type contains a borrowed value\n"
-         "help: consider introducing a named lifetime parameter\n"
-         "11 | pub fn find<'a>(entries: &'a [Entry], account: &'a str) -> Option<&'a Entry> {\n"
-         "warning: manual implementation of an assign operation\n --> src/lib.rs:7:9\n"
-         "^ help: replace it with: `total += entries[i].cents`\n"
-         "warning: unused variable: `unused_total`\n --> src/lib.rs:7:9\n"},
-        {"another tool's lines among rustc's and cargo's come back, whatever they open with",
+         "7 |     let unused_total = 0;\n  |         ^^^^^^^^^^^^\n"},
+        {"another tool's lines among rustc's and cargo's, whatever they open with",
          "   Compiling ledger v0.1.0 (/tmp/ledger)\n==4242==ERROR: AddressSanitizer: heap-use-after-free\n"
          "error[E0308]: mismatched types\n --> src/main.rs:8:30\n  |\n"
          "8 |     entries.iter().sum::<i64>().to_string()\n"
          "  |     ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^ expected `i64`, found `String`\n"
          "help: try removing the method call\n  |\n8 -     entries.iter().sum::<i64>().to_string()\n"
          "8 +     entries.iter().sum::<i64>()\n  |\n   = note: see the docs of the sum\n"
-         "Segmentation fault (core dumped)\nthe deploy step is skipped\n",
-         "[ERROR_STATS] error[E0308] occurred 1 times in this block\nerror[E0308]: mismatched types\n"
-         " --> src/main.rs:8:30\n^ expected `i64`, found `String`\nhelp: try removing the method call\n"
-         "8 -     entries.iter().sum::<i64>().to_string()\n8 +     entries.iter().sum::<i64>()\n"
-         "Compiling ledger v0.1.0 (/tmp/ledger)\n"
-         "==4242==ERROR: AddressSanitizer: heap-use-after-free\nSegmentation fault (core dumped)\n"
-         "the deploy step is skipped"},
-        {"a warning and cargo's status line stand beside the counted errors",
-         "warning: this `if` has identical blocks\nCompiling crate app v0.1.0\nerror[E0308]: mismatched types\n",
+         "Segmentation fault (core dumped)\n"
+         "the deploy step is skipped\n"},
+        {"a warning and cargo's status line beside an error",
          "warning: this `if` has identical blocks\nCompiling crate app v0.1.0\nerror[E0308]: mismatched types\n"},
     };
-    for (const Case& c : cases) {
+    for (const auto& [why, input] : cases) {
         testing::PluginHarness harness;
-        EXPECT_EQ(testing::only_text(harness.run(RustGoPlugin{}, c.input)), c.expected) << c.why;
+        EXPECT_EQ(testing::only_text(harness.run(RustGoPlugin{}, input)), input) << why;
     }
+}
+
+// The statistics lead; cargo's line stays before the error; a frame no label
+// speaks in and the notes are counted where they stood; the labelled frame
+// stays whole.
+TEST(RustGoPlugin, ErrorCodesCountedOverDiagnosticsKeptInOrder) {
+    const std::string frame =
+        "   |\n11 |     let r1 = &mut s;\n   |              ------ first mutable borrow occurs here\n"
+        "12 |     let r2 = &mut s;\n   |              ^^^^^^ second mutable borrow occurs here\n"
+        "13 |     println!(\"{}, {}\", r1, r2);\n   |                        -- first borrow later used here\n   |\n";
+    const std::string input =
+        "   Compiling borrow v0.1.0 (/home/user/project)\n"
+        "warning: unused import: `std::collections::HashMap`\n --> /home/user/project/src/main.rs:1:5\n  |\n"
+        "1 | use std::collections::HashMap;\n  |     ^^^^^^^^^^^^^^^^^^^^^^^^^\n  |\n"
+        "  = note: `#[warn(unused_imports)]` (part of `#[warn(unused)]`) on by default\n"
+        "error[E0499]: cannot borrow `s` as mutable more than once at a time\n"
+        "  --> /home/user/project/src/main.rs:12:14\n" +
+        frame + "   = note: expected struct `String`\n              found reference `&str`\n";
+    const auto compact_form = [&frame](std::string_view place) {
+        return "[ERROR_STATS] error[E0499] occurred 1 times in this block\n"
+               "[CARGO] Compiling 1 crates (details suppressed)\n"
+               "warning: unused import: `std::collections::HashMap`\n --> " +
+               std::string(place) +
+               "/main.rs:1:5\n(5 code frame lines suppressed)\n"
+               "error[E0499]: cannot borrow `s` as mutable more than once at a time\n  --> " +
+               std::string(place) + "/main.rs:12:14\n" + frame + "(2 code frame lines suppressed)\n";
+    };
+    testing::PluginHarness harness;
+    const RustGoPlugin plugin;
+    const std::string text = testing::only_text(harness.run(plugin, input));
+    EXPECT_EQ(text, compact_form("$P1"));
+    EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()), compact_form("/home/user/project/src"));
 }
 
 TEST(RustGoPlugin, StatisticsCountCodesAndKeepTheSliceWhenLonger) {
     const std::string_view lines[] = {"error[E0425]: cannot find value", "error[E0308]: mismatched types",
                                       "error[E0308]: mismatched types", "error: aborting due to 3 previous errors",
                                       "For more information about an error, try `rustc --explain E0308`."};
-    const PluginContext no_dictionary(nullptr);
-    EXPECT_EQ(extract_error_code_stats(lines, no_dictionary),
-              "[ERROR_STATS] error[E0308] occurred 2 times in this block; error[E0425] occurred 1 times in this block; "
-              "error: aborting due to 3 previous errors; "
-              "For more information about an error, try `rustc --explain E0308`.\n"
-              "error[E0425]: cannot find value\nerror[E0308]: mismatched types\n");
+    EXPECT_EQ(extract_error_code_stats(lines),
+              "[ERROR_STATS] error[E0308] occurred 2 times in this block; error[E0425] occurred 1 times in this "
+              "block\n");
     const std::string slice = join_lines(lines);
     EXPECT_EQ(compact(slice), slice);
 }

@@ -81,6 +81,8 @@ TEST(CompactTerraform, RunsWithoutActionsGetOneLineWhenTheyCan) {
     const PluginContext no_dictionary(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"$ terraform plan\nNo changes. Your infrastructure matches.\n", "$ terraform plan\nST:[CLEAN]"},
+        {"$ terraform plan\nx.y: Refreshing state... [id=1]\nNo changes. Your infrastructure matches.\n",
+         "$ terraform plan\n(1 progress lines suppressed)\nST:[CLEAN]"},
         {"$ terraform plan\nNo changes.\nError: state   locked\n", "$ terraform plan\nError: state   locked"},
         {"$ terraform import a.b id\nImport successful!\n", "$ terraform import a.b id\nIMPORT: successful"},
         {"$ terraform workspace select dev\nSwitched to workspace \"dev\".\n  * dev  \n",
@@ -90,6 +92,89 @@ TEST(CompactTerraform, RunsWithoutActionsGetOneLineWhenTheyCan) {
         {"$ terraform version\nTerraform v1.7.5\non linux_amd64\n", "$ terraform version\nTerraform v1.7.5"},
         {"Terraform v1.7.5\n", "Terraform v1.7.5\n"},
         {"$ terraform fmt\n", "$ terraform fmt\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_terraform(input, no_dictionary), expected) << input;
+}
+
+// An apply keeps what it did: each outcome line, a provisioner's output, the
+// run's summary and the diagnostic box come back as written; the lines of an
+// action still under way are counted where they stood.
+TEST(CompactTerraform, ApplyKeepsWhatItDidAndCountsItsProgressWhereItStood) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Plan: 2 to add, 0 to change, 0 to destroy.\n"
+         "aws_s3_bucket.logs: Creating...\n"
+         "aws_s3_bucket.logs: Creation complete after 2s [id=shop-logs]\n"
+         "aws_iam_role.app: Creating...\n",
+         "Plan: 2 to add, 0 to change, 0 to destroy.\n"
+         "PLAN: +2 ~0 -0\n"
+         "(1 progress lines suppressed)\n"
+         "aws_s3_bucket.logs: Creation complete after 2s [id=shop-logs]\n"
+         "(1 progress lines suppressed)"},
+        {"$ terraform apply -auto-approve\n"
+         "aws_instance.web: Modifying... [id=i-0abc]\n"
+         "aws_instance.web: Still modifying... [id=i-0abc, 10s elapsed]\n"
+         "aws_instance.web: Still modifying... [id=i-0abc, 20s elapsed]\n"
+         "aws_instance.web: Modifications complete after 24s [id=i-0abc]\n"
+         "aws_eip.old: Destroying... [id=eipalloc-1]\n"
+         "aws_eip.old: Destruction complete after 1s\n"
+         "\n"
+         "Apply complete! Resources: 0 added, 1 changed, 1 destroyed.\n",
+         "$ terraform apply -auto-approve\n"
+         "(3 progress lines suppressed)\n"
+         "aws_instance.web: Modifications complete after 24s [id=i-0abc]\n"
+         "(1 progress lines suppressed)\n"
+         "aws_eip.old: Destruction complete after 1s\n"
+         "Apply complete! Resources: 0 added, 1 changed, 1 destroyed."},
+        {"$ terraform apply\n"
+         "module.db.null_resource.seed[\"eu\"]: Creating...\n"
+         "module.db.null_resource.seed[\"eu\"]: Provisioning with 'remote-exec'...\n"
+         "module.db.null_resource.seed[\"eu\"] (remote-exec): Connecting to remote host via SSH...\n"
+         "module.db.null_resource.seed[\"eu\"] (remote-exec):   Host: 10.0.0.5\n"
+         "module.db.null_resource.seed[\"eu\"] (local-exec): Executing: [\"/bin/sh\" \"-c\" \"./seed.sh\"]\n"
+         "module.db.null_resource.seed[\"eu\"] (local-exec): Loading...\n"
+         "module.db.null_resource.seed[\"eu\"]: Creation complete after 3s [id=42]\n",
+         "$ terraform apply\n"
+         "(2 progress lines suppressed)\n"
+         "module.db.null_resource.seed[\"eu\"] (remote-exec): Connecting to remote host via SSH...\n"
+         "module.db.null_resource.seed[\"eu\"] (remote-exec):   Host: 10.0.0.5\n"
+         "module.db.null_resource.seed[\"eu\"] (local-exec): Executing: [\"/bin/sh\" \"-c\" \"./seed.sh\"]\n"
+         "module.db.null_resource.seed[\"eu\"] (local-exec): Loading...\n"
+         "module.db.null_resource.seed[\"eu\"]: Creation complete after 3s [id=42]"},
+        {"Plan: 1 to add, 0 to change, 0 to destroy.\n"
+         "null_resource.x: Creating...\n"
+         "\xE2\x95\xB7\n"
+         "\xE2\x94\x82 Error: local-exec provisioner error\n"
+         "\xE2\x94\x82 \n"
+         "\xE2\x94\x82   with null_resource.x,\n"
+         "\xE2\x94\x82   on main.tf line 3, in resource \"null_resource\" \"x\":\n"
+         "\xE2\x94\x82    3:   provisioner \"local-exec\" {\n"
+         "\xE2\x94\x82 Output: applying 0002\n"
+         "\xE2\x95\xB5\n",
+         "Plan: 1 to add, 0 to change, 0 to destroy.\n"
+         "PLAN: +1 ~0 -0\n"
+         "(1 progress lines suppressed)\n"
+         "\xE2\x95\xB7\n"
+         "\xE2\x94\x82 Error: local-exec provisioner error\n"
+         "\xE2\x94\x82\n"
+         "\xE2\x94\x82   with null_resource.x,\n"
+         "\xE2\x94\x82   on main.tf line 3, in resource \"null_resource\" \"x\":\n"
+         "\xE2\x94\x82    3:   provisioner \"local-exec\" {\n"
+         "\xE2\x94\x82 Output: applying 0002\n"
+         "\xE2\x95\xB5"},
+        // The first line heads the output as it stands, so it is not counted.
+        {"aws_db.main: Still destroying... [id=db-1, 50s elapsed]\n"
+         "aws_db.main: Destruction complete after 55s\n"
+         "Destroy complete! Resources: 1 destroyed.\n",
+         "aws_db.main: Still destroying... [id=db-1, 50s elapsed]\n"
+         "aws_db.main: Destruction complete after 55s\n"
+         "Destroy complete! Resources: 1 destroyed."},
+        // Indented lines are a plan's body (a heredoc's YAML), not the apply's.
+        {"$ terraform plan\n"
+         "          spring.datasource.url: jdbc:postgresql://db\n"
+         "          app.cache: warming...\n"
+         "Plan: 1 to add, 0 to change, 0 to destroy.\n",
+         "$ terraform plan\nPLAN: +1 ~0 -0"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_terraform(input, no_dictionary), expected) << input;
 }

@@ -16,24 +16,30 @@ def numbered(stem, count):
 
 
 def test_ci_run_becomes_summary_failing_steps_and_first_error():
-    text = "\n".join(["Run make build", "::group::Build", *numbered("compiling unit ", 12), "::error::Build failed",
-                      "::endgroup::", "Process completed with exit code 1."])
+    build = [*numbered("compiling unit ", 12), "::error::Build failed", "::endgroup::", "Process completed with exit code 1."]
+    text = "\n".join(["Run make setup", *numbered("installing package ", 40), "::group::Build", *build])
     tokens, paths = compressed(text)
-    assert tokens == [{"Text": "Run make build\n"
+    assert tokens == [{"Text": "Run make setup\n"
                        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0\n"
+                       "(40 output lines suppressed)\n"
                        "CI|STEP|n=Build st=failed l=14 e=2 w=0\n"
                        "!CI|ERROR|s=Build msg=Build failed\n"
-                       "CI|STEP LINES|n=Build\n(12 output lines suppressed)\n"
-                       "::error::Build failed\nProcess completed with exit code 1."}]
+                       "CI|STEP LINES|n=Build\n" + "\n".join(line for line in build if line != "::endgroup::")}]
     assert paths == {}
 
 
 def test_ci_tally_without_failures_is_a_success():
-    text = "\n".join(["::group::Test", *numbered("running test ", 12), "12 passed, 0 failed", "::endgroup::"])
+    text = "\n".join(["[Pipeline] { (Test)", *numbered("running test ", 12), "12 passed, 0 failed", "[Pipeline] }"])
     tokens, _ = compressed(text)
-    assert tokens == [{"Text": "::group::Test\n"
-                       "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+    assert tokens == [{"Text": "[Pipeline] { (Test)\n"
+                       "CI|BLOCK SUMMARY|provider=jenkins status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
                        "CI|STEP|n=Test st=ok l=13 e=0 w=0"}]
+
+
+def test_a_step_whose_end_the_log_does_not_show_comes_back_as_written():
+    # A GitHub step ends only where the next opens: this one may have failed after.
+    text = "\n".join(["::group::Test", *numbered("running test ", 12), "12 passed, 0 failed", "::endgroup::"])
+    assert zantibrel.decompress(zantibrel.compress(text)) == text + "\n"
 
 
 def test_runner_stamps_are_taken_off_every_input_and_the_pipeline_prefix_stays():

@@ -46,15 +46,14 @@ def test_go_test_json_stream_becomes_a_package_report():
     assert zantibrel.decompress(zantibrel.compress(text)) == report.format("example.com/m") + "\n"
 
 
-def test_rustc_error_keeps_its_message_location_and_label_under_the_statistics():
+def test_rustc_error_the_statistics_would_lengthen_keeps_its_frame_with_its_path_as_a_placeholder():
     text = ("error[E0308]: mismatched types\n --> /home/user/project/src/main.rs:8:30\n  |\n"
             "8 |     println!(\"{}\", v.len() + parse(\"4\"));\n"
             "  |                              ^^^^^^^^^^ expected `usize`, found `i32`")
     tokens, paths = compressed(text)
-    assert tokens == [{"Text": "[ERROR_STATS] error[E0308] occurred 1 times in this block\n"
-                               "error[E0308]: mismatched types\n --> $P1/main.rs:8:30\n"
-                               "^ expected `usize`, found `i32`\n"}]
+    assert tokens == [{"Text": text.replace("/home/user/project/src", "$P1")}]
     assert paths == {"$P1": "/home/user/project/src"}
+    assert zantibrel.decompress(zantibrel.compress(text)) == text + "\n"
 
 
 CLIPPY_RUN = """    Checking ledger v0.1.0 (/tmp/ledger)

@@ -23,6 +23,11 @@ GENERAL_ONLY = "no tool plugin: the general ones"
 # row checks only that the errors stay readable.
 EXPECTED = {
     "ansible/playbook_failure.txt": ("ansible", "RECAP: localhost ok=3 changed=3"),
+    # Coloured output: the reset code on the blank lines keeps the plan and the apply
+    # under it in one paragraph.
+    "terraform/apply_failure.txt": ("terraform", "PLAN: +3 ~0 -0"),
+    "terraform/apply_replace.txt": ("terraform", "PLAN: +1 ~1 -1"),
+    "terraform/destroy.txt": ("terraform", "PLAN: +0 ~0 -3"),
     "c_make/build_errors.txt": ("gcc_log", "$GCC"),
     "c_make/build_errors_color.txt": ("gcc_log", "[SUMMARY]"),
     "cmake_ninja/build_errors.txt": ("gcc_log", "$NINJA"),
@@ -74,13 +79,19 @@ EXPECTED = {
     # Its last traceback repeats the first one's type with another message: it keeps
     # its frames, so where it was raised stays readable.
     "python/chained_traceback.txt": ("python_traceback", "$PY|FL|25|start|"),
-    "rust/build_errors.txt": ("rust_go", "[ERROR_STATS] error[E0609] occurred 1 times"),
+    # Each diagnostic is a slice of its own whose frames stay whole, every label under
+    # its line: the statistics over one would make it longer, so it comes back as written.
+    "rust/borrow_errors.txt": ("rust_go", None),
+    "rust/build_errors.txt": ("rust_go", None),
     # Its first block goes to rust_go without its colour codes; the later ones
     # keep them, as no plugin claims them more surely without.
-    "rust/build_errors_color.txt": ("rust_go", "[ERROR_STATS] error[E0106] occurred 1 times in this block"),
+    "rust/build_errors_color.txt": ("rust_go", None),
     # Its test block is shorter than the counts and failing names it would
     # become, so the fold of its build lines is what shows.
     "rust/test_failures.txt": ("rust_go", "[CARGO] Compiling 1 crates"),
+    # Its trait help lists the types in notes under locations in the library: no
+    # plugin claims that slice, nor shortens the frames of the others.
+    "rust/type_errors.txt": ("rust_go", None),
     "valgrind/leak_check.txt": (GENERAL_ONLY, None),
     # git log and status in a repository of HTML and a markdown table, printed without the
     # command. A commit message alone between blank lines goes to no plugin and stays as it

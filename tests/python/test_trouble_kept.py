@@ -83,16 +83,19 @@ def test_a_jenkins_stage_of_several_tools_claims_no_success_over_their_trouble()
 
 def test_a_github_step_that_ends_in_an_error_is_the_step_that_failed():
     stamp = "2024-01-15T10:00:00.1234567Z "
-    log = "".join(
+    setup = f"{stamp}##[group]Run make setup\n" + "".join(f"{stamp}installing package {i}\n" for i in range(80))
+    log = setup + "".join(
         f"{stamp}##[group]Run make {step}\n{stamp}make {step}\n{stamp}##[endgroup]\n"
         + "".join(f"{stamp}compiling unit {i} of {step}\n" for i in range(8))
         + f"{stamp}##[error]Process completed with exit code 1.\n"
         for step in ("build", "test", "lint")
     )
     restored = rt(log)
-    assert "status=failed steps=3 errors=3 " in restored
+    assert "status=failed steps=4 errors=3 " in restored
     for step in ("build", "test", "lint"):
         assert f"CI|STEP|n=Run make {step} st=failed" in restored
+        # What each step printed comes back as written.
+        assert "".join(f"compiling unit {i} of {step}\n" for i in range(8)) in restored
 
 
 @pytest.mark.parametrize(
@@ -307,18 +310,38 @@ def samples():
                 yield pytest.param(path, id=str(path.relative_to(SAMPLE_ROOT)))
 
 
+def readable(line, restored_lines):
+    words = reading_words(line)
+    return not words or any(all(w in b for w in words) for b in restored_lines)
+
+
+# A summary saying that all went well.
+CLAIM = re.compile(r"status=success|\bst=ok\b|^!?CI\|.*\berrors=0\b", re.MULTILINE)
+
+
 @pytest.mark.parametrize("path", list(samples()))
-def test_a_failing_step_keeps_every_trouble_line_of_the_tool_it_ran(path):
+def test_a_failing_step_keeps_every_trouble_line_and_the_last_lines_of_the_tool_it_ran(path):
     text = path.read_text(encoding="utf-8", errors="replace")
     body = text if text.endswith("\n") else text + "\n"
     # A line the sample's own plugin does not keep alone is that plugin's
     # to keep, not the step's.
-    lost_alone = set(lost_trouble(body, rt(body)))
+    alone = rt(body)
+    lost_alone = set(lost_trouble(body, alone))
+    alone_lines = [COLOUR.sub("", line).lower() for line in alone.split("\n")]
+    # A tool says why it failed mostly in its last lines.
+    last = [line for line in [line for line in body.split("\n") if line.strip()][-10:]
+            if readable(line, alone_lines)]
     lost = {}
     for runner, (head, tail) in STEP_FRAMES.items():
-        missing = [line for line in lost_trouble(body, rt(head + body + tail)) if line not in lost_alone]
-        if missing:
-            lost[runner] = missing[:3]
+        # Straight before the runner's close, and after a blank line.
+        for gap in ("", "\n"):
+            restored = rt(head + body + gap + tail)
+            back = [COLOUR.sub("", line).lower() for line in restored.split("\n")]
+            missing = [line for line in lost_trouble(body, restored) if line not in lost_alone]
+            missing += [line for line in last if not readable(line, back)]
+            missing += [claim.group(0) for claim in [CLAIM.search(restored)] if claim]
+            if missing:
+                lost[runner + (" after a blank line" if gap else "")] = missing[:3]
     assert not lost
 
 
@@ -332,7 +355,8 @@ def test_a_failing_step_keeps_every_trouble_line_of_the_tool_it_ran(path):
     "CI|STEP LINES|n=Build failed",
 ])
 def test_a_line_of_trouble_that_looks_like_a_marker_comes_back_as_written_from_its_step(line):
-    log = "::group::Build\n" + "".join(f"compiling unit {i} of the release\n" for i in range(30)) + line + "\n"
+    setup = "::group::Setup\n" + "".join(f"installing package {i}\n" for i in range(120))
+    log = setup + "::group::Build\n" + "".join(f"compiling unit {i} of the release\n" for i in range(30)) + line + "\n"
     restored = rt(log + "::endgroup::\n")
     assert "CI|STEP LINES|n=Build\n" in restored
     assert restored.endswith("\n" + line + "\n")

@@ -208,9 +208,9 @@ GO_TEST_JSON = (FIXTURES / "go_test_json_twenty.txt").read_text()
 
 # A runner's log in GitHub Actions' shape: a build step, then a test step that fails.
 CI_RUN = "".join(f"{line}\n" for line in (
-    "Run make build", "::group::Build", *(f"compiling unit {i}" for i in range(1, 13)), "::endgroup::",
-    "::group::Test", *(f"running test {i}" for i in range(1, 25)), "::error::3 tests failed", "::endgroup::",
-    "Process completed with exit code 1.",
+    "[Pipeline] { (Build)", *(f"compiling unit {i}" for i in range(1, 13)), "[Pipeline] }",
+    "[Pipeline] { (Test)", *(f"running test {i}" for i in range(1, 25)), "[Pipeline] }",
+    "[Pipeline] { (Report)", "error: 3 tests failed", "[Pipeline] }", "Finished: FAILURE",
 ))
 
 COUNT_LINE = re.compile(
@@ -242,9 +242,9 @@ COUNT_LINE = re.compile(
     pytest.param(cut_by_other_voice(GO_TEST_JSON, '"Test":"TestAddOneTo11"'),
                  ["SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block"] * 2,
                  id="go test -json cut in its events"),
-    pytest.param(cut_by_other_voice(CI_RUN, "::group::Test"), [
-        "CI|BLOCK SUMMARY|provider=github_actions status=success steps=2 errors=0 warn=0 art=0 cache=0 retry=0",
-        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=1 errors=2 warn=0 art=0 cache=0 retry=0",
+    pytest.param(cut_by_other_voice(CI_RUN, "[Pipeline] { (Test)"), [
+        "CI|BLOCK SUMMARY|provider=jenkins status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0",
+        "CI|BLOCK SUMMARY|provider=jenkins status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0",
     ], id="CI runner log cut between its steps"),
     pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [
         "PROTOC: 0 errors, 10 warnings in this block",

@@ -356,6 +356,18 @@ std::size_t error_word_end(std::string_view text, std::size_t at) {
 
 bool holds_error_word(std::string_view text) { return find_error_word(text) != std::string_view::npos; }
 
+bool states_failing_exit_status(std::string_view text) {
+    constexpr std::string_view kExit = "exit";
+    for (std::size_t at = find_first_byte_of(text, "eE"); at != std::string_view::npos;
+         at = find_first_byte_of(text, "eE", at + 1)) {
+        if (starts_with_ignoring_ascii_case(text.substr(at), kExit) && opens_a_word(text, at) &&
+            failing_status_end(text, at + kExit.size()) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool names_trouble(std::string_view line) { return holds_error_word(line) && error_word_names_trouble(line); }
 
 bool error_word_names_trouble(std::string_view line) {

@@ -29,6 +29,11 @@ std::size_t find_error_word(std::string_view text);
 // ("fail" of "failed", "E" of "E: "), or past the status of an exit ("exit
 // code 2").
 std::size_t error_word_end(std::string_view text, std::size_t at);
+// Whether the text states that a process ended with a status other than 0:
+// "exit" or "exited" opening a word, then the words of that rule and the
+// status ("script returned exit code 1", "Bash exited with code '2'",
+// "exited with 2."). A runner writes it when a step failed.
+bool states_failing_exit_status(std::string_view text);
 // Whether a line names trouble: it holds an error word outside its tallies
 // of no failures ("Tests run: 5, Failures: 0" names none).
 bool names_trouble(std::string_view line);

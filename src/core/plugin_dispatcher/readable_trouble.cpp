@@ -256,9 +256,12 @@ public:
     bool reads(std::string_view wanted) {
         if (search_.finds(wanted, true)) return true;
         if (!distinct_) distinct_ = distinct_words(words_);
-        // Where they do not stand together, most of its words stand apart:
-        // a form may move them, and leave out a name or a unit. A word of a
-        // letter or two (the "s" of "0.01s") tells no line apart.
+        // Where they do not stand together, its words stand apart: a form
+        // may move them, and leave out a name or a unit, one word and never
+        // half of them. Most words found is not enough: a line's other words
+        // ("error", "java" beside "Error_Policy.failFast") may stand in the
+        // form for other lines. A word of a letter or two (the "s" of
+        // "0.01s") tells no line apart.
         std::size_t telling = 0;
         std::size_t found = 0;
         every_word(wanted, [&](std::string_view word) {
@@ -268,7 +271,7 @@ public:
             }
             return true;
         });
-        return 2 * found > telling || telling == 0;
+        return telling == 0 || (2 * found > telling && found + 1 >= telling);
     }
 
 private:

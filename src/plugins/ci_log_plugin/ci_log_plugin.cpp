@@ -9,6 +9,7 @@
 
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/ansi.hpp"
+#include "base/utils/error_words.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
@@ -17,8 +18,9 @@
 #include "base/utils/zero_tallies.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
-#include "plugins/ci_log_plugin/step_trouble_lines.hpp"
+#include "plugins/ci_log_plugin/step_output.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
@@ -129,10 +131,19 @@ struct CiStep {
     // Its lines of trouble.
     std::size_t errors = 0;
     std::size_t warnings = 0;
-    // A line of the step said that it failed.
+    // A line of the step, or the runner's verdict right after it, said that
+    // it failed.
     bool failed = false;
-    StepTroubleLines trouble;
+    // The log showed the step's end: its close, the next step's opening or
+    // the run's last line came after its lines.
+    bool ended = false;
+    StepOutput output;
 };
+
+// Where the log shows a step ended with no failure said and no line of
+// trouble, its output is told by its counts; any other step's output comes
+// back as the tool printed it.
+bool ended_well(const CiStep& step) { return step.ended && !step.failed && step.errors == 0; }
 
 // The steps in order of first appearance; a name opened again continues its
 // step.
@@ -154,6 +165,8 @@ private:
 };
 
 struct CiRun {
+    // The framing the runner opened its log in: only its own headings open steps.
+    StepFraming framing;
     StepList steps;
     std::optional<std::string> first_error;
     std::string_view status = "unknown";
@@ -162,8 +175,36 @@ struct CiRun {
     std::size_t artifacts = 0;
     std::size_t cache = 0;
     std::size_t retries = 0;
+    // The step between its opening and its close.
     std::optional<std::size_t> current;
+    // The step whose lines came last, "job" for lines outside every step,
+    // until the log shows its end.
+    std::optional<std::size_t> open;
+    // The step that was closed last: a runner writes its verdict on a step
+    // after the step's close (Jenkins, GitLab, Travis).
+    std::optional<std::size_t> last_closed;
 };
+
+// The step whose lines came last has ended.
+void end_open_step(CiRun& run) {
+    if (run.open) run.steps[*run.open].ended = true;
+    run.open.reset();
+}
+
+void open_step(CiRun& run, std::string name) {
+    end_open_step(run);
+    run.current = run.steps.push_step(std::move(name));
+    run.open = run.current;
+    run.steps[*run.current].ended = false;
+}
+
+void close_current_step(CiRun& run) {
+    if (run.current) {
+        end_open_step(run);
+        run.last_closed = run.current;
+    }
+    run.current.reset();
+}
 
 // The text without every `level` word that opens a word of its own: in
 // "AssertionError:" it is part of a name, not the log's level.
@@ -190,12 +231,34 @@ std::string error_message(std::string_view line) {
     return collapse_space_runs(message);
 }
 
+// The marks a runner opens a line with to say that a step failed.
+constexpr std::array<std::string_view, 3> kRunnerErrorMarks = {"::error", "##[error]", "##teamcity[buildProblem"};
+
+bool opens_with_runner_error_mark(std::string_view line) {
+    return std::any_of(kRunnerErrorMarks.begin(), kRunnerErrorMarks.end(),
+                       [&](std::string_view mark) { return line.starts_with(mark); });
+}
+
+// Whether the line says that its step failed, in any runner's words: its
+// own failure mark, a word of failure (a tally of no failures names
+// "failed" without any having happened) or an exit status other than 0.
+bool says_step_failed(std::string_view line) {
+    return opens_with_runner_error_mark(line) || (!holds_zero_tally(line) && tables().failure_status.matches(line)) ||
+           states_failing_exit_status(line);
+}
+
+// The step a line saying that a step failed speaks of: its own, and, where
+// it stands outside every step, the step closed last too.
+void mark_failed(CiRun& run, CiStep& step) {
+    step.failed = true;
+    if (!run.current && run.last_closed) run.steps[*run.last_closed].failed = true;
+}
+
 void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     const CiKeywordTables& t = tables();
-    // A tally of no failures names "failed" without any having happened.
-    if (!holds_zero_tally(line) && t.failure_status.matches(line)) {
+    if (says_step_failed(line)) {
         run.status = "failed";
-        step.failed = true;
+        mark_failed(run, step);
     } else if (t.success_status.matches(line)) {
         run.status = "success";
     } else if (t.unstable_status.matches(line)) {
@@ -205,18 +268,15 @@ void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     }
 }
 
-// The marks a runner opens a line with to say that a step failed.
-constexpr std::array<std::string_view, 3> kRunnerErrorMarks = {"::error", "##[error]", "##teamcity[buildProblem"};
-
-bool opens_with_runner_error_mark(std::string_view line) {
-    return std::any_of(kRunnerErrorMarks.begin(), kRunnerErrorMarks.end(),
-                       [&](std::string_view mark) { return line.starts_with(mark); });
-}
-
 // A content line as written (`written`) and trimmed (`line`).
 void count_content_line(CiRun& run, std::string_view written, std::string_view line) {
     const std::size_t index = run.current ? *run.current : run.steps.push_step("job");
+    if (!run.current && run.open != index) {
+        end_open_step(run);
+        run.open = index;
+    }
     CiStep& step = run.steps[index];
+    step.ended = false;
     ++step.lines;
     const CiKeywordTables& t = tables();
     if (t.cache.matches(line)) ++run.cache;
@@ -233,37 +293,56 @@ void count_content_line(CiRun& run, std::string_view written, std::string_view l
     if (trouble) {
         ++run.errors;
         ++step.errors;
-        // A line of trouble says what went wrong; the runner's own mark, or
-        // a line of the failure table below, says that the step failed.
-        if (opens_with_runner_error_mark(line)) step.failed = true;
         if (!run.first_error) run.first_error = "s=" + step.name + " msg=" + error_message(line);
     }
-    step.trouble.add(written, line, trouble);
+    step.output.add(written, trouble);
+    // A line of trouble says what went wrong; a line saying that the step
+    // failed, below, says whether it did.
     settle_status(run, step, line);
+    if (closes_ci_run(line)) end_open_step(run);
 }
 
-void read_line(CiRun& run, std::string_view raw) {
+// A unified diff's file lines ("--- a/app.py", then "+++ b/app.py") are a
+// tool's output, not two Buildkite headings.
+bool is_diff_file_line(std::string_view line, std::string_view before, std::string_view after) {
+    return (line.starts_with("--- ") && after.starts_with("+++ ")) ||
+           (line.starts_with("+++ ") && before.starts_with("--- "));
+}
+
+// The step a trimmed line opens in the run's own framing, or none; `before`
+// and `after` are the lines around it, trimmed.
+std::optional<std::string> step_opened(const CiRun& run, std::string_view line, std::string_view before,
+                                       std::string_view after) {
+    std::optional<StepHeading> heading = parse_step_heading(line);
+    if (!heading || !framing_opens_steps_of(run.framing, heading->framing) || is_diff_file_line(line, before, after)) {
+        return std::nullopt;
+    }
+    return std::move(heading->name);
+}
+
+// A line of the run, trimmed (`line`), with the lines around it.
+void read_line(CiRun& run, std::string_view raw, std::string_view before, std::string_view after) {
     const std::string_view written = trim_end_unicode_space(raw);
     const std::string_view line = trim_start_unicode_space(written);
     if (line.empty()) return;
-    if (auto name = parse_step_name(line)) {
-        run.current = run.steps.push_step(std::move(*name));
+    if (auto name = step_opened(run, line, before, after)) {
+        open_step(run, std::move(*name));
     } else if (is_group_end_line(line)) {
         return;
     } else if (is_step_end_line(line)) {
-        run.current.reset();
+        close_current_step(run);
     } else {
         count_content_line(run, written, line);
     }
 }
 
-bool is_of_interest(const CiStep& step) { return step.failed || step.errors > 0 || step.warnings > 0; }
+bool is_of_interest(const CiStep& step) { return !ended_well(step) || step.warnings > 0; }
 
-// "ok" only where no line of the step named trouble; where lines did but
-// none said the step failed, neither.
+// "ok" only where the log shows the step ended well; where it does not but
+// no line said the step failed, neither.
 std::string_view step_status(const CiStep& step) {
     if (step.failed) return "failed";
-    return step.errors > 0 ? "unknown" : "ok";
+    return ended_well(step) ? "ok" : "unknown";
 }
 
 std::string step_line(const CiStep& step) {
@@ -271,27 +350,43 @@ std::string step_line(const CiStep& step) {
            " e=" + std::to_string(step.errors) + " w=" + std::to_string(step.warnings);
 }
 
-// At most six steps, but every step that holds a line of trouble: its
-// lines are written under its name.
+// At most six steps, but every step whose output comes back: its lines are
+// written under its name. The output of a step not listed is counted where
+// its line would stand.
 void push_step_lines(OutputLines& out, const std::vector<CiStep>& steps) {
     const bool only_interesting = std::any_of(steps.begin(), steps.end(), is_of_interest);
+    LeftOutLines unlisted{"output"};
     std::size_t written = 0;
     for (const CiStep& step : steps) {
-        if (only_interesting && !is_of_interest(step)) continue;
-        if (written >= kMaxStepLines && step.errors == 0) continue;
+        const bool listed =
+            (!only_interesting || is_of_interest(step)) && (written < kMaxStepLines || !ended_well(step));
+        if (!listed) {
+            unlisted.leave_out(step.lines);
+            continue;
+        }
+        unlisted.push_note(out);
         out.push_back(step_line(step));
         ++written;
     }
+    unlisted.push_note(out);
 }
 
-// Under each step that holds lines of trouble, in the steps' order: its name,
-// then its lines of trouble as written with the lines left out counted.
-void append_trouble_lines(std::string& out, std::vector<CiStep>& steps) {
-    for (CiStep& step : steps) {
-        if (!step.trouble.holds_trouble()) continue;
+// Under each step that did not end well, in the steps' order: its name, then
+// its output as written, with the lines left out counted.
+void append_step_output(std::string& out, const std::vector<CiStep>& steps) {
+    for (const CiStep& step : steps) {
+        if (ended_well(step)) continue;
         out.append("\nCI|STEP LINES|n=").append(step.name);
-        for (const std::string& line : step.trouble.take_lines()) out.append("\n").append(line);
+        for (const std::string& line : step.output.kept_lines()) out.append("\n").append(line);
     }
+}
+
+// No error counted says none happened only where the log shows every step
+// ended well: where a step's end is not shown, or the runner gave another
+// verdict, how many errors there were is not known.
+std::string errors_field(const CiRun& run) {
+    if (run.errors == 0 && run.status != "success") return "unknown";
+    return std::to_string(run.errors);
 }
 
 // A slice is all the summary sees: a log cut by another voice's lines gave a
@@ -299,29 +394,34 @@ void append_trouble_lines(std::string& out, std::vector<CiStep>& steps) {
 // failed further on. The tag says the summary is this block's.
 std::string summary_line(std::string_view provider, const CiRun& run) {
     return "CI|BLOCK SUMMARY|provider=" + std::string(provider) + " status=" + std::string(run.status) +
-           " steps=" + std::to_string(run.steps.steps().size()) + " errors=" + std::to_string(run.errors) +
+           " steps=" + std::to_string(run.steps.steps().size()) + " errors=" + errors_field(run) +
            " warn=" + std::to_string(run.warnings) + " art=" + std::to_string(run.artifacts) +
            " cache=" + std::to_string(run.cache) + " retry=" + std::to_string(run.retries);
 }
 
-// The run's status, as its lines stated it or, where none did, from its
-// lines of trouble: success only where none of its lines names trouble,
-// whatever a later line says ("success" after a step that failed); failed
-// where a line said a step failed; else neither.
+// The run's status: failed where a line said a step failed; unstable or
+// canceled where the runner said so; success only where the log shows every
+// step ended well, whatever a line says ("success" after a step that
+// failed, or before the slice's end); else neither.
 std::string_view settled_status(const CiRun& run) {
-    if (run.errors == 0) return run.status == "unknown" ? "success" : run.status;
-    if (run.status == "success") return "unknown";
-    if (run.status != "unknown") return run.status;
     const std::vector<CiStep>& steps = run.steps.steps();
-    return std::any_of(steps.begin(), steps.end(), [](const CiStep& step) { return step.failed; }) ? "failed"
-                                                                                                   : "unknown";
+    if (std::any_of(steps.begin(), steps.end(), [](const CiStep& step) { return step.failed; })) return "failed";
+    if (run.status == "unstable" || run.status == "canceled") return run.status;
+    return std::all_of(steps.begin(), steps.end(), ended_well) ? "success" : "unknown";
 }
 
 // One run of a runner's log, from its first framing line to its closing
 // line: `text` and, line for line, `stripped`, the same without colour codes.
-std::string compact_ci_run(std::string_view text, std::string_view stripped) {
-    CiRun run;
-    for_each_line_piece(stripped, [&](const LinePiece& piece) { read_line(run, piece.content); });
+std::string compact_ci_run(std::string_view text, std::string_view stripped, StepFraming framing) {
+    CiRun run{framing};
+    std::vector<std::string_view> lines;
+    for_each_line_piece(stripped, [&](const LinePiece& piece) { lines.push_back(piece.content); });
+    const auto trimmed_at = [&](std::size_t at) {
+        return at < lines.size() ? trim_unicode_space(lines[at]) : std::string_view();
+    };
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        read_line(run, lines[at], at > 0 ? trimmed_at(at - 1) : std::string_view(), trimmed_at(at + 1));
+    }
     run.status = settled_status(run);
 
     OutputLines out;
@@ -330,8 +430,8 @@ std::string compact_ci_run(std::string_view text, std::string_view stripped) {
     push_step_lines(out, run.steps.steps());
     if (run.first_error) out.push_back("!CI|ERROR|" + *run.first_error);
     std::string compacted = retain_first_error_line(text, join_lines_or_original(std::move(out), stripped));
-    append_trouble_lines(compacted, run.steps.steps());
-    // Where the lines of trouble do not fit in the log's own length, the log
+    append_step_output(compacted, run.steps.steps());
+    // Where the lines kept do not fit in the log's own length, the log
     // stays as written: none is dropped.
     return compacted.size() > text.size() ? std::string(text) : compacted;
 }
@@ -341,6 +441,7 @@ std::string compact_ci_run(std::string_view text, std::string_view stripped) {
 struct RunLines {
     std::size_t first = 0;
     std::size_t end = std::string_view::npos;
+    StepFraming framing;
 };
 
 std::optional<RunLines> find_run_lines(std::string_view stripped) {
@@ -349,9 +450,11 @@ std::optional<RunLines> find_run_lines(std::string_view stripped) {
     for (std::size_t start = 0; start < stripped.size(); ++index) {
         const LinePiece piece = line_piece_at(stripped, start);
         const std::string_view line = trim_unicode_space(piece.content);
-        if (!run && opens_ci_framing(line)) {
-            run = RunLines{index};
-        } else if (run && closes_ci_run(line)) {
+        if (!run) {
+            if (const std::optional<StepFraming> framing = ci_framing_of(line)) {
+                run = RunLines{index, std::string_view::npos, *framing};
+            }
+        } else if (closes_ci_run(line)) {
             run->end = index + 1;
             return run;
         }
@@ -425,7 +528,7 @@ std::string compact_ci_log(std::string_view text) {
     const std::string_view before = text.substr(0, static_cast<std::size_t>(run_text.data() - text.data()));
     const std::string_view after = text.substr(before.size() + run_text.size());
     std::string out(before);
-    out += compact_ci_run(run_text, lines_of(stripped, *run));
+    out += compact_ci_run(run_text, lines_of(stripped, *run), run->framing);
     if (after.empty()) return out;
     if (!out.ends_with('\n')) out.push_back('\n');
     out.append(after);

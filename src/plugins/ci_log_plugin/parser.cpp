@@ -94,7 +94,7 @@ std::optional<std::string> gitlab_section_name(std::string_view line) {
     return clean_step_name(piece);
 }
 
-std::optional<std::string> jenkins_stage_name(std::string_view rest) {
+std::string jenkins_stage_name(std::string_view rest) {
     while (rest.ends_with(')')) rest.remove_suffix(1);
     return clean_step_name(rest);
 }
@@ -107,7 +107,7 @@ bool is_test_result_line(std::string_view line) {
     return rest.starts_with("FAIL:") || rest.starts_with("PASS:") || rest.starts_with("SKIP:");
 }
 
-std::optional<std::string> run_step_name(std::string_view line) {
+std::string run_step_name(std::string_view line) {
     while (line.starts_with("Run ")) line.remove_prefix(4);
     return clean_step_name(line);
 }
@@ -123,42 +123,72 @@ std::string_view detect_provider(std::string_view text) {
     return best < kProviders.size() ? kProviders[best] : std::string_view("ci");
 }
 
-std::optional<std::string> parse_step_name(std::string_view line) {
-    if (line.starts_with("::group::")) return clean_step_name(after_prefix(line, "::group::"));
-    if (line.starts_with("##[group]")) return clean_step_name(after_prefix(line, "##[group]"));
-    if (line.starts_with("##[section]Starting:")) return clean_step_name(after_prefix(line, "##[section]Starting:"));
-    if (line.starts_with("##[section]") && !line.starts_with("##[section]Finishing:")) {
-        return clean_step_name(after_prefix(line, "##[section]"));
+std::optional<StepHeading> parse_step_heading(std::string_view line) {
+    const auto heading = [](std::string name, StepFraming framing) {
+        return std::optional<StepHeading>(StepHeading{std::move(name), framing});
+    };
+    if (line.starts_with("::group::"))
+        return heading(clean_step_name(after_prefix(line, "::group::")), StepFraming::Group);
+    if (line.starts_with("##[group]"))
+        return heading(clean_step_name(after_prefix(line, "##[group]")), StepFraming::Group);
+    if (line.starts_with("##[section]Starting:")) {
+        return heading(clean_step_name(after_prefix(line, "##[section]Starting:")), StepFraming::AzureSection);
     }
-    if (line.starts_with("--- ") && !is_test_result_line(line)) return clean_step_name(after_prefix(line, "--- "));
-    if (line.starts_with("+++ ")) return clean_step_name(after_prefix(line, "+++ "));
-    if (line.starts_with("[Pipeline] { (")) return jenkins_stage_name(after_prefix(line, "[Pipeline] { ("));
+    if (line.starts_with("##[section]") && !line.starts_with("##[section]Finishing:")) {
+        return heading(clean_step_name(after_prefix(line, "##[section]")), StepFraming::AzureSection);
+    }
+    if (line.starts_with("--- ") && !is_test_result_line(line)) {
+        return heading(clean_step_name(after_prefix(line, "--- ")), StepFraming::Buildkite);
+    }
+    if (line.starts_with("+++ ")) return heading(clean_step_name(after_prefix(line, "+++ ")), StepFraming::Buildkite);
+    if (line.starts_with("[Pipeline] { (")) {
+        return heading(jenkins_stage_name(after_prefix(line, "[Pipeline] { (")), StepFraming::Jenkins);
+    }
     if (line.starts_with("section_start:")) {
-        if (auto name = gitlab_section_name(line)) return name;
+        if (auto name = gitlab_section_name(line)) return heading(std::move(*name), StepFraming::Gitlab);
     }
     if (line.starts_with("##teamcity[blockOpened")) {
-        if (auto value = extract_service_value(line, "name")) return clean_step_name(*value);
+        if (auto value = extract_service_value(line, "name"))
+            return heading(clean_step_name(*value), StepFraming::Teamcity);
     }
     if (line.starts_with("##teamcity[compilationStarted")) {
         const auto compiler = extract_service_value(line, "compiler");
-        return compiler ? clean_step_name("compile " + std::string(*compiler)) : std::string("compile");
+        return heading(compiler ? clean_step_name("compile " + std::string(*compiler)) : std::string("compile"),
+                       StepFraming::Teamcity);
     }
-    if (line.starts_with("travis_fold:start:")) return clean_step_name(after_prefix(line, "travis_fold:start:"));
+    if (line.starts_with("travis_fold:start:")) {
+        return heading(clean_step_name(after_prefix(line, "travis_fold:start:")), StepFraming::Travis);
+    }
     for (const std::string_view marker : {"### Step:", "[ci] step:", "[REVI-ZI] STEP "}) {
-        if (auto name = after_first(line, marker)) return name;
+        if (auto name = after_first(line, marker)) return heading(std::move(*name), StepFraming::Custom);
     }
     if (line.starts_with(">>> [")) {
         const std::string_view rest = after_prefix(line, ">>> [");
         const std::size_t close = rest.find(']');
-        if (close != std::string_view::npos) return clean_step_name(rest.substr(0, close));
+        if (close != std::string_view::npos)
+            return heading(clean_step_name(rest.substr(0, close)), StepFraming::Custom);
     }
-    if (line.starts_with("Run ") && line.size() < kRunPrefixLimit) return run_step_name(line);
+    if (line.starts_with("Run ") && line.size() < kRunPrefixLimit)
+        return heading(run_step_name(line), StepFraming::RunLine);
     return std::nullopt;
 }
 
-bool opens_ci_framing(std::string_view line) {
-    return line.starts_with("Running with gitlab-runner") || line == "[Pipeline] Start of Pipeline" ||
-           parse_step_name(line).has_value();
+std::optional<std::string> parse_step_name(std::string_view line) {
+    if (auto heading = parse_step_heading(line)) return std::move(heading->name);
+    return std::nullopt;
+}
+
+std::optional<StepFraming> ci_framing_of(std::string_view line) {
+    if (line.starts_with("Running with gitlab-runner")) return StepFraming::Gitlab;
+    if (line == "[Pipeline] Start of Pipeline") return StepFraming::Jenkins;
+    if (auto heading = parse_step_heading(line)) return heading->framing;
+    return std::nullopt;
+}
+
+bool framing_opens_steps_of(StepFraming run, StepFraming heading) {
+    if (heading == run) return true;
+    const bool folds_inside_steps = run == StepFraming::RunLine || run == StepFraming::AzureSection;
+    return heading == StepFraming::Group && folds_inside_steps;
 }
 
 bool closes_ci_run(std::string_view line) {

@@ -11,12 +11,53 @@ namespace zantibrel {
 // occur (ASCII case ignored); "ci" when none does.
 std::string_view detect_provider(std::string_view text);
 
+// The runner whose framing a step's heading is written in. A runner's steps
+// open only in its own framing: another runner's heading inside its log ("+++
+// b/app.py" of a diff, "Run `npm audit` for details") is a line a tool printed.
+enum class StepFraming : unsigned char {
+    // "::group::", "##[group]": GitHub's folds, which Azure writes too.
+    Group,
+    // "Run make": a GitHub step's heading as its page shows it.
+    RunLine,
+    // "##[section]Starting: Build".
+    AzureSection,
+    // "--- Build", "+++ Build".
+    Buildkite,
+    // "[Pipeline] { (Build)".
+    Jenkins,
+    // "section_start:…".
+    Gitlab,
+    // "##teamcity[blockOpened …]", "##teamcity[compilationStarted …]".
+    Teamcity,
+    // "travis_fold:start:…".
+    Travis,
+    // "### Step:", "[ci] step:", "[REVI-ZI] STEP ", ">>> [".
+    Custom,
+};
+
+struct StepHeading {
+    std::string name;
+    StepFraming framing;
+};
+
+// The step a trimmed line opens, with the framing it is written in, or none.
+std::optional<StepHeading> parse_step_heading(std::string_view line);
+
 // The name of the step a trimmed line opens, or none.
 std::optional<std::string> parse_step_name(std::string_view line);
 
+// The framing a trimmed line opens a runner's log in: the runner's header or
+// a step's opening line; none where it is no runner's framing.
+std::optional<StepFraming> ci_framing_of(std::string_view line);
+
 // Whether a trimmed line is a runner's own framing that opens its log or one
-// of its steps: the runner's header or a step's opening line.
-bool opens_ci_framing(std::string_view line);
+// of its steps.
+inline bool opens_ci_framing(std::string_view line) { return ci_framing_of(line).has_value(); }
+
+// Whether a heading written in `heading` framing opens a step of a log that
+// opened in `run` framing: the runner's own, and the folds GitHub and Azure
+// write inside their steps.
+bool framing_opens_steps_of(StepFraming run, StepFraming heading);
 
 // Whether a trimmed line is a runner's last line of a run: its result.
 bool closes_ci_run(std::string_view line);

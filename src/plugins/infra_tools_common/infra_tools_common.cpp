@@ -113,18 +113,13 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
     return compacted;
 }
 
-namespace {
-
-// Which of the lines a compactor does not own it gives back.
-enum class UnownedLines : bool { NamingTrouble, Every };
-
-std::string keep_unowned(std::string_view input, std::string compacted, OwnedLineTest owned, UnownedLines which) {
+std::string keep_unowned_error_lines(std::string_view input, std::string compacted, OwnedLineTest owned) {
     const std::unordered_set<std::string_view> kept = trimmed_line_set(compacted);
     std::unordered_set<std::string_view> listed;
     std::vector<ErrorLineCandidate> candidates;
     for (const std::string_view line : split_lines_crlf_or_lf(input)) {
         const std::string_view trimmed = trim_unicode_space(line);
-        if (trimmed.empty() || (which == UnownedLines::NamingTrouble && !names_trouble(trimmed))) continue;
+        if (trimmed.empty() || !names_trouble(trimmed)) continue;
         if (owned(trimmed) || kept.contains(trimmed)) continue;
         if (!listed.insert(trimmed).second) continue;
         std::string collapsed = collapse_space_runs(trimmed);
@@ -136,16 +131,6 @@ std::string keep_unowned(std::string_view input, std::string compacted, OwnedLin
         compacted.append(line);
     }
     return compacted;
-}
-
-}  // namespace
-
-std::string keep_unowned_error_lines(std::string_view input, std::string compacted, OwnedLineTest owned) {
-    return keep_unowned(input, std::move(compacted), owned, UnownedLines::NamingTrouble);
-}
-
-std::string keep_unowned_lines(std::string_view input, std::string compacted, OwnedLineTest owned) {
-    return keep_unowned(input, std::move(compacted), owned, UnownedLines::Every);
 }
 
 void append_lines(OutputLines& lines, OutputLines more) {

@@ -52,11 +52,6 @@ using OwnedLineTest = bool (*)(std::string_view trimmed_line);
 // each distinct line once.
 std::string keep_unowned_error_lines(std::string_view input, std::string compacted, OwnedLineTest owned);
 
-// The same for every line that is not blank: for a compaction that stands
-// for its own tool's lines alone, so another tool's lines among them come
-// back whatever they say.
-std::string keep_unowned_lines(std::string_view input, std::string compacted, OwnedLineTest owned);
-
 // Moves the lines of `more` to the end of `lines`, in order.
 void append_lines(OutputLines& lines, OutputLines more);
 

@@ -10,6 +10,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/command_word.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 
 namespace zantibrel {
 
@@ -73,8 +74,12 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
     OutputLines diagnostics;
     std::size_t errors = 0;
     std::size_t warnings = 0;
-    // Lines of other tools kept among the diagnostics, where they stood; they
-    // take no warning's room.
+    // The diagnostics listed: lines of other tools kept among them, where
+    // they stood, take no warning's room, failing or not.
+    std::size_t listed = 0;
+    // Warnings past the room, counted where they stood.
+    LeftOutLines left_out{"warning"};
+    // Lines of other tools, which alone make no report.
     std::size_t other_lines = 0;
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view t = trim_unicode_space(line);
@@ -84,17 +89,25 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
             const std::string file = context.tokenize_path(*diagnostic->groups[1]);
             const bool is_error = *diagnostic->groups[4] == "error";
             ++(is_error ? errors : warnings);
-            if (!is_error && diagnostics.size() - other_lines >= kWarningRoom) continue;
+            if (!is_error && listed >= kWarningRoom) {
+                left_out.leave_out();
+                continue;
+            }
+            ++listed;
+            left_out.push_note(diagnostics);
             diagnostics.push_back(std::string(*diagnostic->groups[4]) + " " + file + ":" +
                                   std::string(*diagnostic->groups[2]) + ": " +
                                   collapse_space_runs(*diagnostic->groups[5]));
         } else if (is_failure_line(t)) {
+            left_out.push_note(diagnostics);
             diagnostics.emplace_back(t);
         } else if (!t.empty() && !is_protoc_status_line(t)) {
+            left_out.push_note(diagnostics);
             diagnostics.emplace_back(t);
             ++other_lines;
         }
     }
+    left_out.push_note(diagnostics);
     if (errors + warnings > 0) {
         // The counts are this slice's, and say so: a run cut by another
         // voice's lines gives a count in each part.

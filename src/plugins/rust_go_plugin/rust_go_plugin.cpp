@@ -1,10 +1,9 @@
-// The Rust and Go plugin's compaction: blocks folded, lines rewritten, error codes counted and headlined.
+// The Rust and Go plugin's compaction: blocks folded, lines rewritten, error codes counted, diagnostics kept in order.
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 
 #include <algorithm>
 #include <array>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,13 +16,13 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
-#include "plugins/plugin_support/code_frame.hpp"
 #include "core/line_runs/line_runs.hpp"
 #include "core/restore_memo/written_copies.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/rust_go_plugin/blocks.hpp"
+#include "plugins/rust_go_plugin/diagnostic_frames.hpp"
 #include "plugins/rust_go_plugin/parser.hpp"
 
 namespace zantibrel {
@@ -83,124 +82,16 @@ std::vector<std::pair<std::string_view, std::size_t>> count_error_codes(std::spa
     return counts;
 }
 
-bool is_diagnostic_head(std::string_view trimmed) {
-    return trimmed.starts_with("error") || trimmed.starts_with("warning");
-}
-
-// What a source line's primary label says ("|   ^^^^ expected `usize`,
-// found `i32`" says "expected `usize`, found `i32`"); none for other lines.
-std::optional<std::string_view> primary_label(std::string_view trimmed) {
-    if (!trimmed.starts_with('|')) return std::nullopt;
-    const std::string_view marked = trim_start_unicode_space(trimmed.substr(1));
-    if (!marked.starts_with('^')) return std::nullopt;
-    const std::string_view label =
-        trim_unicode_space(marked.substr(std::min(marked.find_first_not_of('^'), marked.size())));
-    if (label.empty()) return std::nullopt;
-    return label;
-}
-
-// A source line under a diagnostic ("12 |     let x = 1;"), or a line of a
-// suggested change ("8 -     old", "8 +     new", "8 ~     changed").
-bool is_numbered_source_line(std::string_view trimmed) {
-    const std::size_t digits = std::min(trimmed.find_first_not_of("0123456789"), trimmed.size());
-    if (digits == 0) return false;
-    const std::string_view rest = trimmed.substr(digits);
-    return rest.starts_with(" |") || rest == " -" || rest == " +" || rest == " ~" || rest.starts_with(" - ") ||
-           rest.starts_with(" + ") || rest.starts_with(" ~ ");
-}
-
-// A hint of how to fix a diagnostic: "help: consider borrowing here" or the
-// "= help: …" under a frame.
-bool is_help_line(std::string_view trimmed) { return trimmed.starts_with("help:") || trimmed.starts_with("= help:"); }
-
-// A diagnostic's first location line, what its first primary label says,
-// and every other line that says something of its own: a row of marks with
-// a secondary label or a fix hint ("^^^^ help: replace it with: `x += 1`"),
-// a help line and the source it suggests ("8 +     total += x;"), all
-// before the next diagnostic.
-struct DiagnosticPlace {
-    std::optional<std::string> location;
-    std::optional<std::string_view> label;
-    std::vector<std::string_view> said_rows;
-
-    bool says_something() const { return label || !said_rows.empty(); }
-};
-
-DiagnosticPlace place_after(std::span<const std::string_view> lines, std::size_t headline,
-                            const PluginContext& context) {
-    DiagnosticPlace place;
-    bool in_suggestion = false;
-    for (std::size_t i = headline + 1; i < lines.size(); ++i) {
-        const std::string_view trimmed = trim_unicode_space(lines[i]);
-        if (is_diagnostic_head(trimmed)) break;
-        if (!place.location) place.location = rewrite_location_line(lines[i], tokenizing(context));
-        if (is_help_line(trimmed)) {
-            place.said_rows.push_back(trimmed);
-            in_suggestion = trimmed.starts_with("help:");
-            continue;
-        }
-        if (in_suggestion && is_numbered_source_line(trimmed)) {
-            place.said_rows.push_back(trimmed);
-            continue;
-        }
-        if (!place.label && (place.label = primary_label(trimmed))) continue;
-        if (says_more_than_marks(trimmed)) place.said_rows.push_back(trimmed);
-    }
-    return place;
-}
-
-// What went wrong and where: each distinct error headline with its first
-// location line, what its label says and what its other rows of marks say,
-// once for each different set of these, so a repeated headline keeps what
-// tells it apart. A warning's or a note's head stands there too where its
-// rows of marks say something: a fix hint is content.
-std::string error_headlines(std::span<const std::string_view> lines, const PluginContext& context) {
-    std::string out;
-    std::unordered_set<std::string> seen;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view headline = trim_unicode_space(lines[i]);
-        const bool error_code = headline.starts_with(kErrorHeadline);
-        if (!is_diagnostic_head(headline)) continue;
-        const DiagnosticPlace place = place_after(lines, i, context);
-        // A warning is no error to count, and stands as its head.
-        if (!error_code && !headline.starts_with("warning") && !place.says_something()) continue;
-        std::string said;
-        if (place.label) said.append("^ ").append(*place.label).push_back('\n');
-        for (const std::string_view row : place.said_rows) said.append(row).push_back('\n');
-        if (!seen.insert(std::string(headline) + '\n' + said).second) continue;
-        out += std::string(headline) + "\n";
-        if (place.location) out += *place.location + "\n";
-        out += said;
-    }
-    return out;
-}
-
-// rustc's own lines around its diagnostics: heads, locations, source and
-// label lines, notes ("= note: …") and the closing hints. cargo's status
-// lines ("Compiling app v0.1.0") are none: no count stands for them. Another
-// tool's line among them is none of these either, whatever it opens with
-// ("==4242==ERROR: AddressSanitizer: …").
-bool is_rustc_line(std::string_view trimmed) {
-    return is_diagnostic_head(trimmed) || trimmed.starts_with("-->") || trimmed.starts_with('|') ||
-           trimmed.starts_with("= ") || trimmed.starts_with("help:") || trimmed.starts_with("note:") ||
-           trimmed == "..." || trimmed.starts_with("Some errors have detailed explanations") ||
-           trimmed.starts_with("For more information about") || is_numbered_source_line(trimmed);
-}
-
 }  // namespace
 
-std::string extract_error_code_stats(std::span<const std::string_view> lines, const PluginContext& context) {
+std::string extract_error_code_stats(std::span<const std::string_view> lines) {
     const auto counts = count_error_codes(lines);
     if (counts.empty()) return {};
     std::vector<std::string> items;
     for (const auto& [code, count] : counts) {
         items.push_back("error[" + std::string(code) + "] occurred " + std::to_string(count) + " times in this block");
     }
-    for (const std::string_view line : lines) {
-        const std::string_view trimmed = trim_unicode_space(line);
-        if (trimmed.starts_with("error:") || trimmed.starts_with("For more information")) items.emplace_back(trimmed);
-    }
-    return "[ERROR_STATS] " + join_with(items, "; ") + "\n" + error_headlines(lines, context);
+    return "[ERROR_STATS] " + join_with(items, "; ") + "\n";
 }
 
 std::string apply_advanced_compression(std::string_view text, const PluginContext& context) {
@@ -208,10 +99,10 @@ std::string apply_advanced_compression(std::string_view text, const PluginContex
     const std::string folded = fold_blocks(lines);
     std::string located = rewrite_each_line(
         folded, [&context](std::string_view line) { return rewrite_rust_go_line(line, tokenizing(context)); });
-    std::string stats = extract_error_code_stats(lines, context);
+    std::string stats = extract_error_code_stats(lines);
     if (!stats.empty() && text.find(kErrorHeadline) != std::string_view::npos) {
-        return keep_shorter_text(
-            text, keep_unowned_lines(text, retain_first_error_line(text, std::move(stats)), is_rustc_line));
+        stats += leave_out_silent_diagnostic_lines(split_lines_dropping_final_cr(located));
+        return keep_shorter_text(text, retain_first_error_line(text, std::move(stats)));
     }
     return retain_first_error_line(text, keep_shorter_text(text, std::move(located)));
 }

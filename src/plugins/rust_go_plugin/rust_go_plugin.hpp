@@ -13,8 +13,9 @@ namespace zantibrel {
 // Console output of the Rust and Go toolchains: cargo "Compiling" runs
 // folded, cargo test and go test blocks made summaries with their failures,
 // the files of rustc locations and Go frames made placeholders, and rustc
-// error codes counted in one "[ERROR_STATS]" line that leads each distinct
-// error and its first location. The restore puts the files back.
+// error codes counted in one "[ERROR_STATS]" line over the diagnostics, kept
+// in their order with what says nothing counted where it stood. The restore
+// puts the files back.
 struct RustGoDescription {
     static constexpr std::string_view NAME = "rust_go";
     static constexpr std::uint8_t PRIORITY = 185;
@@ -31,8 +32,8 @@ using RustGoPlugin = PluginOf<RustGoDescription>;
 // The whole compaction of one slice.
 std::string apply_advanced_compression(std::string_view text, const PluginContext& context);
 
-// The "[ERROR_STATS]" line of the slice's rustc error codes, then each
-// distinct error headline with its first location line; empty without codes.
-std::string extract_error_code_stats(std::span<const std::string_view> lines, const PluginContext& context);
+// The "[ERROR_STATS]" line of the slice's rustc error codes, each counted;
+// empty without codes.
+std::string extract_error_code_stats(std::span<const std::string_view> lines);
 
 }  // namespace zantibrel

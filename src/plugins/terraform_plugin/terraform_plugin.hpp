@@ -14,8 +14,10 @@ namespace zantibrel {
 std::string compact_terraform(std::string_view text, const PluginContext& context);
 
 // Plans and applies: the first line, the plan counts, one line per resource
-// action with the address as a placeholder, the failures in their place, and
-// the number of values known only after apply.
+// action with the address as a placeholder, the failures in their place, what
+// the apply did as written (outcomes, a provisioner's output, the summary, the
+// diagnostic box) with its progress lines counted where they stood, and the
+// number of values known only after apply.
 struct TerraformTool {
     static constexpr std::string_view NAME = "terraform";
     static constexpr std::uint8_t PRIORITY = 90;
