@@ -1905,9 +1905,10 @@ write_readme() {  # ROWS_FILE
     echo "application logs, syslog with \`sshd(pam_unix)\` lines), which this machine does not make."
     echo
     echo "What \`decompress\` gives back is the compact text with its placeholders and compact lines"
-    echo "expanded, not the input byte for byte: lines that a plugin dropped (folded context, noise,"
-    echo "repeats it counted) and blank lines do not come back, and a header that a plugin wrote"
-    echo "(such as \"\$VCS git\") stays."
+    echo "expanded, not the input byte for byte (the top-level README lists every change): lines that a"
+    echo "plugin dropped (folded context, noise, repeats it counted, each counted where it stood) and blank"
+    echo "lines do not come back. The version-control samples come back as they were written, blank lines"
+    echo "aside."
     echo
     echo "| sample | tool and version | command |"
     echo "| --- | --- | --- |"

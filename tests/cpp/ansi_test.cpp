@@ -55,6 +55,30 @@ TEST(StripEscapeSequences, AlsoRemovesTwoByteEscapes) {
     }
 }
 
+TEST(ControlStringLength, MeasuresAStringUpToItsEnd) {
+    struct Case {
+        std::string text;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"{ESC}]0;title\a", 10},
+        {"{ESC}]2;make check{ESC}\\rest", 16},
+        {"{ESC}Pq#0;2;0;0;0{ESC}\\", 15},
+        {"{ESC}_Gf=24;AAAA{ESC}\\", 14},
+        {"{ESC}^note\a", 7},
+        {"{ESC}Xstart\a", 8},
+        // Not ended before the text or another escape ends it.
+        {"{ESC}]0;title", 0},
+        {"{ESC}]0;ti{ESC}[0mtle\a", 0},
+        {"{ESC}]0;title{ESC}", 0},
+        // No control string opens.
+        {"{ESC}[0m\a", 0},
+        {"{ESC}M\a", 0},
+        {"{ESC}", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(control_string_length(esc(c.text), 0), c.length) << c.text;
+}
+
 // The sequences as patterns, the reference the byte scans must agree with.
 TEST(StripEscapeSequences, AgreesWithThePatternsOnRandomTexts) {
     const Regex control_sequence(R"re(\x1b\[[0-?]*[ -/]*[@-~])re");

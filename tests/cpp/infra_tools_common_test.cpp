@@ -71,6 +71,9 @@ TEST(InfraToolsCommon, RetainFirstErrorLineAppendsOnlyAMissingError) {
         {"plain\ntask failed\nrollback done\n", "plain", "plain\ntask failed"},
         {"plain\nrollback done\n", "plain", "plain"},
         {"nothing wrong\n", "nothing", "nothing"},
+        // Kept in another form that names no trouble, the line is not written again.
+        {"plain\nE   boom happened\n", "plain\nE boom happened", "plain\nE boom happened"},
+        {"plain\nE   boom happened  \n", "plain\nSTEP 2 | E boom happened", "plain\nSTEP 2 | E boom happened"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(retain_first_error_line(c.input, std::string(c.compacted)), c.expected) << c.input;

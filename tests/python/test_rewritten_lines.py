@@ -26,6 +26,8 @@ INVISIBLE_STATES = {
     "delete": "\x7f",
     "zero-width space": "\u200b",
     "erase-line code": "\x1b[K",
+    "window title ended by a bell": "\x1b]0;title\x07",
+    "window title ended by a string terminator": "\x1b]2;make check\x1b\\",
     "second carriage return": "\r",
 }
 

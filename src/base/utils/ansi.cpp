@@ -47,7 +47,18 @@ std::string remove_sequences(std::string_view text, std::size_t (*length)(std::s
     return out;
 }
 
+// The second bytes of the escapes that open a control string.
+bool opens_control_string(char c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
+
 }  // namespace
+
+std::size_t control_string_length(std::string_view text, std::size_t at) {
+    if (at + 1 >= text.size() || !opens_control_string(text[at + 1])) return 0;
+    const std::size_t end = text.find_first_of("\a\x1B", at + 2);
+    if (end == std::string_view::npos) return 0;
+    if (text[end] == '\a') return end + 1 - at;
+    return end + 1 < text.size() && text[end + 1] == '\\' ? end + 2 - at : 0;
+}
 
 std::size_t escape_sequence_length(std::string_view text, std::size_t at) {
     if (at + 1 < text.size()) {

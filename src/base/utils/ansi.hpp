@@ -19,5 +19,12 @@ bool has_escape_sequence(std::string_view text);
 // sequence, or a two-byte escape (the escape and one of "@".."Z", "-", "_");
 // 0 where it opens none.
 std::size_t escape_sequence_length(std::string_view text, std::size_t at);
+// The length of the control string that the escape byte at `at` opens, its
+// end included: an operating-system command (escape "]", such as a window
+// title), or a device control, start-of-string, privacy or application
+// string (escape "P", "X", "^", "_"), each ended by a bell or a string
+// terminator (escape and backslash). 0 where none opens, or where the text or
+// another escape ends it first: what follows is then no longer the string's.
+std::size_t control_string_length(std::string_view text, std::size_t at);
 
 }  // namespace zantibrel

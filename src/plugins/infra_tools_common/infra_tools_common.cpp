@@ -108,8 +108,12 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
     if (names_trouble(compacted)) return compacted;
     const std::optional<std::string_view> first = first_line_where(input, names_trouble);
     if (!first) return compacted;
+    const std::string_view line = trim_unicode_space(*first);
+    // Kept with its space runs collapsed (pytest's "E   " becomes "E "), the
+    // line may no longer read as trouble, yet it stands in the text already.
+    if (absent_from({{line, collapse_space_runs(line)}}, compacted).empty()) return compacted;
     compacted.push_back('\n');
-    compacted.append(trim_unicode_space(*first));
+    compacted.append(line);
     return compacted;
 }
 

@@ -37,7 +37,8 @@ std::string collapse_space_runs(std::string_view text);
 // Keeps a failure visible that a compactor dropped: when the input names
 // trouble (the kit's one rule, tallies of no failures aside) and the
 // compacted text names none, the first input line that does is appended,
-// trimmed, after a line feed.
+// trimmed, after a line feed, unless the compacted text holds it already
+// (trimmed, or with its space runs collapsed, inside one of its lines).
 // The input comes first for every caller.
 std::string retain_first_error_line(std::string_view input, std::string compacted);
 
