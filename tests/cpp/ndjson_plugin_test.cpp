@@ -143,9 +143,10 @@ TEST(NdjsonPlugin, AggregationCountsEachTestOnceUnderItsLastResult) {
                          "{\"Action\":\"pass\",\"Package\":\"b\",\"Test\":\"X\",\"Elapsed\":1}\n"
                          "{\"Action\":\"skip\",\"Package\":\"b\",\"Test\":\"Y\"}\n"
                          "{\"Action\":\"fail\",\"Package\":\"b\"}\n"),
-              "go test -json\nPKG: B | 0 tests, 0 passed, 0 failed, 0 skipped\n"
+              // Packages whose own result did not come say nothing of failures.
+              "go test -json\nPKG: B | 0 tests, 0 passed, 0 skipped\n"
               "PKG: b | 4 tests, 2 passed, 1 failed, 1 skipped\n  ✓ T (2.00s)\n  ✗ W\n"
-              "PKG: unknown | 0 tests, 0 passed, 0 failed, 0 skipped\n"
+              "PKG: unknown | 0 tests, 0 passed, 0 skipped\n"
               "SUMMARY: 3 packages, 4 tests, 2 passed, 1 failed, 1 skipped in this block");
     EXPECT_EQ(summary_of("no events\n"),
               "go test -json\nSUMMARY: 0 packages, 0 tests, 0 passed, 0 failed, 0 skipped in this block");
@@ -176,14 +177,15 @@ TEST(NdjsonPlugin, ASkippedTestKeepsItsReason) {
         "{\"Action\":\"output\",\"Test\":\"TestFetchRates\",\"Output\":\"    calc_test.go:39: needs network\\n\"}\n"
         "{\"Action\":\"skip\",\"Test\":\"TestFetchRates\",\"Elapsed\":0}\n"
         "{\"Action\":\"skip\",\"Test\":\"TestQuiet\"}\n";
-    const std::string counts = "PKG: unknown | 2 tests, 0 passed, 0 failed, 2 skipped\n";
-    const std::string total = "SUMMARY: 1 packages, 2 tests, 0 passed, 0 failed, 2 skipped in this block";
+    const std::string counts = "PKG: unknown | 2 tests, 0 passed, 2 skipped\n";
+    const std::string total = "SUMMARY: 1 packages, 2 tests, 0 passed, 2 skipped in this block";
     EXPECT_EQ(summary_of(stream, true),
               "go test -json\n" + counts + "  ↷ TestFetchRates (0.00s)\n    calc_test.go:39: needs network\n" + total);
     EXPECT_EQ(summary_of(stream, false), "go test -json\n" + counts + total);
 }
 
-// A panic ends the run before the runner writes the test's result.
+// A panic ends the run before the runner writes the test's result; a blank
+// line or another voice may cut the stream before it.
 TEST(NdjsonPlugin, ATestLeftWithoutResultFailsWhereItsPackageFailedOrItReportedAnError) {
     const std::string started = "{\"Action\":\"run\",\"Package\":\"p\",\"Test\":\"T\"}\n";
     const std::string printed = "{\"Action\":\"output\",\"Package\":\"p\",\"Test\":\"T\",\"Output\":\"step 1\\n\"}\n";
@@ -196,9 +198,10 @@ TEST(NdjsonPlugin, ATestLeftWithoutResultFailsWhereItsPackageFailedOrItReportedA
     const std::pair<std::string, std::string> cases[] = {
         {started + printed + package_failed, replace_every(failed, "{}", "")},
         {started + printed + panicked, replace_every(failed, "{}", "    panic: boom\n")},
+        // Otherwise what it printed stands under no count.
         {started + printed,
-         "go test -json\nPKG: p | 0 tests, 0 passed, 0 failed, 0 skipped\n"
-         "SUMMARY: 1 packages, 0 tests, 0 passed, 0 failed, 0 skipped in this block"},
+         "go test -json\nPKG: p | 0 tests, 0 passed, 0 skipped\n  ? T (no result in this block)\n    step 1\n"
+         "SUMMARY: 1 packages, 0 tests, 0 passed, 0 skipped in this block"},
     };
     for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
 }

@@ -109,17 +109,19 @@ TEST(RustGoPlugin, GoTestBlockKeepsFailingTestsWithWhatTheyPrinted) {
               "[GO TEST] 3 passed, 0 failed in this block (0.003s)\n(7 passing test lines suppressed)\n");
 }
 
+// Lines of a go test run, why they make a case, and the text they become.
+struct GoTestCase {
+    std::string_view why;
+    std::string lines;
+    std::string text;
+};
+
 // A go test block leaves out only the tests that passed and printed nothing,
 // counted where they stood; every other line comes back in its place.
 TEST(RustGoPlugin, GoTestBlockKeepsEveryOtherLineInItsPlace) {
     const std::string passing = passing_runs({"TestAdd", "TestSub"});
     const std::string passing_note = "(4 passing test lines suppressed)\n";
-    struct Case {
-        std::string_view why;
-        std::string block;
-        std::string text;
-    };
-    const Case cases[] = {
+    const GoTestCase cases[] = {
         {"a failure message that another voice's line cuts from its result stays with its test",
          "=== RUN   TestA57\n    a_test.go:57: expected 3, got 4\n",
          "=== RUN   TestA57\n    a_test.go:57: expected 3, got 4\n"},
@@ -141,18 +143,67 @@ TEST(RustGoPlugin, GoTestBlockKeepsEveryOtherLineInItsPlace) {
              "PASS\n"},
         {"a passing test that printed keeps what it printed",
          passing + "=== RUN   TestRound\n    calc_test.go:46: rounding 2.5\n--- PASS: TestRound (0.00s)\n",
-         "[GO TEST] 3 passed, 0 failed in this block\n" + passing_note +
-             "=== RUN   TestRound\n    calc_test.go:46: rounding 2.5\n--- PASS: TestRound (0.00s)\n"},
+         passing_note + "=== RUN   TestRound\n    calc_test.go:46: rounding 2.5\n--- PASS: TestRound (0.00s)\n"},
         {"a failing verdict with no failing test under it", passing + "FAIL\texample.com/calc\t0.004s\n",
          passing + "FAIL\texample.com/calc\t0.004s\n"},
     };
-    for (const Case& c : cases) {
-        const std::string text = c.block + "cache hit 1\n";
+    for (const GoTestCase& c : cases) {
+        const std::string text = c.lines + "cache hit 1\n";
         const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
         const RustGoBlockResult result = compress_go_test(lines, 0);
         EXPECT_EQ(result.text, c.text) << c.why;
         EXPECT_EQ(result.consumed, lines.size() - 1) << c.why;
     }
+}
+
+// A blank line may cut a go test run anywhere, so a slice may open or close
+// at any of its lines. Its block opens at the first line of the run it holds
+// and counts every result line in it; it says 0 failed only where it shows
+// the run passed, and keeps every line but a passing test's as written.
+TEST(RustGoPlugin, GoTestSliceOpeningOrClosingAnywhereInARun) {
+    const std::string passing = passing_runs({"TestA", "TestB", "TestC"});
+    const std::string passing_note = "(6 passing test lines suppressed)\n";
+    const std::string one_failed = "[GO TEST] 3 passed, 1 failed in this block\n";
+    const std::string failing_verdict = "FAIL\nFAIL\texample.com/calc\t0.006s\n";
+    const GoTestCase cases[] = {
+        {"at a test's failing result",
+         "--- FAIL: TestParse (0.00s)\n    calc_test.go:13: expected 3, got 4\n" + passing,
+         one_failed + "--- FAIL: TestParse (0.00s)\n    calc_test.go:13: expected 3, got 4\n" + passing_note},
+        {"at a subtest's failing result",
+         "    --- FAIL: TestDiv/by_zero (0.00s)\n        calc_test.go:16: expected an error, got nil\n" + passing +
+             failing_verdict,
+         one_failed + "    --- FAIL: TestDiv/by_zero (0.00s)\n        calc_test.go:16: expected an error, got nil\n" +
+             passing_note + failing_verdict},
+        {"at a failing test's message",
+         "    calc_test.go:42: expected 3, got 4\n--- FAIL: TestParse (0.00s)\n" + passing,
+         one_failed + "    calc_test.go:42: expected 3, got 4\n--- FAIL: TestParse (0.00s)\n" + passing_note},
+        {"at a parallel test going on",
+         "=== CONT  TestFetch\n    fetch_test.go:9: timeout after 5s\n--- FAIL: TestFetch (5.00s)\n" + passing,
+         one_failed + "=== CONT  TestFetch\n    fetch_test.go:9: timeout after 5s\n--- FAIL: TestFetch (5.00s)\n" +
+             passing_note},
+        {"around a parallel test paused among others",
+         "=== RUN   TestFetch\n=== PAUSE TestFetch\n" + passing +
+             "=== CONT  TestFetch\n    fetch_test.go:9: timeout after 5s\n--- FAIL: TestFetch (5.00s)\n",
+         one_failed + "=== RUN   TestFetch\n=== PAUSE TestFetch\n" + passing_note +
+             "=== CONT  TestFetch\n    fetch_test.go:9: timeout after 5s\n--- FAIL: TestFetch (5.00s)\n"},
+        {"at passing subtests' results after their parent's failure",
+         "    --- PASS: TestDiv/by_one (0.00s)\n    --- PASS: TestDiv/by_two (0.00s)\n" + passing,
+         "(8 passing test lines suppressed)\n"},
+        {"before a started test's result", "=== RUN   TestParse\n" + passing, "=== RUN   TestParse\n" + passing_note},
+        {"before the run's verdict", passing, passing_note},
+        {"at the run's passing verdict, a parallel test passing silently",
+         "=== RUN   TestSlow\n=== PAUSE TestSlow\n" + passing +
+             "=== CONT  TestSlow\n--- PASS: TestSlow (0.10s)\nPASS\n",
+         "[GO TEST] 4 passed, 0 failed in this block\n(11 passing test lines suppressed)\n"},
+        {"at the run's failing verdict", failing_verdict, failing_verdict},
+        {"at a passing package's line", "ok  \texample.com/calc\t0.006s\n", "ok  \texample.com/calc\t0.006s\n"},
+        {"between a test's start and its result: its messages alone",
+         "    calc_test.go:13: expected 3, got 4\n    calc_test.go:14: input was \"abc\"\n",
+         "    calc_test.go:13: expected 3, got 4\n    calc_test.go:14: input was \"abc\"\n"},
+        {"a run without -v", "--- FAIL: TestParse (0.00s)\n    calc_test.go:13: expected 3, got 4\n" + failing_verdict,
+         "--- FAIL: TestParse (0.00s)\n    calc_test.go:13: expected 3, got 4\n" + failing_verdict},
+    };
+    for (const GoTestCase& c : cases) EXPECT_EQ(compact(c.lines), c.text) << c.why;
 }
 
 // A test block ends where the runner's own lines end: another tool's line
@@ -164,13 +215,13 @@ TEST(RustGoPlugin, TestBlocksEndBeforeAnotherToolsLine) {
         go_run += "=== RUN   " + name + "\n--- PASS: " + name + " (0.00s)\n";
         cargo_run += "test tests::" + name + " ... ok\n";
     }
-    const std::string go_summary = "[GO TEST] 4 passed, 0 failed in this block\n(8 passing test lines suppressed)\n";
+    // The go block does not show its run's verdict: no count says 0 failed.
+    const std::string go_note = "(8 passing test lines suppressed)\n";
     const std::string cargo_summary = "[TEST] Running 4 tests\n[TEST] 4 passed, 0 failed, 0 ignored (details below)\n";
     const std::pair<std::string, std::string> cases[] = {
         {go_run + "FAILED tests/test_api.py::test_get - assert 500 == 200\n",
-         go_summary + "FAILED tests/test_api.py::test_get - assert 500 == 200\n"},
-        {go_run + "PASSWORD_FILE=/run/secrets/db not found\n",
-         go_summary + "PASSWORD_FILE=/run/secrets/db not found\n"},
+         go_note + "FAILED tests/test_api.py::test_get - assert 500 == 200\n"},
+        {go_run + "PASSWORD_FILE=/run/secrets/db not found\n", go_note + "PASSWORD_FILE=/run/secrets/db not found\n"},
         {cargo_run + "test data written to /tmp/fixtures\n", cargo_summary + "test data written to /tmp/fixtures\n"},
         // A failures section that no result line closes holds none of what
         // follows it; its heading names trouble the summary's "0 failed" does

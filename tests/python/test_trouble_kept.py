@@ -132,7 +132,7 @@ def test_a_go_json_package_that_failed_with_no_test_failing_says_so():
     stream += "".join(go_event("pass", test, Elapsed=0) for test in tests)
     stream += go_event("output", Output="FAIL\texample.com/m\t0.01s\n") + go_event("fail", Elapsed=0.01)
     restored = rt(stream)
-    assert "PKG: example.com/m | FAIL | 20 tests, 20 passed, 0 failed" in restored
+    assert "PKG: example.com/m | FAIL | 20 tests, 20 passed, 0 skipped" in restored
     assert "SUMMARY: 1 packages (1 failed)," in restored
 
 
@@ -141,8 +141,32 @@ GO_NOTE = re.compile(r"^\((\d+) passing test lines? suppressed\)$")
 GO_SUMMARY = re.compile(r"^\[GO TEST\] \d+ passed, (\d+) failed")
 GO_FAIL = re.compile(r"^\s*--- FAIL: |^FAIL\b")
 GO_RESULT = re.compile(r"^\s*--- (FAIL|SKIP): (\S+)")
-# The lines a go test block may leave out: a test's start, its pass, the run's pass.
-GO_PASSING = re.compile(r"^=== RUN   |^\s*--- PASS: |^PASS$|^ok  \t")
+# The lines a go test block may leave out: a test's start, pause and going
+# on, its pass, the run's pass.
+GO_PASSING = re.compile(r"^=== [A-Z]+ +\S|^\s*--- PASS: |^PASS$|^ok  \t")
+
+
+def assert_go_run_kept(text, restored):
+    """A go test run's content lines come back in their order, each left out
+    counted, every line but a passing test's as written, and no summary
+    saying 0 failed over a run that failed."""
+    lines = [line for line in text.splitlines() if line.strip()]
+    kept = [line for line in restored.splitlines()
+            if line.strip() and not GO_NOTE.match(line) and not GO_SUMMARY.match(line)]
+    counted = sum(int(GO_NOTE.match(line).group(1)) for line in restored.splitlines() if GO_NOTE.match(line))
+    remaining = iter(lines)
+    assert all(line in remaining for line in kept)
+    assert len(kept) + counted == len(lines)
+    # Only a passing test's lines are left out: a failing test keeps its
+    # start, its result and its messages.
+    assert [line for line in lines if not GO_PASSING.match(line)] == [
+        line for line in kept if not GO_PASSING.match(line)]
+    not_passing = {match.group(2) for match in map(GO_RESULT.match, lines) if match}
+    assert {name for name in not_passing if f"=== RUN   {name}" in lines} <= {
+        line.removeprefix("=== RUN   ") for line in kept}
+    if any(GO_FAIL.match(line) for line in lines):
+        summaries = map(GO_SUMMARY.match, restored.splitlines())
+        assert not [summary for summary in summaries if summary and summary.group(1) == "0"]
 
 
 @pytest.mark.parametrize("text", [
@@ -152,27 +176,45 @@ GO_PASSING = re.compile(r"^=== RUN   |^\s*--- PASS: |^PASS$|^ok  \t")
     pytest.param((TOOL_OUTPUT / "go_test_twenty.txt").read_text(), id="go test -v of twenty tests"),
 ])
 def test_a_go_test_block_keeps_its_lines_in_order_and_counts_what_it_leaves_out(text):
-    restored = rt(text).splitlines()
+    assert_go_run_kept(text, rt(text))
+
+
+# Real runs of go test, -v and without.
+GO_RUNS = ["go_test_subtests.txt", "go_test_twenty.txt", "go_test_parallel_ledger.txt", "go_test_without_v.txt"]
+
+
+@pytest.mark.parametrize("name", GO_RUNS)
+def test_a_go_test_run_cut_by_a_blank_line_anywhere_keeps_its_lines_and_claims_no_pass(name):
+    text = (TOOL_OUTPUT / name).read_text()
     lines = text.splitlines()
-    kept = [line for line in restored if not GO_NOTE.match(line) and not GO_SUMMARY.match(line)]
-    counted = sum(int(GO_NOTE.match(line).group(1)) for line in restored if GO_NOTE.match(line))
-    # What comes back stands in the order it was written, and every line left out is counted.
-    remaining = iter(lines)
-    assert all(line in remaining for line in kept)
-    assert len(kept) + counted == len(lines)
-    # Only a passing test's lines are left out; a failing or skipped test keeps its start.
-    assert [line for line in lines if not GO_PASSING.match(line)] == [
-        line for line in kept if not GO_PASSING.match(line)]
-    not_passing = {match.group(2) for match in map(GO_RESULT.match, lines) if match}
-    assert {name for name in not_passing if f"=== RUN   {name}" in lines} <= {
-        line.removeprefix("=== RUN   ") for line in kept}
-    # No summary says 0 failed over a failure of its block.
-    for at, line in enumerate(restored):
-        summary = GO_SUMMARY.match(line)
-        if summary and summary.group(1) == "0":
-            block = restored[at + 1:]
-            block = block[:next((i for i, l in enumerate(block) if GO_SUMMARY.match(l)), len(block))]
-            assert not any(GO_FAIL.match(l) for l in block)
+    for at in range(1, len(lines)):
+        cut = "\n".join(lines[:at] + [""] + lines[at:]) + "\n"
+        try:
+            assert_go_run_kept(text, rt(cut))
+        except AssertionError as fault:
+            raise AssertionError(f"cut before line {at + 1}: {lines[at]!r}") from fault
+
+
+GO_JSON_NO_FAILURE = re.compile(r"^(?:PKG|SUMMARY): .*\b0 failed", re.MULTILINE)
+
+
+def go_json_messages(events):
+    """What the failing tests of a go test -json stream printed of their own."""
+    failing = {event["Test"] for event in events if event["Action"] == "fail" and "Test" in event}
+    return [event["Output"].strip() for event in events if event["Action"] == "output"
+            and event.get("Test") in failing and not GO_PASSING.match(event["Output"].strip())
+            and not GO_RESULT.match(event["Output"])]
+
+
+@pytest.mark.parametrize("name", ["go_test_json_twenty.txt", "go_test_json_parallel_ledger.txt"])
+def test_a_go_test_json_stream_cut_by_a_blank_line_anywhere_keeps_its_messages_and_claims_no_pass(name):
+    lines = (TOOL_OUTPUT / name).read_text().splitlines()
+    messages = go_json_messages([json.loads(line) for line in lines])
+    assert messages
+    for at in range(1, len(lines)):
+        restored = rt("\n".join(lines[:at] + [""] + lines[at:]) + "\n")
+        assert not GO_JSON_NO_FAILURE.findall(restored), f"cut before line {at + 1}"
+        assert [message for message in messages if message not in restored] == [], f"cut before line {at + 1}"
 
 
 JAVA_NATIVE_FRAMES = (

@@ -34,11 +34,11 @@ std::uint64_t count_of(const PackageSummary& package, GoTestStatus status) {
 std::string seconds(double elapsed) { return fmt::format(" ({:.2f}s)", elapsed); }
 
 // What a test printed, under its line: why it failed, or why it was skipped.
-void render_test_output(std::vector<std::string>& lines, const TestSummary& test, std::size_t limit) {
-    const std::size_t shown = std::min(limit, test.output.size());
-    for (std::size_t i = 0; i < shown; ++i) lines.push_back("    " + std::string(trim_unicode_space(test.output[i])));
-    if (test.output.size() > shown) {
-        lines.push_back("    ... " + std::to_string(test.output.size() - shown) + " more lines truncated ...");
+void render_test_output(std::vector<std::string>& lines, const std::vector<std::string>& output, std::size_t limit) {
+    const std::size_t shown = std::min(limit, output.size());
+    for (std::size_t i = 0; i < shown; ++i) lines.push_back("    " + std::string(trim_unicode_space(output[i])));
+    if (output.size() > shown) {
+        lines.push_back("    ... " + std::to_string(output.size() - shown) + " more lines truncated ...");
     }
 }
 
@@ -49,18 +49,30 @@ void render_tests(std::vector<std::string>& lines, const PackageSummary& package
             lines.push_back("  ✓ " + name + seconds(*test.elapsed));
         } else if (test.status == GoTestStatus::Fail) {
             lines.push_back("  ✗ " + name + (test.elapsed ? seconds(*test.elapsed) : std::string()));
-            if (capture_test_output) render_test_output(lines, test, limit);
+            if (capture_test_output) render_test_output(lines, test.output, limit);
         } else if (test.status == GoTestStatus::Skip && capture_test_output && !test.output.empty()) {
             // A skip's reason is what it printed; a skip that printed nothing is its count.
             lines.push_back("  ↷ " + name + (test.elapsed ? seconds(*test.elapsed) : std::string()));
-            render_test_output(lines, test, limit);
+            render_test_output(lines, test.output, limit);
         }
+    }
+    // A test that printed and has no result among the events: a blank line
+    // or another voice may have cut the stream before it. What it printed
+    // (why it failed, where it did) stands, under no count.
+    for (const auto& [name, output] : package.pending_output) {
+        lines.push_back("  ? " + name + " (no result in this block)");
+        render_test_output(lines, output, limit);
     }
 }
 
-std::string counts_text(std::size_t tests, std::uint64_t passed, std::uint64_t failed, std::uint64_t skipped) {
-    return std::to_string(tests) + " tests, " + std::to_string(passed) + " passed, " + std::to_string(failed) +
-           " failed, " + std::to_string(skipped) + " skipped";
+// The count of failures stands where it says something the events show: a
+// failure, or none where the runs' own results came and none failed.
+// Events cut from the rest of their run do not show that nothing failed.
+std::string counts_text(std::size_t tests, std::uint64_t passed, std::uint64_t failed, std::uint64_t skipped,
+                        bool ended_well) {
+    std::string text = std::to_string(tests) + " tests, " + std::to_string(passed) + " passed, ";
+    if (failed > 0 || ended_well) text += std::to_string(failed) + " failed, ";
+    return text + std::to_string(skipped) + " skipped";
 }
 
 // A test that printed output but has no result when the stream ends did not
@@ -116,6 +128,7 @@ GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, boo
         PackageSummary& package = found->second;
         if (added) package.name = name;
         if (!event.test) {
+            package.finished = package.finished || result_status(event.action).has_value();
             package.failed = package.failed || event.action == "fail";
             continue;
         }
@@ -137,28 +150,32 @@ std::string render_go_test_summary(const GoTestPackages& packages, const PluginC
     std::uint64_t failed = 0;
     std::uint64_t skipped = 0;
     std::size_t failed_packages = 0;
+    bool ended_well = true;
     for (const auto& [name, package] : packages) {
         const std::uint64_t package_passed = count_of(package, GoTestStatus::Pass);
         const std::uint64_t package_failed = count_of(package, GoTestStatus::Fail);
         const std::uint64_t package_skipped = count_of(package, GoTestStatus::Skip);
-        // A package that fails without a test failing (a build error, a
-        // panic in TestMain) says so: no count of 0 reads as its result.
+        // A package that fails without a test failing here (a build error,
+        // a panic in TestMain, failures among events cut from these) says so.
         const bool failed_alone = package.failed && package_failed == 0;
-        lines.push_back("PKG: " + context.tokenize_path(name) + (failed_alone ? " | FAIL | " : " | ") +
-                        counts_text(package.tests.size(), package_passed, package_failed, package_skipped));
+        const bool package_ended_well = package.finished && !package.failed;
+        lines.push_back(
+            "PKG: " + context.tokenize_path(name) + (failed_alone ? " | FAIL | " : " | ") +
+            counts_text(package.tests.size(), package_passed, package_failed, package_skipped, package_ended_well));
         if (failed_alone) ++failed_packages;
         render_tests(lines, package, max_output_lines_per_test, capture_test_output);
         tests += package.tests.size();
         passed += package_passed;
         failed += package_failed;
         skipped += package_skipped;
+        ended_well = ended_well && package_ended_well;
     }
     // The events are this slice's: a stream cut by another voice's lines gives
     // a report for each part, and its totals say so.
     const std::string failed_note =
         failed_packages == 0 ? std::string() : " (" + std::to_string(failed_packages) + " failed)";
     lines.push_back("SUMMARY: " + std::to_string(packages.size()) + " packages" + failed_note + ", " +
-                    counts_text(tests, passed, failed, skipped) + " in this block");
+                    counts_text(tests, passed, failed, skipped, ended_well) + " in this block");
     return join_lines(lines);
 }
 

@@ -53,6 +53,9 @@ struct PackageSummary {
     std::array<std::uint64_t, 3> counts{};
     // The package's own result (an event without a test) was "fail".
     bool failed = false;
+    // The package's own result came (a pass, a failure, or a skip where it
+    // holds no test): the events show how its run ended.
+    bool finished = false;
 };
 
 // In byte order of the package names.

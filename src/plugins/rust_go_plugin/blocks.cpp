@@ -15,6 +15,7 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
@@ -24,6 +25,10 @@ namespace {
 constexpr std::string_view kCargoTestHeaderStart = "running ";
 constexpr std::string_view kCargoTestHeaderEnd = " tests";
 constexpr std::string_view kGoRun = "=== RUN   ";
+// go test -v writes a test's start, pause and going on as "=== " and a word
+// in capitals, padded so that the test's name stands at this column.
+constexpr std::string_view kGoMark = "=== ";
+constexpr std::size_t kGoMarkNameColumn = 10;
 constexpr std::string_view kGoPass = "--- PASS: ";
 constexpr std::string_view kGoFail = "--- FAIL: ";
 constexpr std::string_view kGoTestOutputIndent = "    ";
@@ -104,6 +109,24 @@ std::string cargo_test_text(std::uint64_t count, const CargoTestTally& tally) {
     return text;
 }
 
+// The test a line of go test -v names as the test starts, pauses, goes on
+// or speaks again ("=== RUN   TestDiv/by_zero", "=== CONT  TestFetch"), or
+// none.
+std::optional<std::string_view> go_mark_test(std::string_view line) {
+    if (line.size() <= kGoMarkNameColumn || !line.starts_with(kGoMark) || line[kGoMarkNameColumn] == ' ') {
+        return std::nullopt;
+    }
+    const std::string_view word = line.substr(kGoMark.size(), kGoMarkNameColumn - kGoMark.size());
+    const std::size_t capitals = std::find_if_not(word.begin(), word.end(), is_ascii_upper) - word.begin();
+    if (capitals == 0 || capitals == word.size() || word.find_first_not_of(' ', capitals) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return line.substr(kGoMarkNameColumn);
+}
+
+// What a test prints stands indented under its start (-v) or its result.
+bool is_go_test_output(std::string_view line) { return line.starts_with(kGoTestOutputIndent); }
+
 enum class GoTestResult { Pass, Fail, Skip };
 
 // A test's result line at any depth ("    --- FAIL: TestDiv/zero (0.00s)"
@@ -128,20 +151,23 @@ std::optional<GoResultLine> go_result_line(std::string_view line) {
     return std::nullopt;
 }
 
-// A verbose go test run from its first "=== RUN" line on: each line with the
-// test it belongs to, and what each test came to. A test that passed and
-// printed nothing is what the block leaves out: its "=== RUN" and
-// "--- PASS:" lines, counted where they stood. Every other line stays, in
-// its place: a failing or skipped test with all it printed, a test whose
-// result the block does not hold, and the run's failing verdict.
+// A go test run from the first of its lines a slice holds: each line with
+// the test it belongs to, and what each test came to. A blank line may cut
+// the run anywhere, so the block opens at whichever line it holds first: a
+// test's start, pause or going on, a result at any depth, or what a test
+// printed. A test that passed and printed nothing is what the block leaves
+// out: its "=== " lines and its "--- PASS:" line, counted where they stood.
+// Every other line stays, in its place: a failing or skipped test with all
+// it printed, a test whose result the block does not hold, and the run's
+// failing verdict.
 class GoTestRun {
 public:
     GoTestRun(std::span<const std::string_view> lines, std::size_t start) {
         std::string_view current;
         for (std::size_t i = start; i < lines.size(); ++i) {
             const std::string_view line = lines[i];
-            if (line.starts_with(kGoRun)) {
-                current = line.substr(kGoRun.size());
+            if (const std::optional<std::string_view> test = go_mark_test(line)) {
+                current = *test;
                 take(line, current);
             } else if (const std::optional<GoResultLine> result = go_result_line(line)) {
                 current = result->test;
@@ -150,8 +176,7 @@ public:
             } else if (ends_go_test_run(line) || line.starts_with("ok  \t")) {
                 take_verdict(line);
                 break;
-            } else if (is_blank(line) || line.starts_with(kGoTestOutputIndent)) {
-                // What a test prints stands after its start (-v) or its result.
+            } else if (is_blank(line) || is_go_test_output(line)) {
                 take(line, current);
                 tests_[current].printed = true;
             } else {
@@ -162,22 +187,16 @@ public:
 
     std::size_t size() const { return lines_.size(); }
 
-    // The summary and the lines kept, each run of lines left out counted in
-    // its place; the lines as written where nothing is worth leaving out, or
-    // where the summary would say 0 failed over the run's failing verdict.
+    // The lines kept, each run of lines left out counted in its place, under
+    // the summary where the block shows how the run went; the lines as
+    // written where that is no shorter, or where the summary would say 0
+    // failed over the run's failing verdict.
     std::string text() const {
+        std::string written;
+        append_lines(written, 0, lines_.size());
         const std::vector<LineRun> runs = left_out_runs();
-        std::string text;
-        if (runs.empty() || (failing_verdict_ && failed_ == 0)) {
-            append_lines(text, 0, lines_.size());
-            return text;
-        }
-        // go announces no count, so a block cannot tell the whole run from a
-        // part of one cut by another voice's lines: the counts say they are
-        // this block's.
-        text = "[GO TEST] " + std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed in this block";
-        if (elapsed_) text += " (" + std::string(*elapsed_) + ")";
-        text += "\n";
+        if (runs.empty() || (verdict_ == Verdict::Failed && failed_ == 0)) return written;
+        std::string text = shows_how_the_run_went() ? summary() : std::string();
         std::size_t next = 0;
         for (const LineRun& run : runs) {
             append_lines(text, next, run.first);
@@ -185,10 +204,26 @@ public:
             next = run.end;
         }
         append_lines(text, next, lines_.size());
-        return text;
+        return keep_shorter_text(written, std::move(text));
     }
 
 private:
+    enum class Verdict { Unseen, Passed, Failed };
+
+    // A block whose run went on past it, or began before it, may say 0
+    // failed only where it shows the run's passing verdict: a failure may
+    // stand in a slice it does not see.
+    bool shows_how_the_run_went() const { return failed_ > 0 || verdict_ == Verdict::Passed; }
+
+    // go announces no count, so a block cannot tell the whole run from a part
+    // of one: the counts say they are this block's.
+    std::string summary() const {
+        std::string text =
+            "[GO TEST] " + std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed in this block";
+        if (elapsed_) text += " (" + std::string(*elapsed_) + ")";
+        return text + "\n";
+    }
+
     struct TestMarks {
         bool passed = false;
         bool otherwise = false;
@@ -223,15 +258,13 @@ private:
     // into it); a failing verdict stays as written.
     void take_verdict(std::string_view line) {
         lines_.push_back({line, std::nullopt});
-        if (line.starts_with("ok  \t")) {
-            elapsed_ = split_unicode_space(line).back();
-        } else if (line != "PASS") {
-            failing_verdict_ = true;
-        }
+        const bool ok = line.starts_with("ok  \t");
+        if (ok) elapsed_ = split_unicode_space(line).back();
+        verdict_ = ok || line == "PASS" ? Verdict::Passed : Verdict::Failed;
     }
 
     bool left_out_line(const TakenLine& taken) const {
-        if (!taken.test) return !failing_verdict_;
+        if (!taken.test) return verdict_ == Verdict::Passed;
         return tests_.at(*taken.test).passed_silently();
     }
 
@@ -268,7 +301,7 @@ private:
     std::uint32_t passed_ = 0;
     std::uint32_t failed_ = 0;
     std::optional<std::string_view> elapsed_;
-    bool failing_verdict_ = false;
+    Verdict verdict_ = Verdict::Unseen;
 };
 
 }  // namespace
@@ -326,6 +359,10 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
     }
     if (end == start) return {};
     return {cargo_test_text(count.value_or(0), tally), end - start};
+}
+
+bool opens_go_test_block(std::string_view line) {
+    return go_mark_test(line) || go_result_line(line) || (is_go_test_output(line) && !is_blank(line));
 }
 
 RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start) {

@@ -22,8 +22,14 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
 // run's result.
 bool is_folded_run_line(std::string_view line);
 
-// A verbose go test block as its counts and its lines in order, the tests
-// that passed and printed nothing left out and counted where they stood.
+// A line a go test block may open at: a test's start, pause or going on
+// ("=== RUN   TestA", "=== CONT  TestA"), a test's result at any depth, or
+// what a test printed.
+bool opens_go_test_block(std::string_view line);
+
+// A go test block as its lines in order, the tests that passed and printed
+// nothing left out and counted where they stood, under its counts where the
+// block shows how the run went.
 RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start);
 
 }  // namespace zantibrel

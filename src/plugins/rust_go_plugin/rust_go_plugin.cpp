@@ -49,7 +49,7 @@ std::string fold_blocks(std::span<const std::string_view> lines) {
         } else if (is_cargo_test_start(line)) {
             block = compress_cargo_test(lines, i);
         }
-        if (block.consumed == 0 && line.starts_with("=== RUN   ")) block = compress_go_test(lines, i);
+        if (block.consumed == 0 && opens_go_test_block(line)) block = compress_go_test(lines, i);
         if (block.consumed == 0) {
             out += line;
             out += '\n';
