@@ -45,6 +45,8 @@ TEST(GenericTextPlugin, TidiesWithAllFlagsOn) {
         {"run.sh: |\n  a\n\n    \n\n  b\nnext: 1\n\n\n", "run.sh: |\n  a\n\n    \n\n  b\nnext: 1\n\n"},
         {"- >+\n  a\n\n\n", "- >+\n  a\n\n\n"},
         {"echo a |\n  b\n\n\n  c", "echo a |\n  b\n\n  c"},
+        // So do those in a scalar of a flow collection, each a line feed of its value.
+        {"a: ['x\n\n\n    y', 1]\n\n\nb: 1", "a: ['x\n\n\n    y', 1]\n\nb: 1"},
     };
     const GenericTextConfig all_on{true, true, true};
     for (const auto& c : cases) {
@@ -98,6 +100,23 @@ TEST(GenericTextPlugin, CompressReturnsOneTextTokenUnderItsName) {
         EXPECT_EQ(out->plugin_name, "generic_text");
         EXPECT_FALSE(out->metadata.has_value());
         EXPECT_TRUE(harness.manager->build_dictionary().paths.empty()) << "paths are left to smart_path";
+    }
+}
+
+// A piece of a paragraph longer than a slice may open inside a YAML scalar
+// whose lines it cannot see open: its runs of blank lines stay, as it may
+// be their value.
+TEST(GenericTextPlugin, APieceOfALongerParagraphKeepsItsRunsOfBlankLines) {
+    const GenericTextPlugin plugin;
+    const std::string text = "\n\n    more words'\n  id: 7\n- note: 'a\n\n\n    b'";
+    for (const bool cut : {true, false}) {
+        testing::PluginHarness harness;
+        SliceInput slice;
+        slice.text_storage = std::string_view(text);
+        slice.cut_from_longer_paragraph = cut;
+        const auto out = plugin.compress(slice, harness.context, harness.scratch, harness.arena);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->tokens, std::vector<Token>{Token::text(cut ? text : text.substr(1))}) << cut;
     }
 }
 

@@ -324,6 +324,22 @@ TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) 
         {"  run: |\n    a\n\n    b", {"  run: |\n    a\n\n    b"}},
         {"  run: |\n    a\n\n  next: 1", {"  run: |\n    a\n  next: 1"}},
         {"  run: |\n    a\n\n\n  next: 1", {"  run: |\n    a", "  next: 1"}},
+        // A scalar over lines inside a flow collection, quoted or plain, and
+        // one a later line of the collection opens.
+        {"a: ['x\n\n    y', 1]\nb: 1\n\nc", {"a: ['x\n\n    y', 1]\nb: 1", "c"}},
+        {"a: {k: \"x \\\" [\n\n\n  y\"}\n\nc", {"a: {k: \"x \\\" [\n\n\n  y\"}", "c"}},
+        {"- {k: x\n\n    y}\n\nc", {"- {k: x\n\n    y}", "c"}},
+        {"k: &a !!seq [1,\n  'x\n\n  y', {m: [p\n\n    q]}]", {"k: &a !!seq [1,\n  'x\n\n  y', {m: [p\n\n    q]}]"}},
+        {"--- {k: 'x\n\ny'}", {"--- {k: 'x\n\ny'}"}},
+        {"[a, b\n\n  c]", {"[a, b\n\n  c]"}},
+        // Between entries, or after the collection closed, a blank line parts
+        // paragraphs; so does one after text that is no flow collection.
+        {"a: [1,\n\n  2]", {"a: [1,", "  2]"}},
+        {"a: [1, 'x'] y\n\n  z", {"a: [1, 'x'] y", "  z"}},
+        {"a: [1, 'x' y\n\n    z]", {"a: [1, 'x' y", "    z]"}},
+        {"methods: {\n  run() {\n    go\n\n    stop", {"methods: {\n  run() {\n    go\n    stop"}},
+        // A line of the collection no deeper than its key ends it.
+        {"a: ['x\n\nb: 1", {"a: ['x", "b: 1"}},
     };
     for (const auto& [text, expected] : cases) {
         auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
@@ -331,6 +347,79 @@ TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) 
         for (const SliceInput& slice : slice_all(slicer, lines_of(text))) texts.emplace_back(slice.text());
         EXPECT_EQ(texts, expected) << text;
     }
+}
+
+// A paragraph the limits cut closes before the line that goes on with it,
+// and both pieces are marked as pieces of a longer one; closed at the limit
+// by a blank line or by the end, it is whole. A cut inside a YAML scalar
+// leaves the blank lines after it to the next piece, which opens with them:
+// each piece ends with a line of text.
+TEST(TextSlicer, PiecesOfAParagraphLongerThanTheLimitsAreMarked) {
+    struct Case {
+        std::string label;
+        std::vector<std::string> lines;
+        std::vector<std::pair<std::uint64_t, bool>> starts_and_marks;
+    };
+    const std::vector<std::string> limit(TextSlicer::kParagraphMaxLines, "x");
+    const auto with = [&](std::vector<std::string> before, std::vector<std::string> after) {
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    std::vector<std::string> in_scalar = {"k: 'a"};
+    in_scalar.resize(TextSlicer::kParagraphMaxLines, "  b");
+    const std::vector<Case> cases = {
+        {"limit then a line", with(limit, {"y", "z", "", "w"}), {{1, true}, {2001, true}, {2004, false}}},
+        {"limit then the end", limit, {{1, false}}},
+        {"limit then a blank line", with(limit, {"", "y"}), {{1, false}, {2002, false}}},
+        {"twice the limit", with(with(limit, limit), {"y"}), {{1, true}, {2001, true}, {4001, true}}},
+        {"a long line",
+         {"a", std::string(TextSlicer::kParagraphMaxBytes, 'z'), "b", "", "c"},
+         {{1, true}, {3, true}, {5, false}}},
+        // A line that fills a slice alone goes at once, as one line no
+        // piece of a document: the lines after it go on from a cut.
+        {"a long line alone",
+         {std::string(TextSlicer::kParagraphMaxBytes, 'z'), "b", "", "c"},
+         {{1, false}, {2, true}, {4, false}}},
+        {"inside a YAML scalar", with(in_scalar, {"", "", "  c'", "", "d"}), {{1, true}, {2001, true}, {2005, false}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputLine> lines;
+        for (const std::string& text : c.lines) {
+            lines.push_back(InputLine{MaybeOwnedText(std::string_view(text)), 0, lines.size() + 1, nullptr});
+        }
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<std::pair<std::uint64_t, bool>> got;
+        for (const SliceInput& slice : slice_all(slicer, lines)) {
+            got.emplace_back(slice.start_line, slice.cut_from_longer_paragraph);
+            EXPECT_FALSE(slice.text().ends_with('\n')) << c.label;
+            if (c.label == "inside a YAML scalar" && slice.start_line == 2001) EXPECT_EQ(slice.text(), "\n\n  c'");
+        }
+        EXPECT_EQ(got, c.starts_and_marks) << c.label;
+    }
+}
+
+// A line that bypasses the slicer (a repeat of an earlier one) would end an
+// open YAML scalar and part it from its blank lines: inside one, or opening
+// one, a line keeps to the slicer.
+TEST(TextSlicer, ALineInsideOrOpeningAYamlScalarKeepsToTheSlicer) {
+    const std::pair<std::string, std::vector<bool>> cases[] = {
+        {"note: 'open\n  more\n  end'\nnext: 1", {true, true, true, false}},
+        {"a: ['x\n\n  y', 1]\nb: [1, 2]", {true, true, false}},
+        {"run: |\n  a\nb: 1", {true, true, false}},
+        {"plain: value\n- item", {false, false}},
+    };
+    for (const auto& [text, kept] : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        const std::vector<InputLine> lines = lines_of(text);
+        std::vector<bool> got;
+        for (const InputLine& line : lines) {
+            if (!line.text().empty()) got.push_back(slicer.keeps_with_yaml_scalar(line.text()));
+            slicer.push_line(line);
+        }
+        EXPECT_EQ(got, kept) << text;
+    }
+    auto lines = TextSlicer::with_dict_manager(true, TextSlicer::kLineMode, new_manager());
+    EXPECT_FALSE(lines.keeps_with_yaml_scalar("note: 'open"));
 }
 
 TEST(TextSlicer, BlankLinesAfterAYamlBlockScalarPartParagraphsAsAnyBlankLine) {

@@ -324,6 +324,23 @@ TEST(YamlPlugin, EachValueIsWrittenInTheStyleItWasReadIn) {
     }
 }
 
+// A piece of a document longer than a slice reads as a document of its own,
+// whose list the limit would cut where the next piece goes on with it.
+TEST(YamlPlugin, APieceOfALongerParagraphComesBackAsWritten) {
+    const std::string piece = "items:\n" + repeated("  - item\n", 120);
+    for (const bool cut : {true, false}) {
+        PluginHarness harness;
+        SliceInput slice;
+        slice.text_storage = std::string_view(piece);
+        slice.cut_from_longer_paragraph = cut;
+        const YamlPlugin plugin;
+        EXPECT_TRUE(plugin.detect(slice).matched);
+        const auto out = plugin.compress(slice, harness.context, harness.scratch, harness.arena);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(only_text(*out) == piece, cut);
+    }
+}
+
 // The library's reader reads a folded scalar that keeps its trailing line
 // breaks a line break short: a document holding one stays as written.
 TEST(YamlPlugin, AFoldedScalarKeepingItsTrailingLinesIsLeftAsWritten) {

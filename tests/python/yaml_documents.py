@@ -152,3 +152,94 @@ def random_stream(rng):
 def documents(seed, count):
     rng = random.Random(seed)
     return [random_stream(rng) for _ in range(count)]
+
+
+class Literal(str):
+    """A text the dumper writes as a literal block scalar ("|")."""
+
+
+class ListingDumper(getattr(yaml, "CSafeDumper", yaml.SafeDumper)):
+    pass
+
+
+ListingDumper.add_representer(
+    Literal, lambda dumper, text: dumper.represent_scalar(STR, str(text), style="|"))
+
+
+def text_of_lines(rng):
+    """A text holding line feeds, some of them in a row: in block context the
+    library writes it quoted over several lines or as a literal block, in a
+    flow collection quoted over several lines, each empty line a line feed."""
+    return "\n".join(" ".join(rng.choice(WORDS) for _ in range(rng.randint(1, 3)))
+                     if rng.random() < 0.8 else "" for _ in range(rng.randint(2, 4))).strip("\n") + "\nend"
+
+
+def kubectl_item(rng, i, texts_of_lines):
+    """An object as `kubectl get -o yaml` lists it: metadata, a spec with
+    containers and their nested lists, a status with conditions; now and
+    then (at the rate given) a text of several lines."""
+    containers = [{"name": rng.choice(WORDS), "image": f"registry.example.org/{rng.choice(WORDS)}:1.{i % 30}",
+                   "args": [rng.choice(WORDS) for _ in range(rng.randint(0, 3))],
+                   "ports": [{"containerPort": rng.choice([80, 443, 8080]), "protocol": "TCP"}]}
+                  for _ in range(rng.randint(1, 2))]
+    item = {"apiVersion": "v1", "kind": "Pod",
+            "metadata": {"name": f"web-{i}", "namespace": rng.choice(["default", "shop"]),
+                         "labels": {"app": rng.choice(WORDS)}},
+            "spec": {"containers": containers},
+            "status": {"phase": rng.choice(["Running", "Pending"]),
+                       "conditions": [{"type": kind, "status": rng.choice(["True", "False"])}
+                                      for kind in ("Ready", "PodScheduled")]}}
+    if rng.random() < texts_of_lines:
+        item["metadata"]["annotations"] = {"description": text_of_lines(rng)}
+    if rng.random() < 0.1:
+        item["spec"]["matrix"] = [[rng.randint(0, 9) for _ in range(rng.randint(1, 3))] for _ in range(2)]
+    return item
+
+
+def record_item(rng, i, texts_of_lines):
+    """A small object: an id, a name, now and then a list or (at the rate
+    given) a text of several lines."""
+    item = {"id": i, "name": f"n{i}"}
+    if rng.random() < texts_of_lines:
+        item["note"] = text_of_lines(rng)
+    if rng.random() < 0.15:
+        item["tags"] = [rng.choice(WORDS), text_of_lines(rng) if rng.random() < texts_of_lines else rng.randint(0, 99)]
+    return item
+
+
+def as_literal_blocks(value, rng):
+    """The value with some of its texts of several lines marked for literal blocks."""
+    if isinstance(value, dict):
+        return {key: as_literal_blocks(member, rng) for key, member in value.items()}
+    if isinstance(value, list):
+        return [as_literal_blocks(member, rng) for member in value]
+    if isinstance(value, str) and "\n" in value and rng.random() < 0.5:
+        return Literal(value)
+    return value
+
+
+def listing(rng, count):
+    """A list of `count` objects, as kubectl writes a List or as a bare list
+    or a mapping holding one, in block style, block style with flow leaves,
+    or flow style."""
+    # kubectl's objects in lists of up to five hundred (past the slicer's
+    # 2,000 lines, within a test's time); small objects in any.
+    make = kubectl_item if count <= 500 and rng.random() < 0.5 else record_item
+    # A text of several lines written quoted leaves the document as the yaml
+    # plugin found it: some documents hold none, so that its cut is tried.
+    texts_of_lines = rng.choice([0, 0, 0.01, 0.15])
+    items = [make(rng, i, texts_of_lines) for i in range(count)]
+    shape = rng.choice(["list", "items", "bare"])
+    if shape == "list":
+        data = {"apiVersion": "v1", "items": items, "kind": "List", "metadata": {"resourceVersion": ""}}
+    else:
+        data = {"items": items} if shape == "items" else items
+    flow_style = rng.choice([False, None, True])
+    if flow_style is False:
+        data = as_literal_blocks(data, rng)
+    return yaml.dump(data, Dumper=ListingDumper, default_flow_style=flow_style, allow_unicode=True)
+
+
+def listings(seed, counts):
+    rng = random.Random(seed)
+    return [listing(rng, count) for count in counts]

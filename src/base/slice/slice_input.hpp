@@ -62,6 +62,10 @@ struct SliceInput {
     // Some line of the slice is a line of a unified-diff hunk: text that
     // only the plugins reading diffs may take.
     bool in_diff_hunk = false;
+    // The slicer cut the slice out of a paragraph longer than a slice may
+    // be: the paragraph's text goes on past the slice's end or began before
+    // its start, so a document in it is only a piece of one.
+    bool cut_from_longer_paragraph = false;
     SliceType slice_type = SliceType::Paragraph;
 
     std::string_view text() const {

@@ -87,9 +87,14 @@ private:
 
     void read_line(const ChunkLine& line, std::uint64_t index) {
         if (prepared_.repeats.references[index]) {
-            append_repeated_line(Token::dict_ref(placeholder_of(line, prepared_.repeats.repeated[next_repeat_++])));
-            record_repeated_line(outcomes_, line.text);
-            return;
+            const std::uint32_t repeated = prepared_.repeats.repeated[next_repeat_++];
+            // A line inside or opening a YAML scalar over several lines stays
+            // with the scalar's lines, whose blank lines are its value.
+            if (!slicer_.keeps_with_yaml_scalar(line.text)) {
+                append_repeated_line(Token::dict_ref(placeholder_of(line, repeated)));
+                record_repeated_line(outcomes_, line.text);
+                return;
+            }
         }
         const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,
                               chunk_.source};

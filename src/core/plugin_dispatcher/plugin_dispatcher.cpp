@@ -33,6 +33,7 @@ SliceInput derive_slice(const SliceInput& parent, std::string_view text) {
     part.has_stack_frame = parent.has_stack_frame;
     part.has_log_header = parent.has_log_header;
     part.in_diff_hunk = parent.in_diff_hunk;
+    part.cut_from_longer_paragraph = parent.cut_from_longer_paragraph;
     part.slice_type = parent.slice_type;
     return part;
 }

@@ -18,6 +18,8 @@ bool is_continuation_line(std::string_view line) {
     return !line.empty() && (line.front() == ' ' || line.front() == '\t');
 }
 
+bool is_empty_line(std::string_view line) { return line.empty() || line == "\r"; }
+
 // Where the chunk starting at `start` ends, for a target size and the limit of
 // twice the target.
 std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t target, std::size_t limit) {
@@ -36,10 +38,21 @@ std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t
 
     const std::size_t bound = std::min(size, start + limit);
     std::size_t cut = first_cut;
+    // Where the run of empty lines before `cut` began: empty lines between
+    // continuation lines are the indented text's own (a YAML scalar's line
+    // feeds), those after its last line are not.
+    std::size_t empty_run = npos;
     while (true) {
         const std::size_t line_feed = text.find('\n', cut);
         const std::size_t line_end = line_feed == npos ? size : line_feed;
-        if (!is_continuation_line(text.substr(cut, line_end - cut))) return cut;
+        const std::string_view line = text.substr(cut, line_end - cut);
+        if (is_empty_line(line)) {
+            empty_run = std::min(empty_run, cut);
+        } else if (!is_continuation_line(line)) {
+            return std::min(empty_run, cut);
+        } else {
+            empty_run = npos;
+        }
         if (line_end >= size) return size;
         const std::size_t next = line_end + 1;
         if (next >= bound) return first_cut;

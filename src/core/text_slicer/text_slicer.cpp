@@ -119,6 +119,7 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
 }
 
 void TextSlicer::take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices) {
+    if (!breaks) close_at_limits(slices);
     const bool was_open = paragraph_open();
     std::optional<SliceInput> slice = push_paragraph_line(line, breaks);
     if (!slice) return;
@@ -133,7 +134,8 @@ void TextSlicer::take_paragraph_mode_line(const InputLine& line, bool breaks, st
 }
 
 bool TextSlicer::holds_blank_line() const {
-    if (!paragraph_open()) return false;
+    // Past a cut at the limits, the paragraph's open scalar goes on.
+    if (!paragraph_open()) return goes_on_from_cut_ && block_scalar_holds_blank_lines();
     return block_scalar_holds_blank_lines() || (held_blank_lines_.empty() && block_defers_blank_line());
 }
 
@@ -187,12 +189,15 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
             sample("slice_paragraph_flush_empty_time");
             return slice;
         }
+        goes_on_from_cut_ = false;
         auto slice = standalone_slice(line, SliceType::Line);
         sample("slice_paragraph_empty_time");
         return slice;
     }
     if (!paragraph_open() && reaches_paragraph_limits(1, text.size())) {
         auto slice = line_paragraph(line);
+        // The lines after it, up to a blank line, go on with its paragraph.
+        goes_on_from_cut_ = true;
         sample("slice_paragraph_flush_time");
         return slice;
     }
@@ -212,10 +217,13 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
     paragraph_last_line_ = line.line_number;
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, text.size());
-    if (reaches_paragraph_limits(paragraph_line_count_, paragraph_byte_count_)) {
-        auto slice = flush_paragraph(line.line_number, source_name(line));
+    // The paragraph closes at a line of text (the line break laid after a
+    // slice is added only where its text does not already end with one),
+    // once the next line tells whether it goes on.
+    if (!is_blank(text) && reaches_paragraph_limits(paragraph_line_count_, paragraph_byte_count_)) {
+        limits_reached_ = ParagraphEnd{line.line_number, source_name(line)};
         sample("slice_paragraph_flush_time");
-        return slice;
+        return std::nullopt;
     }
     sample("slice_paragraph_push_time");
     return std::nullopt;
@@ -239,6 +247,9 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     slice.slice_type = SliceType::Paragraph;
     slice.in_diff_hunk = paragraph_in_hunk_;
     paragraph_in_hunk_ = false;
+    slice.cut_from_longer_paragraph = goes_on_from_cut_;
+    goes_on_from_cut_ = false;
+    limits_reached_.reset();
     paragraph_block_.reset();
     note_features(slice);
     return slice;
@@ -249,11 +260,21 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
 // held twice while it is compacted.
 SliceInput TextSlicer::line_paragraph(const InputLine& line) {
     SliceInput slice = line_slice(line, take_slice_id(), SliceType::Paragraph);
+    slice.cut_from_longer_paragraph = goes_on_from_cut_;
     slice.text_storage = text_of(line);
     slice.set_line_piece_ends({line.text().size()});
     slice.in_diff_hunk = line_in_hunk_;
     note_features(slice);
     return slice;
+}
+
+void TextSlicer::close_at_limits(std::vector<SliceInput>& slices) {
+    if (!limits_reached_) return;
+    const auto [end_line, source] = *limits_reached_;
+    SliceInput slice = *flush_paragraph(end_line, source);
+    slice.cut_from_longer_paragraph = true;
+    goes_on_from_cut_ = true;
+    slices.push_back(std::move(slice));
 }
 
 void TextSlicer::note_features(SliceInput& slice) {
@@ -284,11 +305,21 @@ std::vector<SliceInput> TextSlicer::flush_open() {
     // The slicer does not see the line that bypasses it: any block scalar
     // open is taken as ended.
     yaml_block_.reset();
-    if (auto open = flush_paragraph(paragraph_last_line_, std::nullopt)) slices.push_back(std::move(*open));
+    // A paragraph that reached the limits keeps the source of the line that did.
+    const std::optional<std::string_view> source = limits_reached_ ? limits_reached_->source : std::nullopt;
+    if (auto open = flush_paragraph(paragraph_last_line_, source)) slices.push_back(std::move(*open));
     return slices;
 }
 
 std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
+
+bool TextSlicer::keeps_with_yaml_scalar(std::string_view next) const {
+    if (slicer_mode_ != kParagraphMode) return false;
+    if (yaml_block_.goes_on_with(next)) return true;
+    YamlMultilineScalarSpan after_next = yaml_block_;
+    after_next.step(next);
+    return after_next.following();
+}
 
 SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_type) {
     SliceInput slice = line_slice(line, take_slice_id(), slice_type);

@@ -59,6 +59,11 @@ public:
     std::vector<SliceInput> flush_open();
     // The last slices, as flush_open gives them.
     std::vector<SliceInput> finish();
+    // Whether the next line stands inside a YAML scalar or flow collection
+    // that spans lines, or opens one: it is to come through push_line rather
+    // than bypass the slicer, which would end the scalar and drop the blank
+    // lines that are its value.
+    bool keeps_with_yaml_scalar(std::string_view next) const;
 
 private:
     TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode,
@@ -69,8 +74,9 @@ private:
     void take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices);
     // Whether a blank line that would end the paragraph waits instead for the
     // next line, which tells what becomes of it: it stands in an open YAML
-    // block scalar (block_scalar_holds_blank_lines), or it is the first blank
-    // line after a block that may go on past it (block_defers_blank_line).
+    // block scalar (block_scalar_holds_blank_lines), also one that a cut at
+    // the limits left open, or it is the first blank line after a block that
+    // may go on past it (block_defers_blank_line).
     bool holds_blank_line() const;
     // Paragraph mode only: in the others the scalar's indented lines travel
     // alone. Every blank line in the scalar is held, whatever the separators.
@@ -101,6 +107,11 @@ private:
     bool breaks_paragraph(std::string_view blank_text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
     SliceInput line_paragraph(const InputLine& line);
+    // Before a line that goes on with a paragraph past its limits: closes
+    // the paragraph as a piece of a longer one, as is the next (adding its
+    // slice to `slices`). A paragraph that a blank line or the end closes
+    // after its limits is whole.
+    void close_at_limits(std::vector<SliceInput>& slices);
     // Notes what the slice's text holds (paths, compile commands, ...).
     void note_features(SliceInput& slice);
     SliceInput standalone_slice(const InputLine& line, SliceType slice_type);
@@ -113,7 +124,9 @@ private:
     // is emptied for the next paragraph and keeps its room.
     std::vector<std::size_t> take_paragraph_line_ends(std::size_t text_size);
 
-    bool paragraph_open() const { return !paragraph_buffer_.empty(); }
+    // A paragraph may open with an empty line: the value of a YAML scalar
+    // that a cut at the limits left open goes on in the next paragraph.
+    bool paragraph_open() const { return paragraph_first_line_.has_value(); }
     std::uint64_t take_slice_id() { return next_slice_id_++; }
     void reset_paragraph_buffer();
 
@@ -129,6 +142,15 @@ private:
     std::uint64_t next_slice_id_ = 1;
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
+    // Where the open paragraph reached the limits: the line and its source.
+    struct ParagraphEnd {
+        std::uint64_t line = 0;
+        std::optional<std::string_view> source;
+    };
+    std::optional<ParagraphEnd> limits_reached_;
+    // The open paragraph, or the next one to open, goes on where the limits
+    // cut the one before it; a blank line ends that.
+    bool goes_on_from_cut_ = false;
     XmlDocumentSpan xml_document_;
     YamlMultilineScalarSpan yaml_block_;
     // Blank lines that would end the paragraph, held until the line after

@@ -2,6 +2,7 @@
 
 #include "core/text_slicer/yaml_multiline_scalar_span.hpp"
 
+#include <algorithm>
 #include <optional>
 
 namespace zantibrel {
@@ -126,20 +127,31 @@ std::optional<OpenedScalar> scalar_opened_by(std::string_view line) {
 
 bool is_quote(char c) { return c == '\'' || c == '"'; }
 
-// A quoted scalar a line leaves open: the column of the node holding it, and
-// the quote that will close it.
-struct OpenedQuote {
-    std::size_t holder_column = 0;
-    char quote = '\0';
-};
+bool opens_flow_collection(char c) { return c == '[' || c == '{'; }
 
-// The quoted scalar that opens at `value`, the start of a node's value, and
-// that the line does not close.
-std::optional<OpenedQuote> quote_left_open(std::string_view line, std::size_t value, std::size_t holder) {
-    if (value >= line.size() || !is_quote(line[value])) return std::nullopt;
-    if (past_yaml_closing_quote(line, value + 1, line[value])) return std::nullopt;
-    return OpenedQuote{holder, line[value]};
+// Past the anchor and the tag that may stand before a node ("&run", "!!str").
+std::size_t past_properties(std::string_view line, std::size_t at) {
+    while (at < line.size() && (line[at] == '&' || line[at] == '!')) {
+        at = std::min(line.find_first_of(" \t", at), line.size());
+        while (at < line.size() && is_inline_blank(line[at])) ++at;
+    }
+    return at;
 }
+
+// Where the document's root node starts on a document start line ("--- {a: 1,"), past its properties.
+std::optional<std::size_t> root_on_document_start_line(std::string_view line) {
+    if (!line.starts_with("---") || line.size() == 3 || !is_inline_blank(line[3])) return std::nullopt;
+    std::size_t at = 3;
+    while (at < line.size() && is_inline_blank(line[at])) ++at;
+    return past_properties(line, at);
+}
+
+// Where a line's node takes a value that may go on over later lines, and
+// the least indentation of those lines.
+struct NodeValue {
+    std::size_t at = 0;
+    std::size_t content_indent = 0;
+};
 
 // Where the value after a key that ends at `colon` starts: past ":" and the
 // blanks that must follow it.
@@ -152,26 +164,31 @@ std::optional<std::size_t> value_after_key(std::string_view line, std::size_t co
     return value;
 }
 
-// The quoted scalar a line leaves open: a key or a dash, then a quote that no
-// later quote of the line closes. Most lines hold no colon at all, or none
-// followed by a blank, and are answered by one byte search.
-std::optional<OpenedQuote> quote_opened_by(std::string_view line) {
+// The value of a line's node: a sequence item's own value, the value after
+// a key, or a flow collection that opens the node (a document written as
+// one, whose lines may stand at any column past the item's dash). Most lines
+// hold no colon at all, or none followed by a blank, and are answered by one
+// byte search.
+std::optional<NodeValue> value_of_node(std::string_view line) {
+    if (const std::optional<std::size_t> root = root_on_document_start_line(line)) return NodeValue{*root, 0};
     const auto [column, dash] = node_start(line);
-    if (column < line.size() && is_quote(line[column])) {
+    const std::size_t node = past_properties(line, column);
+    if (node < line.size() && opens_flow_collection(line[node])) return NodeValue{node, dash ? *dash + 1 : column};
+    if (node < line.size() && is_quote(line[node])) {
         // The item's own value, or a quoted key.
-        const std::optional<std::size_t> past = past_yaml_closing_quote(line, column + 1, line[column]);
-        if (!past) return dash ? std::optional<OpenedQuote>(OpenedQuote{*dash, line[column]}) : std::nullopt;
+        const std::optional<std::size_t> past = past_yaml_closing_quote(line, node + 1, line[node]);
+        if (!past) return dash ? std::optional<NodeValue>(NodeValue{node, *dash + 1}) : std::nullopt;
         const std::optional<std::size_t> value = value_after_key(line, *past);
-        return value ? quote_left_open(line, *value, column) : std::nullopt;
+        return value ? std::optional<NodeValue>(NodeValue{past_properties(line, *value), column + 1}) : std::nullopt;
     }
-    // A plain key: the quote stands after its colon, never inside it.
+    // A plain key: a quote stands after its colon, never inside it.
     const std::size_t colon = line.find(':', column);
     if (colon == std::string_view::npos || colon == column) return std::nullopt;
     const std::optional<std::size_t> value = value_after_key(line, colon);
     if (!value || line.substr(column, colon - column).find_first_of("'\"") != std::string_view::npos) {
         return std::nullopt;
     }
-    return quote_left_open(line, *value, column);
+    return NodeValue{past_properties(line, *value), column + 1};
 }
 
 }  // namespace
@@ -191,28 +208,44 @@ std::optional<std::size_t> past_yaml_closing_quote(std::string_view text, std::s
 }
 
 void YamlMultilineScalarSpan::step(std::string_view line) {
-    if (continues_with(line)) {
-        if (closing_quote_ != '\0' && past_yaml_closing_quote(line, 0, closing_quote_)) reset();
+    if (goes_on_with(line)) {
+        if (flow_.open()) {
+            flow_.go_on(line);
+            if (!flow_.open()) reset();
+        } else if (closing_quote_ != '\0' && past_yaml_closing_quote(line, 0, closing_quote_)) {
+            reset();
+        }
         return;
     }
     reset();
     if (const std::optional<OpenedScalar> opened = scalar_opened_by(line)) {
-        parent_indent_ = opened->holder_column;
+        content_indent_ = opened->holder_column + 1;
         keeps_trailing_lines_ = opened->keeps_trailing_lines;
-    } else if (const std::optional<OpenedQuote> quoted = quote_opened_by(line)) {
-        parent_indent_ = quoted->holder_column;
-        closing_quote_ = quoted->quote;
+        return;
+    }
+    const std::optional<NodeValue> value = value_of_node(line);
+    if (!value || value->at >= line.size()) return;
+    const char opening = line[value->at];
+    if (is_quote(opening) && !past_yaml_closing_quote(line, value->at + 1, opening)) {
+        content_indent_ = value->content_indent;
+        closing_quote_ = opening;
+    } else if (opens_flow_collection(opening)) {
+        flow_.open_at(line, value->at);
+        if (flow_.open()) content_indent_ = value->content_indent;
     }
 }
 
-bool YamlMultilineScalarSpan::continues_with(std::string_view line) const {
-    return open() && leading_spaces(line) > parent_indent_;
+bool YamlMultilineScalarSpan::continues_with(std::string_view line) const { return open() && goes_on_with(line); }
+
+bool YamlMultilineScalarSpan::goes_on_with(std::string_view line) const {
+    return following() && leading_spaces(line) >= content_indent_;
 }
 
 void YamlMultilineScalarSpan::reset() {
-    parent_indent_ = kClosed;
+    content_indent_ = kClosed;
     keeps_trailing_lines_ = false;
     closing_quote_ = '\0';
+    flow_.reset();
 }
 
 }  // namespace zantibrel

@@ -72,7 +72,12 @@ Detection GenericTextDescription::detect(const SliceInput& slice) { return {!is_
 std::optional<PluginOutput> GenericTextDescription::compress(const SliceInput& slice,
                                                              const PluginContext& /*context*/) const {
     // Tidying never lengthens a text, so no length guard is needed.
-    return text_output(NAME, tidy_text(slice.text(), config));
+    if (!slice.cut_from_longer_paragraph) return text_output(NAME, tidy_text(slice.text(), config));
+    // A piece of a longer paragraph may open inside a YAML scalar, whose
+    // blank lines are its value: they stay as they stand.
+    GenericTextConfig piece_config = config;
+    piece_config.squeeze_blank_lines = false;
+    return text_output(NAME, tidy_text(slice.text(), piece_config));
 }
 
 }  // namespace zantibrel

@@ -220,6 +220,10 @@ Detection YamlDescription::detect(const SliceInput& slice) {
 
 std::optional<PluginOutput> YamlDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
+    // A piece of a document longer than a slice would be written as if it
+    // were the whole: its sequences cut short where the next piece goes on
+    // with them.
+    if (slice.cut_from_longer_paragraph) return text_output(NAME, std::string(text));
     // A slice comes without the line feed that ends its last line in the
     // input, and which a block scalar there ends with.
     std::string ended_text;
