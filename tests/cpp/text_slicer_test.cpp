@@ -392,7 +392,9 @@ TEST(TextSlicer, PiecesOfAParagraphLongerThanTheLimitsAreMarked) {
         for (const SliceInput& slice : slice_all(slicer, lines)) {
             got.emplace_back(slice.start_line, slice.cut_from_longer_paragraph);
             EXPECT_FALSE(slice.text().ends_with('\n')) << c.label;
-            if (c.label == "inside a YAML scalar" && slice.start_line == 2001) EXPECT_EQ(slice.text(), "\n\n  c'");
+            if (c.label == "inside a YAML scalar" && slice.start_line == 2001) {
+                EXPECT_EQ(slice.text(), "\n\n  c'");
+            }
         }
         EXPECT_EQ(got, c.starts_and_marks) << c.label;
     }
