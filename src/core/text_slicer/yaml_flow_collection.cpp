@@ -11,19 +11,12 @@ namespace zantibrel {
 
 namespace {
 
-bool is_white(char c) { return c == ' ' || c == '\t'; }
-
 bool is_flow_indicator(char c) { return c == ',' || c == '[' || c == ']' || c == '{' || c == '}'; }
 
 // A colon that separates a key from its value: one before a blank, a flow
 // indicator or the line's end. Another is a character of a plain scalar.
 bool indicates_value(std::string_view line, std::size_t at) {
-    return at + 1 == line.size() || is_white(line[at + 1]) || is_flow_indicator(line[at + 1]);
-}
-
-// A "#" after a blank opens a comment, which runs to the line's end.
-bool opens_comment(std::string_view line, std::size_t at) {
-    return line[at] == '#' && (at == 0 || is_white(line[at - 1]));
+    return at + 1 == line.size() || is_yaml_inline_blank(line[at + 1]) || is_flow_indicator(line[at + 1]);
 }
 
 }  // namespace
@@ -58,9 +51,9 @@ void YamlFlowCollection::read(std::string_view line, std::size_t at) {
     }
     while (at < line.size()) {
         const char c = line[at];
-        if (is_white(c)) {
+        if (is_yaml_inline_blank(c)) {
             ++at;
-        } else if (opens_comment(line, at)) {
+        } else if (opens_yaml_comment(line, at)) {
             return;
         } else if (c == ']' || c == '}') {
             ++at;
@@ -104,7 +97,7 @@ bool YamlFlowCollection::read_scalar(std::string_view line, std::size_t& at) {
 
 bool YamlFlowCollection::read_plain_scalar(std::string_view line, std::size_t& at) {
     while (at < line.size() && !is_flow_indicator(line[at]) && !(line[at] == ':' && indicates_value(line, at)) &&
-           !opens_comment(line, at)) {
+           !opens_yaml_comment(line, at)) {
         ++at;
     }
     ends_in_plain_scalar_ = at == line.size();

@@ -23,10 +23,8 @@ std::size_t leading_spaces(std::string_view line) {
     return count;
 }
 
-bool is_inline_blank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view trim_end_blanks(std::string_view text) {
-    while (!text.empty() && (is_inline_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (is_yaml_inline_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
     return text;
 }
 
@@ -55,7 +53,7 @@ std::optional<std::size_t> header_start(std::string_view text) {
     for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
         const std::size_t start = text.size() - length;
         if (text[start] != '|' && text[start] != '>') continue;
-        if (start == 0 || !is_inline_blank(text[start - 1]) || !are_header_indicators(text.substr(start + 1))) {
+        if (start == 0 || !is_yaml_inline_blank(text[start - 1]) || !are_header_indicators(text.substr(start + 1))) {
             return std::nullopt;
         }
         return start;
@@ -85,9 +83,9 @@ NodeStart node_start(std::string_view line) {
     NodeStart start{leading_spaces(line), std::nullopt};
     std::size_t& column = start.column;
     while (column < line.size() && line[column] == '-' &&
-           (column + 1 == line.size() || is_inline_blank(line[column + 1]))) {
+           (column + 1 == line.size() || is_yaml_inline_blank(line[column + 1]))) {
         start.dash = column++;
-        while (column < line.size() && is_inline_blank(line[column])) ++column;
+        while (column < line.size() && is_yaml_inline_blank(line[column])) ++column;
     }
     return start;
 }
@@ -116,7 +114,7 @@ std::optional<OpenedScalar> scalar_opened_by(std::string_view line) {
         if (const std::optional<std::size_t> header = header_start(text)) return scalar_opened_by(text, *header);
     }
     for (std::size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1)) {
-        if (hash == 0 || !is_inline_blank(text[hash - 1])) continue;
+        if (!opens_yaml_comment(text, hash)) continue;
         const std::string_view before_comment = trim_end_blanks(text.substr(0, hash));
         if (const std::optional<std::size_t> header = header_start(before_comment)) {
             return scalar_opened_by(before_comment, *header);
@@ -133,16 +131,16 @@ bool opens_flow_collection(char c) { return c == '[' || c == '{'; }
 std::size_t past_properties(std::string_view line, std::size_t at) {
     while (at < line.size() && (line[at] == '&' || line[at] == '!')) {
         at = std::min(line.find_first_of(" \t", at), line.size());
-        while (at < line.size() && is_inline_blank(line[at])) ++at;
+        while (at < line.size() && is_yaml_inline_blank(line[at])) ++at;
     }
     return at;
 }
 
 // Where the document's root node starts on a document start line ("--- {a: 1,"), past its properties.
 std::optional<std::size_t> root_on_document_start_line(std::string_view line) {
-    if (!line.starts_with("---") || line.size() == 3 || !is_inline_blank(line[3])) return std::nullopt;
+    if (!line.starts_with("---") || line.size() == 3 || !is_yaml_inline_blank(line[3])) return std::nullopt;
     std::size_t at = 3;
-    while (at < line.size() && is_inline_blank(line[at])) ++at;
+    while (at < line.size() && is_yaml_inline_blank(line[at])) ++at;
     return past_properties(line, at);
 }
 
@@ -156,11 +154,12 @@ struct NodeValue {
 // Where the value after a key that ends at `colon` starts: past ":" and the
 // blanks that must follow it.
 std::optional<std::size_t> value_after_key(std::string_view line, std::size_t colon) {
-    if (colon >= line.size() || line[colon] != ':' || colon + 1 >= line.size() || !is_inline_blank(line[colon + 1])) {
+    if (colon >= line.size() || line[colon] != ':' || colon + 1 >= line.size() ||
+        !is_yaml_inline_blank(line[colon + 1])) {
         return std::nullopt;
     }
     std::size_t value = colon + 1;
-    while (value < line.size() && is_inline_blank(line[value])) ++value;
+    while (value < line.size() && is_yaml_inline_blank(line[value])) ++value;
     return value;
 }
 

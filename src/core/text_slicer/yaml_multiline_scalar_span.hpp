@@ -51,6 +51,15 @@ private:
     YamlFlowCollection flow_;
 };
 
+// A blank inside a YAML line: a space or a tab.
+constexpr bool is_yaml_inline_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A "#" at the line's start or after a blank opens a YAML comment, which runs
+// to the line's end; another is a character of the text.
+inline bool opens_yaml_comment(std::string_view line, std::size_t at) {
+    return line[at] == '#' && (at == 0 || is_yaml_inline_blank(line[at - 1]));
+}
+
 // Just past the quote that closes a YAML quoted scalar whose text goes on at
 // `from`; nothing where the text ends first. A doubled single quote stands
 // for itself; a double quote after an odd run of backslashes is escaped.
