@@ -44,10 +44,16 @@ TEST(NodejsPnpm, FoldsDeprecationsAndPackagesWhenShorter) {
                      {"five warnings and done", repeated("WARN deprecated abcd", 5) + "Done in 2s",
                       FoldedRun{"[PNPM] install deprecated=5\nDone in 2s\n", 6}},
                      {"packages then done is longer", "Packages: +3\nDone in 1s", std::nullopt},
-                     {"warn without deprecated is dropped uncounted, later progress wins",
-                      "Packages: +120\n" + repeated("WARN  a long unrelated message that is dropped", 3) +
+                     {"a warning other than a deprecation stays, later progress wins",
+                      "Packages: +120\n WARN  Issues with peer dependencies found\n" +
+                          repeated("WARN deprecated abcd", 3) +
                           "Progress: resolved 1\nProgress: resolved 120, done\n\nsomething else",
-                      FoldedRun{"[PNPM] install deprecated=0 Packages: +120\nProgress: resolved 120, done\n", 7}},
+                      FoldedRun{"[PNPM] install deprecated=3 Packages: +120\nWARN  Issues with peer dependencies "
+                                "found\nProgress: resolved 120, done\n",
+                                8}},
+                     {"npm's warning is not pnpm's: the run ends before it",
+                      "Packages: +1\nnpm WARN deprecated inflight@1.0.6: not supported\nDone in 1s",
+                      FoldedRun{"[PNPM] install deprecated=0 Packages: +1\n", 1}},
                  });
 }
 
@@ -66,16 +72,26 @@ TEST(NodejsYarn, ClassicInstallFoldsToCountsAndDone) {
                  });
 }
 
-TEST(NodejsNpm, AddedLineIsRebuiltAndFewDeprecationsLeaveNoTrace) {
+TEST(NodejsNpm, AddedLineIsRebuiltAndEveryDeprecationIsCountedWhereItStood) {
     const std::string deprecation = "npm WARN deprecated inflight@1.0.6: This module is not supported";
     expect_folds(compress_npm_install,
                  {
-                     {"two deprecations",
+                     {"two deprecations before",
                       repeated(deprecation, 2) + "\nadded 312 packages, and audited 313 packages in 9s\n"
                                                  "found 0 vulnerabilities\nadded 1 packages",
-                      FoldedRun{"added 312 packages in 9s\nfound 0 vulnerabilities\n", 5}},
-                     {"three deprecations are reported", repeated(deprecation, 3) + "added 7 packages in 1s",
-                      FoldedRun{"[NPM] 3 deprecation warnings suppressed\nadded 7 packages in 1s\n", 4}},
+                      FoldedRun{"(2 npm deprecation warning lines suppressed)\nadded 312 packages in 9s\n"
+                                "found 0 vulnerabilities\n",
+                                5}},
+                     {"three deprecations", repeated(deprecation, 3) + "added 7 packages in 1s",
+                      FoldedRun{"(3 npm deprecation warning lines suppressed)\nadded 7 packages in 1s\n", 4}},
+                     {"one after the added line",
+                      "added 457 packages, and audited 458 packages in 1s\n" + deprecation,
+                      FoldedRun{"added 457 packages in 1s\n(1 npm deprecation warning lines suppressed)\n", 2}},
+                     {"one on each side, each where it stood",
+                      deprecation + "\nadded 3 packages in 2s\n\n" + deprecation + "\n\nfound 0 vulnerabilities",
+                      FoldedRun{"(1 npm deprecation warning lines suppressed)\nadded 3 packages in 2s\n"
+                                "(1 npm deprecation warning lines suppressed)\nfound 0 vulnerabilities\n",
+                                6}},
                      {"indented added line ends the run", "   added 5 packages in 1s", std::nullopt},
                      {"a count of 0 declines", "added 0 packages in 1s\n\n", std::nullopt},
                  });
@@ -122,7 +138,7 @@ TEST(NodejsTsc, CountsDiagnosticsKeepsTheFirstFiveWithTheirReasonsAndSaysWhatItL
         });
 }
 
-TEST(NodejsEslint, CountsRulesAndWritesTheFirstFiveKeptLines) {
+TEST(NodejsEslint, CountsRulesKeepsEveryHeaderAndCountsLaterFindingsWhereTheyStood) {
     const std::string header = "/src/app.js\n";
     std::string twelve;
     for (int i = 1; i <= 12; ++i) twelve += "  " + std::to_string(i) + ":5  error  'x' is not defined  no-undef\n";
@@ -136,15 +152,20 @@ TEST(NodejsEslint, CountsRulesAndWritesTheFirstFiveKeptLines) {
         {
             {"one header, twelve errors", header + twelve + "\u2716 12 problems (12 errors, 0 warnings)",
              FoldedRun{
-                 "[ESLINT] 12 problems (12 errors, 0 warnings) in this block\n[ESLINT] Top errors: no-undef (12)\n"
-                 "(first 4 errors shown, 8 suppressed)\n" +
-                     header + twelve.substr(0, twelve.find("  5:5")),
+                 "[ESLINT] 12 problems (12 errors, 0 warnings) in this block\n[ESLINT] Top errors: no-undef (12)\n" +
+                     header + twelve.substr(0, twelve.find("  5:5")) + "(8 eslint finding lines suppressed)\n",
                  14}},
+            {"one header, eight errors", header + twelve.substr(0, twelve.find("  9:5")),
+             FoldedRun{
+                 "[ESLINT] 8 problems (8 errors, 0 warnings) in this block\n[ESLINT] Top errors: no-undef (8)\n" +
+                     header + twelve.substr(0, twelve.find("  5:5")) + "(4 eslint finding lines suppressed)\n",
+                 9}},
             {"three files, ties in order of appearance", three_files + "closing remark",
              FoldedRun{
                  "[ESLINT] 6 problems (6 errors, 0 warnings) in this block\n[ESLINT] Top errors: semi (3), no-var (3)\n"
                  "/a.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
-                 "/b.js\n  1:1  error  Missing semicolon  semi\n",
+                 "/b.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
+                 "/c.js\n(2 eslint finding lines suppressed)\n",
                  12}},
             {"warnings only, summary without problems is not consumed",
              "/w.js\n  3:1  warning  Unexpected console  no-console\n\u2716 done",
@@ -198,7 +219,12 @@ TEST(NodejsWalk, CopiesLinesAndFallsThroughDecliningTriggers) {
         // pnpm declines (not shorter), no other compactor folds it.
         {"WARN deprecated abc\nx", "WARN deprecated abc\nx\n"},
         {"npm WARN deprecated a@1\nnpm WARN deprecated b@1\nnpm WARN deprecated c@1\nadded 3 packages in 1s\n",
-         "[NPM] 3 deprecation warnings suppressed\nadded 3 packages in 1s\n"},
+         "(3 npm deprecation warning lines suppressed)\nadded 3 packages in 1s\n"},
+        // npm's output behind a time stamp is no pnpm install.
+        {"2024-01-01T00:00:00Z npm WARN deprecated inflight@1.0.6: This module is not supported\n"
+         "2024-01-01T00:00:00Z added 457 packages in 1s\n",
+         "2024-01-01T00:00:00Z npm WARN deprecated inflight@1.0.6: This module is not supported\n"
+         "2024-01-01T00:00:00Z added 457 packages in 1s\n"},
         {"> jest\nPASS a.test.js\nTest Suites: 1 passed, 1 total\nTime: 1 s",
          "> jest\n[JEST] Suites: 1 passed, 0 failed in this block (1)\n"},
     };

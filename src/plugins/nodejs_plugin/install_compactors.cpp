@@ -1,11 +1,13 @@
 // The pnpm, yarn and npm install compactors of the Node.js plugin.
 #include <string>
+#include <vector>
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 
 namespace zantibrel {
 
@@ -28,15 +30,21 @@ bool is_pnpm_quiet_line(std::string_view trimmed) {
 
 }  // namespace
 
+// Deprecations are counted in the summary; any other warning stays as written.
 FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t deprecated = 0;
     std::string_view packages_line, progress_line, done_line;
+    std::vector<std::string_view> other_warnings;
     std::size_t consumed = 0, input_size = 0;
     for (const std::string_view line : lines) {
         input_size += examined_size(line);
         const std::string_view trimmed = trim_unicode_space(line);
-        if (contains(trimmed, "WARN")) {
-            if (contains_ignoring_ascii_case(trimmed, "deprecated")) ++deprecated;
+        if (nodejs::is_pnpm_warning(trimmed)) {
+            if (contains_ignoring_ascii_case(trimmed, "deprecated")) {
+                ++deprecated;
+            } else {
+                other_warnings.push_back(trimmed);
+            }
         } else if (trimmed.starts_with("Packages: ")) {
             packages_line = trimmed;
         } else if (trimmed.starts_with("Progress: ")) {
@@ -54,6 +62,7 @@ FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines
     std::string text = "[PNPM] install deprecated=" + std::to_string(deprecated);
     if (!packages_line.empty()) (text += ' ') += packages_line;
     text += '\n';
+    for (const std::string_view warning : other_warnings) append_line(text, warning);
     if (!progress_line.empty()) append_line(text, progress_line);
     if (!done_line.empty()) append_line(text, done_line);
     return if_shorter(std::move(text), consumed, input_size);
@@ -107,24 +116,33 @@ NpmAddedLine read_npm_added_line(std::string_view line) {
 
 }  // namespace
 
+// The added line is written again without its audit clause; every
+// deprecation warning is counted where its run stood.
 FoldResult compress_npm_install(RemainingLines lines, std::size_t* barren_lines) {
-    std::uint64_t deprecated = 0, added = 0;
-    std::string_view time, vulnerability_line;
+    bool added_any = false;
+    std::string text;
+    LeftOutLines deprecations("npm deprecation warning");
     std::size_t consumed = 0, input_size = 0;
     for (const std::string_view line : lines) {
         input_size += examined_size(line);
         if (contains(line, "npm WARN deprecated")) {
-            ++deprecated;
+            deprecations.leave_out();
         } else if (line.starts_with('>')) {
             // a script banner: dropped
         } else if (line.starts_with("added ") && contains(line, " packages")) {
             const NpmAddedLine read = read_npm_added_line(line);
-            if (read.count) added = *read.count;
-            if (read.time) time = *read.time;
+            if (read.count) {
+                added_any = added_any || *read.count > 0;
+                deprecations.append_note(text);
+                text += "added " + std::to_string(*read.count) + " packages";
+                if (read.time) (text += " in ") += *read.time;
+                text += '\n';
+            }
         } else if (contains(line, "packages are looking for funding") || contains(line, "run `npm fund`")) {
             // funding notes: dropped
         } else if (contains(line, "found ") && contains(line, " vulnerabilities")) {
-            vulnerability_line = trim_unicode_space(line);
+            deprecations.append_note(text);
+            append_line(text, trim_unicode_space(line));
             ++consumed;
             break;
         } else if (!is_blank(line)) {
@@ -132,13 +150,8 @@ FoldResult compress_npm_install(RemainingLines lines, std::size_t* barren_lines)
         }
         ++consumed;
     }
-    if (added == 0) return barren_run(consumed, barren_lines);
-    std::string text;
-    if (deprecated > 2) text = "[NPM] " + std::to_string(deprecated) + " deprecation warnings suppressed\n";
-    text += "added " + std::to_string(added) + " packages";
-    if (!time.empty()) (text += " in ") += time;
-    text += '\n';
-    if (!vulnerability_line.empty()) append_line(text, vulnerability_line);
+    if (!added_any) return barren_run(consumed, barren_lines);
+    deprecations.append_note(text);
     return if_shorter(std::move(text), consumed, input_size);
 }
 

@@ -27,6 +27,9 @@ inline bool is_tsc_diagnostic(std::string_view line) {
     return contains(line, " - error TS") || contains(line, " - warning TS");
 }
 inline bool is_eslint_file_header(std::string_view line) { return line.starts_with('/') && contains(line, ".js"); }
+// pnpm opens its warnings with the word "WARN"; npm's own ("npm WARN …")
+// and any other tool's line holding the word are not pnpm's.
+inline bool is_pnpm_warning(std::string_view line) { return first_word(line) == "WARN"; }
 inline bool is_webpack_compile_line(std::string_view line) {
     return contains(line, "webpack ") && contains(line, " compiled");
 }

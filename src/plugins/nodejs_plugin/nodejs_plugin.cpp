@@ -59,8 +59,7 @@ bool reads_as_error_with_frames(std::string_view text) {
 
 bool pnpm_trigger(std::string_view line) {
     const std::string_view rest = trim_start_unicode_space(line);
-    return (contains(rest, "WARN") && !rest.starts_with("npm WARN") &&
-            contains_ignoring_ascii_case(rest, "deprecated")) ||
+    return (nodejs::is_pnpm_warning(rest) && contains_ignoring_ascii_case(rest, "deprecated")) ||
            rest.starts_with("Packages: ");
 }
 

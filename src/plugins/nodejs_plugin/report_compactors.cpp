@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
 #include "plugins/plugin_support/code_frame.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
@@ -21,9 +23,7 @@ using nodejs::is_eslint_file_header;
 using nodejs::is_tsc_diagnostic;
 
 constexpr std::size_t kTscKeptLines = 5;
-constexpr std::size_t kEslintKeptLimit = 10;
-constexpr std::size_t kEslintHeaderLimit = 5;
-constexpr std::size_t kEslintWrittenLines = 5;
+constexpr std::size_t kEslintShownFindings = 4;
 constexpr std::size_t kEslintTopRules = 2;
 
 // Rule names in order of first appearance, so equal counts keep that order.
@@ -53,11 +53,6 @@ public:
 private:
     std::vector<std::pair<std::string_view, std::uint64_t>> counts_;
     std::unordered_map<std::string_view, std::size_t> index_;
-};
-
-struct KeptLine {
-    std::string_view line;
-    bool is_problem = false;
 };
 
 }  // namespace
@@ -110,15 +105,19 @@ FoldResult compress_tsc_output_v2(RemainingLines lines, std::size_t* barren_line
 }
 
 // The counts speak for the problem lines of this run alone (a report cut by
-// another voice's lines gives a count in each part) and say so.
+// another voice's lines gives a count in each part) and say so. Every file's
+// header stays, with the first findings of the run; a file's later findings
+// are counted under its header, where they stood.
 FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t errors = 0, warnings = 0;
     RuleCounts rules;
-    std::vector<KeptLine> kept;
-    std::size_t consumed = 0;
+    std::string report;
+    LeftOutLines later_findings("eslint finding");
+    std::size_t consumed = 0, shown_findings = 0;
     for (const std::string_view line : lines) {
         if (is_eslint_file_header(line)) {
-            if (errors + warnings < kEslintHeaderLimit) kept.push_back({line, false});
+            later_findings.append_note(report);
+            append_line(report, line);
         } else if (nodejs::starts_with_numeric(line)) {
             if (contains(line, "  error  ")) {
                 ++errors;
@@ -126,7 +125,12 @@ FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_line
             } else if (contains(line, "  warning  ")) {
                 ++warnings;
             }
-            if (errors + warnings <= kEslintKeptLimit) kept.push_back({line, true});
+            if (shown_findings < kEslintShownFindings) {
+                ++shown_findings;
+                append_line(report, line);
+            } else {
+                later_findings.leave_out();
+            }
         } else if (is_blank(line)) {
             // blank lines between files: dropped
         } else {
@@ -136,22 +140,11 @@ FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_line
         ++consumed;
     }
     if (errors == 0 && warnings == 0) return barren_run(consumed, barren_lines);
-    const std::uint64_t problems = errors + warnings;
-    std::string text = "[ESLINT] " + std::to_string(problems) + " problems (" + std::to_string(errors) + " errors, " +
-                       std::to_string(warnings) + " warnings) in this block\n";
+    later_findings.append_note(report);
+    std::string text = "[ESLINT] " + std::to_string(errors + warnings) + " problems (" + std::to_string(errors) +
+                       " errors, " + std::to_string(warnings) + " warnings) in this block\n";
     if (!rules.empty()) text += "[ESLINT] Top errors: " + rules.top_list(kEslintTopRules) + "\n";
-    const std::size_t written = std::min(kept.size(), kEslintWrittenLines);
-    if (problems > kEslintKeptLimit) {
-        // The note counts the problem lines actually written, so shown and
-        // suppressed add up to the problems reported.
-        const auto shown =
-            static_cast<std::uint64_t>(std::count_if(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(written),
-                                                     [](const KeptLine& kept_line) { return kept_line.is_problem; }));
-        text +=
-            "(first " + std::to_string(shown) + " errors shown, " + std::to_string(problems - shown) + " suppressed)\n";
-    }
-    for (std::size_t i = 0; i < written; ++i) (text += kept[i].line) += '\n';
-    return FoldedRun{std::move(text), consumed};
+    return FoldedRun{std::move(text) + report, consumed};
 }
 
 }  // namespace zantibrel
