@@ -39,22 +39,22 @@ std::string repeated(std::string_view line, int times) {
 }
 
 TEST(NodejsPnpm, FoldsDeprecationsAndPackagesWhenShorter) {
-    expect_folds(compress_pnpm_install,
-                 {
-                     {"five warnings and done", repeated("WARN deprecated abcd", 5) + "Done in 2s",
-                      FoldedRun{"[PNPM] install deprecated=5\nDone in 2s\n", 6}},
-                     {"packages then done is longer", "Packages: +3\nDone in 1s", std::nullopt},
-                     {"a warning other than a deprecation stays, later progress wins",
-                      "Packages: +120\n WARN  Issues with peer dependencies found\n" +
-                          repeated("WARN deprecated abcd", 3) +
-                          "Progress: resolved 1\nProgress: resolved 120, done\n\nsomething else",
-                      FoldedRun{"[PNPM] install deprecated=3 Packages: +120\nWARN  Issues with peer dependencies "
-                                "found\nProgress: resolved 120, done\n",
-                                8}},
-                     {"npm's warning is not pnpm's: the run ends before it",
-                      "Packages: +1\nnpm WARN deprecated inflight@1.0.6: not supported\nDone in 1s",
-                      FoldedRun{"[PNPM] install deprecated=0 Packages: +1\n", 1}},
-                 });
+    expect_folds(
+        compress_pnpm_install,
+        {
+            {"five warnings and done", repeated("WARN deprecated abcd", 5) + "Done in 2s",
+             FoldedRun{"[PNPM] install deprecated=5\nDone in 2s\n", 6}},
+            {"packages then done is longer", "Packages: +3\nDone in 1s", std::nullopt},
+            {"a warning other than a deprecation stays, later progress wins",
+             "Packages: +120\n WARN  Issues with peer dependencies found\n" + repeated("WARN deprecated abcd", 3) +
+                 "Progress: resolved 1\nProgress: resolved 120, done\n\nsomething else",
+             FoldedRun{"[PNPM] install deprecated=3 Packages: +120\nWARN  Issues with peer dependencies "
+                       "found\nProgress: resolved 120, done\n",
+                       8}},
+            {"npm's warning is not pnpm's: the run ends before it",
+             "Packages: +1\nnpm WARN deprecated inflight@1.0.6: not supported\nDone in 1s",
+             FoldedRun{"[PNPM] install deprecated=0 Packages: +1\n", 1}},
+        });
 }
 
 TEST(NodejsYarn, ClassicInstallFoldsToCountsAndDone) {
@@ -84,8 +84,7 @@ TEST(NodejsNpm, AddedLineIsRebuiltAndEveryDeprecationIsCountedWhereItStood) {
                                 5}},
                      {"three deprecations", repeated(deprecation, 3) + "added 7 packages in 1s",
                       FoldedRun{"(3 npm deprecation warning lines suppressed)\nadded 7 packages in 1s\n", 4}},
-                     {"one after the added line",
-                      "added 457 packages, and audited 458 packages in 1s\n" + deprecation,
+                     {"one after the added line", "added 457 packages, and audited 458 packages in 1s\n" + deprecation,
                       FoldedRun{"added 457 packages in 1s\n(1 npm deprecation warning lines suppressed)\n", 2}},
                      {"one on each side, each where it stood",
                       deprecation + "\nadded 3 packages in 2s\n\n" + deprecation + "\n\nfound 0 vulnerabilities",
@@ -156,10 +155,9 @@ TEST(NodejsEslint, CountsRulesKeepsEveryHeaderAndCountsLaterFindingsWhereTheySto
                      header + twelve.substr(0, twelve.find("  5:5")) + "(8 eslint finding lines suppressed)\n",
                  14}},
             {"one header, eight errors", header + twelve.substr(0, twelve.find("  9:5")),
-             FoldedRun{
-                 "[ESLINT] 8 problems (8 errors, 0 warnings) in this block\n[ESLINT] Top errors: no-undef (8)\n" +
-                     header + twelve.substr(0, twelve.find("  5:5")) + "(4 eslint finding lines suppressed)\n",
-                 9}},
+             FoldedRun{"[ESLINT] 8 problems (8 errors, 0 warnings) in this block\n[ESLINT] Top errors: no-undef (8)\n" +
+                           header + twelve.substr(0, twelve.find("  5:5")) + "(4 eslint finding lines suppressed)\n",
+                       9}},
             {"three files, ties in order of appearance", three_files + "closing remark",
              FoldedRun{
                  "[ESLINT] 6 problems (6 errors, 0 warnings) in this block\n[ESLINT] Top errors: semi (3), no-var (3)\n"
