@@ -14,7 +14,7 @@ decompress(compress(text)) over each and counts, per generator:
 The eslint outputs come with and without each kind of command line a terminal or a CI log shows
 before them. It asserts nothing: it is a lens, not a test.
 """
-import argparse, random, re, sys
+import argparse, json, random, re, sys
 from collections import defaultdict
 
 import zantibrel
@@ -69,11 +69,43 @@ def gcc_case(rng, command):
     return command + "\n".join(lines) + "\n", names
 
 
+def junit_case(rng, command):
+    names = [f"test_case{j}k" for j in range(rng.randint(1, 25))]
+    cases = "".join(f'<testcase classname="pkg.Mod" name="{name}" time="0.01"><failure message="boom {j}">trace</failure></testcase>\n'
+                    for j, name in enumerate(names))
+    xml = f'<testsuite name="S" tests="{len(names) + 1}" failures="{len(names)}">\n<testcase classname="pkg.Mod" name="ok" time="0.01"/>\n' + cases + "</testsuite>"
+    return command + xml + "\n", names
+
+
+def sarif_case(rng, command):
+    names = [f"sarifFinding{j}q" for j in range(rng.randint(1, 30))]
+    results = ",".join('{"level":"error","ruleId":"R%d","message":{"text":"%s is wrong"},"locations":[{"physicalLocation":'
+                       '{"artifactLocation":{"uri":"src/a.c"},"region":{"startLine":%d}}}]}' % (j % 5, name, j + 1)
+                       for j, name in enumerate(names))
+    document = '{"version":"2.1.0","$schema":"sarif","runs":[{"tool":{"driver":{"name":"scan"}},"results":[' + results + "]}]}"
+    return json.dumps(json.loads(document), indent=2) + "\n", names
+
+
+def access_case(rng, command):
+    names = [f"/missing{j}z" for j in range(rng.randint(1, 14))]
+    lines = []
+    for j, name in enumerate(names):
+        for _ in range(rng.randint(1, 3)):
+            lines.append(f'10.0.0.{j} - - [10/Oct/2023:13:55:{j % 60:02d} +0000] "GET {name} HTTP/1.1" 404 512 "-" "curl/8.0"')
+    for j in range(rng.randint(8, 20)):
+        lines.append(f'10.0.1.{j} - - [10/Oct/2023:13:56:{j % 60:02d} +0000] "GET /index.html HTTP/1.1" 200 2048 "-" "curl/8.0"')
+    rng.shuffle(lines)
+    return command + "\n".join(lines) + "\n", names
+
+
 GENERATORS = {
     "eslint": (eslint_case, ESLINT_COMMANDS),
     "npm install": (npm_case, ["", "$ npm install\n", "npm ci\n"]),
     "tsc": (tsc_case, ["", "$ npx tsc --noEmit\n"]),
     "gcc warnings": (gcc_case, ["", "$ make\n"]),
+    "junit failures": (junit_case, [""]),
+    "sarif results": (sarif_case, [""]),
+    "access log error groups": (access_case, [""]),
 }
 
 

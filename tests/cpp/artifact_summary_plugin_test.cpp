@@ -82,6 +82,37 @@ TEST(ArtifactSummaryPlugin, JunitLimitsAndCuts) {
     EXPECT_EQ(one_line(" a\r\n\tb \n"), "a b");
 }
 
+// A form that keeps the first failures or results counts the others where
+// they stood, right after the last one it keeps.
+TEST(ArtifactSummaryPlugin, TheFailuresAndResultsPastTheFirstAreCountedWhereTheyStood) {
+    const auto junit = [](int failures) {
+        std::string xml = "<testsuite name=\"S\">";
+        for (int i = 1; i <= failures; ++i)
+            xml += "<testcase name=\"f" + std::to_string(i) + "\"><failure/></testcase>";
+        return "x\n" + xml + "<testcase name=\"s\"><skipped/></testcase></testsuite>";
+    };
+    const auto sarif = [](int results) {
+        std::string json = R"({"runs":[{"tool":{"driver":{"name":"t"}},"results":[)";
+        for (int i = 0; i < results; ++i)
+            json += std::string(i ? "," : "") + R"({"ruleId":"r)" + std::to_string(i) + "\"}";
+        return "{\n" + json.substr(1) + R"(]}],"$schema":"sarif"})";
+    };
+    const std::pair<std::string, std::string_view> cases[] = {
+        {junit(10), "!JUNIT|FAIL|suite=S test=f10 time=0.000s msg=\nJUNIT|SKIP|"},
+        {junit(11),
+         "!JUNIT|FAIL|suite=S test=f10 time=0.000s msg=\n(1 further failing test lines suppressed)\nJUNIT|SKIP|"},
+        {junit(30),
+         "!JUNIT|FAIL|suite=S test=f10 time=0.000s msg=\n(20 further failing test lines suppressed)\nJUNIT|SKIP|"},
+        {sarif(12), "rule=r11 loc=? msg=\nSARIF|RULES|"},
+        {sarif(13), "rule=r11 loc=? msg=\n(1 further SARIF result lines suppressed)\nSARIF|RULES|"},
+        {sarif(40), "rule=r11 loc=? msg=\n(28 further SARIF result lines suppressed)\nSARIF|RULES|"},
+    };
+    for (const auto& [report, kept_then_counted] : cases) {
+        const std::string out = compact_artifact_summary(report);
+        EXPECT_NE(out.find(kept_then_counted), std::string::npos) << out;
+    }
+}
+
 TEST(ArtifactSummaryPlugin, NumberReaders) {
     EXPECT_EQ(read_attr_usize("+12"), 12u);
     for (const std::string_view bad : {"-1", " 1", "1,0", "", "18446744073709551616"})

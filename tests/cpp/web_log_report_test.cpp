@@ -168,6 +168,28 @@ TEST(AccessReport, AnomalyLinesShowTheEightLargestGroupsWithApostrophesInTheSamp
     EXPECT_TRUE(tied[0].starts_with("!$W|ANOMALY|404 GET /a|hits=1|")) << tied[0];
 }
 
+// The error records of the groups past the eighth are counted right after
+// the groups' lines, where they stood in the report.
+TEST(AccessReport, TheErrorRecordsOfGroupsPastTheEighthAreCounted) {
+    const std::pair<int, std::string_view> cases[] = {
+        {8, ""},
+        {9, "(1 further error record lines suppressed)\n"},
+        {11, "(6 further error record lines suppressed)\n"},
+    };
+    for (const auto& [groups, note] : cases) {
+        std::vector<AccessRecord> records;
+        // Group g holds groups - g records, so the ones left out are the smallest.
+        for (int g = 0; g < groups; ++g) {
+            for (int n = 0; n < groups - g; ++n) records.push_back(record("GET", "/g" + std::to_string(g), "500"));
+        }
+        const std::string report = report_of(records);
+        const std::string last_shown = lines_with(report, "!$W|ANOMALY|").back() + "\n";
+        const std::size_t after = report.find(last_shown) + last_shown.size();
+        EXPECT_EQ(report.substr(after, note.size()), note) << report;
+        EXPECT_EQ(report.find("suppressed") != std::string::npos, !note.empty()) << report;
+    }
+}
+
 TEST(AccessReport, SlowLinesShowTheFiveSlowestInInputOrderAmongEquals) {
     std::vector<AccessRecord> records = {record("GET", "/fast", "200", 999)};
     const std::uint64_t durations[] = {1000, 3000, 2000, 3000, 1500, 1200};

@@ -14,6 +14,7 @@
 #include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
 #include "plugins/artifact_summary_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -39,16 +40,22 @@ std::string compact_test_name(const JunitCase& item) {
 
 std::string seconds(double time) { return fmt::format("{:.3f}s", time); }
 
+// The first failing cases, one line each; the rest counted after them.
 void push_failing_lines(std::vector<std::string>& out, const JunitReport& report) {
     std::size_t written = 0;
+    LeftOutLines later_failures("further failing test");
     for (const JunitCase& item : report.cases) {
-        if (written == kMaxFailingLines) return;
         if (item.status != JunitStatus::failure && item.status != JunitStatus::error) continue;
+        if (written == kMaxFailingLines) {
+            later_failures.leave_out();
+            continue;
+        }
         out.push_back(std::string("!JUNIT|") + (item.status == JunitStatus::failure ? "FAIL" : "ERROR") +
                       "|suite=" + compact_junit_name(item.suite) + " test=" + compact_test_name(item) +
                       " time=" + seconds(item.time) + " msg=" + truncate(one_line(item.message), kMessageBytes));
         ++written;
     }
+    later_failures.push_note(out);
 }
 
 void push_skipped_sample(std::vector<std::string>& out, const JunitReport& report) {
@@ -124,6 +131,10 @@ std::vector<std::string> render_sarif_summary(const SarifSummary& summary) {
         out.push_back("!SARIF|RESULT|level=" + result.level + " rule=" + result.rule + " loc=" + result.uri +
                       (result.line ? std::string(":").append(std::to_string(*result.line)) : std::string()) +
                       " msg=" + truncate(one_line(result.message), kSarifMessageBytes));
+    }
+    // The parser keeps the first results; the others are counted where they stood.
+    if (summary.total > summary.results.size()) {
+        out.push_back(suppressed_lines_note(summary.total - summary.results.size(), "further SARIF result"));
     }
     if (!summary.results.empty()) out.push_back(rules_line(summary.results));
     return out;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "base/utils/ascii_classes.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/bytewise_sort.hpp"
@@ -252,6 +253,10 @@ void emit_access_anomaly_lines(std::string& out, const RecordGroups& groups) {
     });
     const std::size_t shown = std::min(kAnomalyLines, ordered.size());
     for (std::size_t i = 0; i < shown; ++i) append_anomaly_line(out, ordered[i].first, *ordered[i].second);
+    // The error records of the groups past the first are counted after them.
+    LeftOutLines later_errors("further error record");
+    for (std::size_t i = shown; i < ordered.size(); ++i) later_errors.leave_out(ordered[i].second->size());
+    later_errors.append_note(out);
 }
 
 void emit_access_slow_lines(std::string& out, const AccessRecordRefs& slow) {
