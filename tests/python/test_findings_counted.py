@@ -42,7 +42,8 @@ def test_every_npm_deprecation_is_kept_or_counted_and_none_is_labelled_pnpm(text
     assert "PNPM" not in restored
 
 
-def test_npm_output_behind_a_time_stamp_is_not_labelled_pnpm():
-    text = ("2024-01-01T00:00:00Z " + NPM_DEPRECATION + "\n2024-01-01T00:00:00Z added 457 packages in 1s\n")
+@pytest.mark.parametrize("prefix", ["2024-01-01T00:00:00Z ", "#12 3.456 "])
+def test_npm_output_behind_a_prefix_is_not_labelled_pnpm(prefix):
+    text = prefix + NPM_DEPRECATION + "\n" + prefix + "added 457 packages in 1s\n"
     restored = zantibrel.decompress(zantibrel.compress(text))
     assert "PNPM" not in restored and "inflight@1.0.6" in restored, restored
