@@ -98,6 +98,25 @@ def access_case(rng, command):
     return command + "\n".join(lines) + "\n", names
 
 
+def maven_case(rng, command):
+    names = [f"Unit{j}w" for j in range(rng.randint(1, 12))]
+    message = rng.choice(["unchecked call to add(E) as a member of the raw type java.util.List",
+                          "[deprecation] getFoo() in Bar has been deprecated"])
+    lines = ["[INFO] --- maven-compiler-plugin:3.11.0:compile (default-compile) @ app ---"]
+    lines += [f"[WARNING] /home/ci/app/src/main/java/app/{name}.java:[{j + 3},9] {message}" for j, name in enumerate(names)]
+    lines.append("[INFO] BUILD SUCCESS")
+    return command + "\n".join(lines) + "\n", names
+
+
+def traceback_case(rng, command):
+    names = [f"step{j}fn" for j in range(rng.randint(1, 40))]
+    lines = ["Traceback (most recent call last):"]
+    for j, name in enumerate(names):
+        lines += [f'  File "/srv/app/mod{j % 4}.py", line {j + 10}, in {name}', f"    return next_step(value{j})"]
+    lines.append("ValueError: the value is out of range")
+    return command + "\n".join(lines) + "\n", names
+
+
 GENERATORS = {
     "eslint": (eslint_case, ESLINT_COMMANDS),
     "npm install": (npm_case, ["", "$ npm install\n", "npm ci\n"]),
@@ -106,6 +125,8 @@ GENERATORS = {
     "junit failures": (junit_case, [""]),
     "sarif results": (sarif_case, [""]),
     "access log error groups": (access_case, [""]),
+    "maven warnings": (maven_case, ["", "$ mvn -B compile\n"]),
+    "python traceback frames": (traceback_case, ["", "$ python app.py\n"]),
 }
 
 
