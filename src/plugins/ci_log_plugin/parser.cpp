@@ -191,8 +191,18 @@ bool framing_opens_steps_of(StepFraming run, StepFraming heading) {
     return heading == StepFraming::Group && folds_inside_steps;
 }
 
+bool writes_verdict_after_close(StepFraming framing) {
+    return framing == StepFraming::Jenkins || framing == StepFraming::Gitlab || framing == StepFraming::Travis;
+}
+
 bool closes_ci_run(std::string_view line) {
-    return line.starts_with("Finished: ") || line == "Job succeeded" || line.starts_with("ERROR: Job failed");
+    // Jenkins' result, GitLab's, Travis' last exit, TeamCity's build status,
+    // and the cleanup GitHub runs once the job's last step is over.
+    constexpr std::array<std::string_view, 7> kRunEnds = {
+        "Finished: ",        "Job succeeded", "ERROR: Job failed", "Done. Your build exited with",
+        "##teamcity[buildStatus ", "Post job cleanup.", "Cleaning up orphan processes",
+    };
+    return std::any_of(kRunEnds.begin(), kRunEnds.end(), [&](std::string_view end) { return line.starts_with(end); });
 }
 
 bool is_group_end_line(std::string_view line) { return line == "::endgroup::" || line.starts_with("##[endgroup]"); }

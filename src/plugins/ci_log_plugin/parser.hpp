@@ -59,7 +59,14 @@ inline bool opens_ci_framing(std::string_view line) { return ci_framing_of(line)
 // write inside their steps.
 bool framing_opens_steps_of(StepFraming run, StepFraming heading);
 
-// Whether a trimmed line is a runner's last line of a run: its result.
+// Whether the runner writes its verdict on a step after the step's close
+// (Jenkins' "ERROR: script returned exit code 1" after "[Pipeline] }",
+// GitLab's after "section_end", Travis' after "travis_fold:end"): there the
+// close says nothing of how the step went.
+bool writes_verdict_after_close(StepFraming framing);
+
+// Whether a trimmed line is a runner's last line of a run: its result, or
+// the cleanup it runs once the last step is over.
 bool closes_ci_run(std::string_view line);
 
 // Whether a trimmed line closes a group: on GitHub the fold of a step's
