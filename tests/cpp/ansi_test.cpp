@@ -102,8 +102,7 @@ TEST(ControlStringLength, MeasuresAStringUpToItsEnd) {
 // The sequences as patterns, the reference the byte scans must agree with.
 TEST(StripEscapeSequences, AgreesWithThePatternsOnRandomTexts) {
     const Regex control_sequence(R"re(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)))re");
-    const Regex escape_sequence(
-        R"re(\x1B(?:[@-OQ-WYZ\-]|\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)))re");
+    const Regex escape_sequence(R"re(\x1B(?:[@-OQ-WYZ\-]|\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)))re");
     // Whole characters: the patterns read UTF-8.
     std::vector<std::string> alphabet;
     for (const char c : std::string_view("\x1B\x1B[[0;?9 /!@AMPXZ-_^m~]\\x\x01\a")) alphabet.emplace_back(1, c);

@@ -235,16 +235,16 @@ TEST(CiLogPlugin, AStepEndedWellOnlyWhereItsRunnerSaysSo) {
         std::string step;
     };
     const std::string setup = numbered("installing package ", 60);
-    const std::string jenkins =
-        passing_stage("Setup", 60) + "[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 app\n" + kFlakeFindings + "[Pipeline] }\n";
+    const std::string jenkins = passing_stage("Setup", 60) + "[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 app\n" +
+                                kFlakeFindings + "[Pipeline] }\n";
     const std::string gitlab = "section_start:1711999000:prepare\r\x1b[0KPreparing\n" + setup +
                                "section_end:1711999001:prepare\r\x1b[0K\nsection_start:1712000000:lint\r\x1b[0KLint\n" +
                                kFlakeFindings + "section_end:1712000001:lint\r\x1b[0K\n";
     const std::string travis = "travis_fold:start:install\n" + setup + "travis_fold:end:install\n" +
                                "travis_fold:start:lint\n" + kFlakeFindings + "travis_fold:end:lint\n";
     const std::string teamcity = teamcity_block("Setup", setup) + teamcity_block("Lint", numbered("checked ", 3));
-    const std::string github = "##[group]Run make setup\n" + setup + "##[group]Run make lint\nmake lint\n##[endgroup]\n" +
-                               numbered("checked ", 3);
+    const std::string github = "##[group]Run make setup\n" + setup +
+                               "##[group]Run make lint\nmake lint\n##[endgroup]\n" + numbered("checked ", 3);
     const Case cases[] = {
         // A stage's close comes before the runner's verdict on it: a later
         // stage's opening or the run's result says how it went.
@@ -252,8 +252,7 @@ TEST(CiLogPlugin, AStepEndedWellOnlyWhereItsRunnerSaysSo) {
         {jenkins + "ERROR: script returned exit code 1\nFinished: FAILURE\n", "failed", "Lint st=failed "},
         {jenkins + "[Pipeline] // stage\n[Pipeline] End of Pipeline\nERROR: script returned exit code 1\n", "failed",
          "Lint st=failed "},
-        {jenkins + "[Pipeline] // stage\n[Pipeline] End of Pipeline\nFinished: SUCCESS\n", "success",
-         "Lint st=ok "},
+        {jenkins + "[Pipeline] // stage\n[Pipeline] End of Pipeline\nFinished: SUCCESS\n", "success", "Lint st=ok "},
         {gitlab, "unknown", "Lint st=unknown "},
         {gitlab + "ERROR: Job failed: exit code 1\n", "failed", "Lint st=failed "},
         {gitlab + "Job succeeded\n", "success", "Lint st=ok "},
@@ -261,8 +260,7 @@ TEST(CiLogPlugin, AStepEndedWellOnlyWhereItsRunnerSaysSo) {
         {travis + "The command \"flake8 app\" exited with 1.\n", "failed", "lint st=failed "},
         {travis + "Done. Your build exited with 0.\n", "success", "lint st=ok "},
         // The runner's last lines of a run end its last step.
-        {teamcity + "##teamcity[buildStatus status='SUCCESS' text='Tests passed: 3']\n", "success",
-         "Lint st=ok "},
+        {teamcity + "##teamcity[buildStatus status='SUCCESS' text='Tests passed: 3']\n", "success", "Lint st=ok "},
         {teamcity + "##teamcity[buildStatus status='FAILURE' text='Tests failed: 1']\n", "failed", ""},
         {github, "unknown", "Run make lint st=unknown "},
         {github + "Post job cleanup.\nCleaning up orphan processes\n", "success", "Run make lint st=ok "},
@@ -286,7 +284,8 @@ TEST(CiLogPlugin, NoLineOfARunComesBackTwice) {
                                  numbered("Running on agent ", 30) + "[Pipeline] {\n[Pipeline] { (Lint)\n" +
                                  kFlakeFindings + "[Pipeline] }\n[Pipeline] // node\n[Pipeline] End of Pipeline\n";
     const std::string out = compact_ci_log(pipeline);
-    for (const std::string_view line : {"[Pipeline] Start of Pipeline\n", "[Pipeline] node\n", "Running on agent 1\n"}) {
+    for (const std::string_view line :
+         {"[Pipeline] Start of Pipeline\n", "[Pipeline] node\n", "Running on agent 1\n"}) {
         const std::size_t first = out.find(line);
         EXPECT_NE(first, std::string::npos) << line << "\n" << out;
         EXPECT_EQ(out.find(line, first + 1), std::string::npos) << line << "\n" << out;
@@ -579,7 +578,7 @@ Expected strip_each_line(std::string_view text) {
                 line.remove_prefix(end + 2);
             }
         } else if (line.size() > 28 && line[27] == 'Z' && line[28] == ' ' &&
-            line.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos) {
+                   line.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos) {
             line.remove_prefix(29);
         }
         changed = changed || line.size() != size;

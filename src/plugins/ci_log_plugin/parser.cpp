@@ -195,26 +195,7 @@ bool writes_verdict_after_close(StepFraming framing) {
     return framing == StepFraming::Jenkins || framing == StepFraming::Gitlab || framing == StepFraming::Travis;
 }
 
-bool closes_ci_run(std::string_view line) {
-    // Jenkins' result, GitLab's, Travis' last exit, TeamCity's build status,
-    // and the cleanup GitHub runs once the job's last step is over.
-    constexpr std::array<std::string_view, 7> kRunEnds = {
-        "Finished: ",        "Job succeeded", "ERROR: Job failed", "Done. Your build exited with",
-        "##teamcity[buildStatus ", "Post job cleanup.", "Cleaning up orphan processes",
-    };
-    return std::any_of(kRunEnds.begin(), kRunEnds.end(), [&](std::string_view end) { return line.starts_with(end); });
-}
-
 bool is_group_end_line(std::string_view line) { return line == "::endgroup::" || line.starts_with("##[endgroup]"); }
-
-bool is_step_end_line(std::string_view line) {
-    if (line == "[Pipeline] }") return true;
-    for (const std::string_view prefix : {"section_end:", "##teamcity[blockClosed", "##teamcity[compilationFinished",
-                                          "travis_fold:end:", "##[section]Finishing:"}) {
-        if (line.starts_with(prefix)) return true;
-    }
-    return false;
-}
 
 std::string clean_step_name(std::string_view title) {
     const std::string collapsed = collapse_space_runs(title);

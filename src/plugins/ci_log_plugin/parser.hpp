@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utils/runner_closing_lines.hpp"
+
 namespace zantibrel {
 
 // The CI system that printed the log, by the first provider whose markers
@@ -65,17 +67,10 @@ bool framing_opens_steps_of(StepFraming run, StepFraming heading);
 // close says nothing of how the step went.
 bool writes_verdict_after_close(StepFraming framing);
 
-// Whether a trimmed line is a runner's last line of a run: its result, or
-// the cleanup it runs once the last step is over.
-bool closes_ci_run(std::string_view line);
-
 // Whether a trimmed line closes a group: on GitHub the fold of a step's
 // command, after which the runner writes the step's own output, so the
 // step goes on until the next one opens.
 bool is_group_end_line(std::string_view line);
-
-// Whether a trimmed line closes the current step.
-bool is_step_end_line(std::string_view line);
 
 // A step title made a name: blanks collapsed, quotes, brackets and colons
 // taken off both ends, cut to 64 characters; "step" when nothing is left.
