@@ -280,12 +280,14 @@ TEST(CiLogPlugin, AStepEndedWellOnlyWhereItsRunnerSaysSo) {
 // No line of a run comes back twice: its first line stands above the
 // summary, and not again among its step's lines.
 TEST(CiLogPlugin, NoLineOfARunComesBackTwice) {
-    const std::string pipeline = "Started by user admin\n[Pipeline] Start of Pipeline\n[Pipeline] node\n" +
-                                 numbered("Running on agent ", 30) + "[Pipeline] {\n[Pipeline] { (Lint)\n" +
-                                 kFlakeFindings + "[Pipeline] }\n[Pipeline] // node\n[Pipeline] End of Pipeline\n";
+    const std::string pipeline =
+        "Started by user admin\n[Pipeline] Start of Pipeline\n[Pipeline] node\n[Pipeline] {\n" +
+        passing_stage("Setup", 60) + "[Pipeline] { (Lint)\n" + kFlakeFindings +
+        "[Pipeline] }\n[Pipeline] // node\n[Pipeline] End of Pipeline\n";
     const std::string out = compact_ci_log(pipeline);
+    ASSERT_NE(out.find("CI|BLOCK SUMMARY|"), std::string::npos) << out;
     for (const std::string_view line :
-         {"[Pipeline] Start of Pipeline\n", "[Pipeline] node\n", "Running on agent 1\n"}) {
+         {"[Pipeline] Start of Pipeline\n", "[Pipeline] node\n", "[Pipeline] // node\n"}) {
         const std::size_t first = out.find(line);
         EXPECT_NE(first, std::string::npos) << line << "\n" << out;
         EXPECT_EQ(out.find(line, first + 1), std::string::npos) << line << "\n" << out;
