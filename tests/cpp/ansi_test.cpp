@@ -91,6 +91,7 @@ TEST(ControlStringLength, MeasuresAStringUpToItsEnd) {
         {"{ESC}]0;title", 0},
         {"{ESC}]0;ti{ESC}[0mtle\a", 0},
         {"{ESC}]0;title{ESC}", 0},
+        {"{ESC}]0;ti\ntle\a", 0},
         // No control string opens.
         {"{ESC}[0m\a", 0},
         {"{ESC}M\a", 0},
@@ -101,11 +102,12 @@ TEST(ControlStringLength, MeasuresAStringUpToItsEnd) {
 
 // The sequences as patterns, the reference the byte scans must agree with.
 TEST(StripEscapeSequences, AgreesWithThePatternsOnRandomTexts) {
-    const Regex control_sequence(R"re(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)))re");
-    const Regex escape_sequence(R"re(\x1B(?:[@-OQ-WYZ\-]|\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)))re");
+    const Regex control_sequence(R"re(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b\n]*(?:\x07|\x1b\\)))re");
+    const Regex escape_sequence(
+        R"re(\x1B(?:[@-OQ-WYZ\-]|\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b\n]*(?:\x07|\x1b\\)))re");
     // Whole characters: the patterns read UTF-8.
     std::vector<std::string> alphabet;
-    for (const char c : std::string_view("\x1B\x1B[[0;?9 /!@AMPXZ-_^m~]\\x\x01\a")) alphabet.emplace_back(1, c);
+    for (const char c : std::string_view("\x1B\x1B[[0;?9 /!@AMPXZ-_^m~]\\x\x01\a\n")) alphabet.emplace_back(1, c);
     alphabet.emplace_back("\xC3\xA9");
     std::mt19937 random(3);
     for (int round = 0; round < 20000; ++round) {

@@ -62,8 +62,9 @@ std::size_t code_length(std::string_view text, std::size_t at) {
 
 std::size_t control_string_length(std::string_view text, std::size_t at) {
     if (at + 1 >= text.size() || !opens_control_string(text[at + 1])) return 0;
-    const std::size_t end = text.find_first_of("\a\x1B", at + 2);
-    if (end == std::string_view::npos) return 0;
+    // A control string stands within its line: the lines a helper strips keep their count.
+    const std::size_t end = text.find_first_of("\a\x1B\n", at + 2);
+    if (end == std::string_view::npos || text[end] == '\n') return 0;
     if (text[end] == '\a') return end + 1 - at;
     return end + 1 < text.size() && text[end + 1] == '\\' ? end + 2 - at : 0;
 }

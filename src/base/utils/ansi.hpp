@@ -25,9 +25,10 @@ std::size_t escape_sequence_length(std::string_view text, std::size_t at);
 // end included: an operating-system command (escape "]", such as a window
 // title), or a device control, start-of-string, privacy or application
 // string (escape "P", "X", "^", "_", such as Buildkite's time stamp), each
-// ended by a bell or a string terminator (escape and backslash). 0 where
-// none opens, or where the text or another escape ends it first: what
-// follows is then no longer the string's, and the escape stays with it.
+// ended by a bell or a string terminator (escape and backslash) on its
+// line. 0 where none opens, or where the text, its line or another escape
+// ends it first: what follows is then no longer the string's, and the
+// escape stays with it.
 std::size_t control_string_length(std::string_view text, std::size_t at);
 
 }  // namespace zantibrel
