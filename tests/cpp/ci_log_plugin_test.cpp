@@ -270,8 +270,9 @@ TEST(CiLogPlugin, AStepEndedWellOnlyWhereItsRunnerSaysSo) {
         EXPECT_NE(out.find("status=" + std::string(c.status) + " "), std::string::npos) << out;
         EXPECT_NE(out.find(c.step), std::string::npos) << out;
         // The steps the log shows ended well are listed, not only counted.
-        if (c.status == "success") EXPECT_EQ(out.find(" lines suppressed)"), std::string::npos) << out;
-        if (c.status != "success" && c.log.find(kFlakeFindings) != std::string::npos) {
+        if (c.status == "success") {
+            EXPECT_EQ(out.find(" lines suppressed)"), std::string::npos) << out;
+        } else if (c.log.find(kFlakeFindings) != std::string::npos) {
             EXPECT_NE((out + "\n").find(kFlakeFindings), std::string::npos) << out;
         }
     }

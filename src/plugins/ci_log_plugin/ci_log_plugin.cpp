@@ -432,7 +432,7 @@ std::string_view settled_status(const CiRun& run) {
 // One run of a runner's log, from its first framing line to its closing
 // line: `text` and, line for line, `stripped`, the same without colour codes.
 std::string compact_ci_run(std::string_view text, std::string_view stripped, StepFraming framing) {
-    CiRun run{framing};
+    CiRun run{.framing = framing};
     std::vector<std::string_view> lines;
     for_each_line_piece(stripped, [&](const LinePiece& piece) { lines.push_back(piece.content); });
     // A run opens at its first framing line, which the summary opens with.
