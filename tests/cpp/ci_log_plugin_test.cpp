@@ -151,13 +151,20 @@ TEST(CiLogPlugin, TheErrorMessageKeepsNamesAndComesWhole) {
     }
 }
 
+// A TeamCity block, whose close comes after the runner's verdict on it.
+std::string teamcity_block(std::string_view name, std::string_view lines) {
+    return "##teamcity[blockOpened name='" + std::string(name) + "']\n" + std::string(lines) +
+           "##teamcity[blockClosed name='" + std::string(name) + "']\n";
+}
+
 TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
-    const std::string passing =
-        "[Pipeline] { (Test)\n" + numbered("running test ", 12) + "12 passed, 0 failed\n[Pipeline] }";
+    const std::string passing = "[Pipeline] { (Test)\n" + numbered("running test ", 12) +
+                                "12 passed, 0 failed\n[Pipeline] }\nFinished: SUCCESS";
     EXPECT_EQ(compact_ci_log(passing),
               "[Pipeline] { (Test)\n"
-              "CI|BLOCK SUMMARY|provider=jenkins status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
-              "CI|STEP|n=Test st=ok l=13 e=0 w=0");
+              "CI|BLOCK SUMMARY|provider=jenkins status=success steps=2 errors=0 warn=0 art=0 cache=0 retry=0\n"
+              "CI|STEP|n=Test st=ok l=13 e=0 w=0\n"
+              "CI|STEP|n=job st=ok l=1 e=0 w=0");
     const std::pair<std::string, std::string_view> statuses[] = {
         {"Finished: UNSTABLE", "unstable"},
         {"job was canceled", "canceled"},
@@ -187,8 +194,8 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
         {"🚨 Error: The command exited with status 2", "failed"},
     };
     for (const auto& [line, status] : statuses) {
-        const std::string log =
-            passing_stage("Setup", 120) + "[Pipeline] { (S)\n" + numbered("line ", 48) + line + "\n[Pipeline] }";
+        const std::string log = teamcity_block("Setup", numbered("installing package ", 120)) +
+                                teamcity_block("S", numbered("line ", 48) + line + "\n");
         EXPECT_NE(compact_ci_log(log).find("status=" + std::string(status) + " "), std::string::npos) << line;
     }
 }
@@ -216,6 +223,79 @@ TEST(CiLogPlugin, NoSummarySaysAStepEndedWellWhereTheLogDoesNotShowIt) {
     EXPECT_EQ(lines_under(last, "Test"), tail.substr(0, tail.size() - 1)) << last;
 }
 
+const std::string kFlakeFindings =
+    "./app/m1.py:1:1: F401 'json' imported but unused\n./app/m2.py:2:1: E501 line too long (88 > 79 characters)\n"
+    "./app/m3.py:3:1: W291 trailing whitespace\n";
+
+TEST(CiLogPlugin, AStepEndedWellOnlyWhereItsRunnerSaysSo) {
+    struct Case {
+        std::string log;
+        std::string_view status;
+        // The end of the last step's line as the summary gives it.
+        std::string step;
+    };
+    const std::string setup = numbered("installing package ", 60);
+    const std::string jenkins = passing_stage("Setup", 60) + "[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 app\n" +
+                                kFlakeFindings + "[Pipeline] }\n";
+    const std::string gitlab = "section_start:1711999000:prepare\r\x1b[0KPreparing\n" + setup +
+                               "section_end:1711999001:prepare\r\x1b[0K\nsection_start:1712000000:lint\r\x1b[0KLint\n" +
+                               kFlakeFindings + "section_end:1712000001:lint\r\x1b[0K\n";
+    const std::string travis = "travis_fold:start:install\n" + setup + "travis_fold:end:install\n" +
+                               "travis_fold:start:lint\n" + kFlakeFindings + "travis_fold:end:lint\n";
+    const std::string teamcity = teamcity_block("Setup", setup) + teamcity_block("Lint", numbered("checked ", 3));
+    const std::string github = "##[group]Run make setup\n" + setup +
+                               "##[group]Run make lint\nmake lint\n##[endgroup]\n" + numbered("checked ", 3);
+    const Case cases[] = {
+        // A stage's close comes before the runner's verdict on it: a later
+        // stage's opening or the run's result says how it went.
+        {jenkins, "unknown", "Lint st=unknown "},
+        {jenkins + "ERROR: script returned exit code 1\nFinished: FAILURE\n", "failed", "Lint st=failed "},
+        {jenkins + "[Pipeline] // stage\n[Pipeline] End of Pipeline\nERROR: script returned exit code 1\n", "failed",
+         "Lint st=failed "},
+        {jenkins + "[Pipeline] // stage\n[Pipeline] End of Pipeline\nFinished: SUCCESS\n", "success", "Lint st=ok "},
+        {gitlab, "unknown", "Lint st=unknown "},
+        {gitlab + "ERROR: Job failed: exit code 1\n", "failed", "Lint st=failed "},
+        {gitlab + "Job succeeded\n", "success", "Lint st=ok "},
+        {travis, "unknown", "lint st=unknown "},
+        {travis + "The command \"flake8 app\" exited with 1.\n", "failed", "lint st=failed "},
+        {travis + "Done. Your build exited with 0.\n", "success", "lint st=ok "},
+        // The runner's last lines of a run end its last step.
+        {teamcity + "##teamcity[buildStatus status='SUCCESS' text='Tests passed: 3']\n", "success", "Lint st=ok "},
+        {teamcity + "##teamcity[buildStatus status='FAILURE' text='Tests failed: 1']\n", "failed", ""},
+        {github, "unknown", "Run make lint st=unknown "},
+        {github + "Post job cleanup.\nCleaning up orphan processes\n", "success", "Run make lint st=ok "},
+    };
+    for (const Case& c : cases) {
+        const std::string out = compact_ci_log(c.log);
+        EXPECT_NE(out.find("status=" + std::string(c.status) + " "), std::string::npos) << out;
+        EXPECT_NE(out.find(c.step), std::string::npos) << out;
+        // The steps the log shows ended well are listed, not only counted.
+        if (c.status == "success") {
+            EXPECT_EQ(out.find(" lines suppressed)"), std::string::npos) << out;
+        } else if (c.log.find(kFlakeFindings) != std::string::npos) {
+            EXPECT_NE((out + "\n").find(kFlakeFindings), std::string::npos) << out;
+        }
+    }
+}
+
+// No line of a run comes back twice: its first line stands above the
+// summary, and not again among its step's lines.
+TEST(CiLogPlugin, NoLineOfARunComesBackTwice) {
+    const std::string pipeline =
+        "Started by user admin\n[Pipeline] Start of Pipeline\n[Pipeline] node\n[Pipeline] {\n" +
+        passing_stage("Setup", 60) + "[Pipeline] { (Lint)\n" + kFlakeFindings +
+        "[Pipeline] }\n[Pipeline] // node\n[Pipeline] End of Pipeline\n";
+    const std::string out = compact_ci_log(pipeline);
+    ASSERT_NE(out.find("CI|BLOCK SUMMARY|"), std::string::npos) << out;
+    for (const std::string_view line :
+         {"[Pipeline] Start of Pipeline\n", "[Pipeline] node\n", "[Pipeline] // node\n"}) {
+        const std::size_t first = out.find(line);
+        EXPECT_NE(first, std::string::npos) << line << "\n" << out;
+        EXPECT_EQ(out.find(line, first + 1), std::string::npos) << line << "\n" << out;
+    }
+    EXPECT_NE((out + "\n").find(kFlakeFindings), std::string::npos) << out;
+}
+
 TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
     // Seven warning stages: six lines, the seventh's output counted where its
     // line would stand.
@@ -224,9 +304,10 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
         log += "[Pipeline] { (S" + std::to_string(i) + ")\nwarning: w\n" + numbered("ok ", 4) +
                (i == 7 ? "Uploading artifacts\nRestoring cache\nRetrying fetch\n" : "") + "[Pipeline] }\n";
     }
-    const std::string out = compact_ci_log(log);
-    EXPECT_NE(out.find("status=success steps=7 errors=0 warn=7 art=1 cache=1 retry=1"), std::string::npos) << out;
-    EXPECT_NE(out.find("CI|STEP|n=S6 st=ok l=5 e=0 w=1\n(8 output lines suppressed)"), std::string::npos) << out;
+    // Jenkins' result ends the last stage and is a line of the job.
+    const std::string out = compact_ci_log(log + "Finished: SUCCESS\n");
+    EXPECT_NE(out.find("status=success steps=8 errors=0 warn=7 art=1 cache=1 retry=1"), std::string::npos) << out;
+    EXPECT_NE(out.find("CI|STEP|n=S6 st=ok l=5 e=0 w=1\n(9 output lines suppressed)"), std::string::npos) << out;
     EXPECT_EQ(out.find("CI|STEP|n=S7 "), std::string::npos);
     EXPECT_EQ(out.find("n=job"), std::string::npos);
     // A step whose output comes back is listed past the six.
@@ -436,11 +517,13 @@ TEST(CiLogPlugin, DetectClaimsOnlyWhereARunnersFramingOpensALine) {
 }
 
 TEST(CiLogPlugin, LinesOutsideTheRunnersFramingStayAsWritten) {
-    const std::string stage = "[Pipeline] { (Build)\n" + numbered("compiling unit ", 12) + "[Pipeline] }";
+    const std::string stage =
+        "[Pipeline] { (Build)\n" + numbered("compiling unit ", 12) + "[Pipeline] }\nFinished: SUCCESS";
     const std::string summary =
         "[Pipeline] { (Build)\n"
-        "CI|BLOCK SUMMARY|provider=jenkins status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
-        "CI|STEP|n=Build st=ok l=12 e=0 w=0";
+        "CI|BLOCK SUMMARY|provider=jenkins status=success steps=2 errors=0 warn=0 art=0 cache=0 retry=0\n"
+        "CI|STEP|n=Build st=ok l=12 e=0 w=0\n"
+        "CI|STEP|n=job st=ok l=1 e=0 w=0";
     const std::string foreign = "ssh: connect to host db-01 port 22: Connection refused\nnext step\n";
     // The runner's result is its last line; the stage it failed comes back.
     const std::string failed =
@@ -470,6 +553,13 @@ TEST(CiLogPlugin, PreprocessTakesStampsOffAndKeepsThePipelinePrefix) {
         {"é" + stamp.substr(2), std::nullopt},
         {"x\n[Pipeline] echo\n\n", std::nullopt},
         {"MERGE parser.c\nfatal: merge conflict in parser.c\n[Pipeline] sh\nnext step\n", std::nullopt},
+        // Buildkite's stamp, a control string, comes off whole or stays whole.
+        {"\x1b_bk;t=1718020885858\x07hello\n", "hello\n"},
+        {"a\n\x1b_bk;t=1718020885858\x1b\\b\n\x1b_bk;t=1718020885859\x07\n", "a\nb\n\n"},
+        {"\x1b_bk;t=1718020885858\x07" + stamp + "x", stamp + "x"},
+        {"\x1b_bk;t=1718020885858hello\n", std::nullopt},
+        {"\x1b_bk;t=17\x1b[0m18\x07hello\n", std::nullopt},
+        {"x \x1b_bk;t=1718020885858\x07y\n", std::nullopt},
     };
     CiLogPlugin plugin;
     for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.preprocess(text), expected) << text;
@@ -483,8 +573,15 @@ Expected strip_each_line(std::string_view text) {
         const std::size_t lf = text.find('\n', start);
         std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
         const std::size_t size = line.size();
-        if (line.size() > 28 && line[27] == 'Z' && line[28] == ' ' &&
-            line.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos) {
+        if (line.starts_with("\x1b_bk;t=")) {
+            const std::size_t end = line.find_first_of("\x07\x1b", 2);
+            if (end != std::string_view::npos && line[end] == '\x07') {
+                line.remove_prefix(end + 1);
+            } else if (end != std::string_view::npos && line.substr(end).starts_with("\x1b\\")) {
+                line.remove_prefix(end + 2);
+            }
+        } else if (line.size() > 28 && line[27] == 'Z' && line[28] == ' ' &&
+                   line.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos) {
             line.remove_prefix(29);
         }
         changed = changed || line.size() != size;
@@ -500,6 +597,11 @@ TEST(CiLogPlugin, PreprocessOfRandomTextsTakesOffWhatEachLineReadOnItsOwnLoses) 
     // Stamps and prefixes at and off line starts, a thick run of the bytes
     // they are found by, and lines of every length.
     const std::vector<std::string> pieces = {"2024-01-15T10:00:00.1234567Z ",
+                                             "\x1b_bk;t=1718020885858\x07",
+                                             "\x1b_bk;t=17",
+                                             "\x07",
+                                             "\x1b\\",
+                                             "\x1b",
                                              "[Pipeline] ",
                                              "\n",
                                              "\r\n",

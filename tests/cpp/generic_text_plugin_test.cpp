@@ -37,8 +37,9 @@ TEST(GenericTextPlugin, TidiesWithAllFlagsOn) {
         // No-break spaces make a blank line, but only blanks and tabs are trimmed.
         {"x\n\xC2\xA0\xC2\xA0\n\xC2\xA0\ny", "x\n\xC2\xA0\xC2\xA0\ny"},
         {"{ESC}[1mbold{ESC}[0m\n", "bold\n"},
-        {"a{ESC}-b{ESC}_c", "abc"},
-        {"{ESC}]x{ESC}\\y", "{ESC}]x{ESC}\\y"},
+        // A control string comes off whole, or, where nothing ends it, stays.
+        {"a{ESC}-b{ESC}_c", "ab{ESC}_c"},
+        {"{ESC}]x{ESC}\\y", "y"},
         {"done{ESC}[0m   \n\n\n", "done\n\n"},
         // The blank lines in a YAML block scalar may be its value: they stay
         // as they stand; a run after a line that ends it is squeezed.

@@ -228,6 +228,7 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
         "CMake Error at CMakeLists.txt:12 (find_package):\n  By not providing \"FindFoo.cmake\".\n\n"
         "  Could not find a package configuration file:\n\n    FooConfig.cmake";
     const std::string report = "not ok 1\n  ---\n    Expected:\n\n    80 !== 79\n\n  code: x";
+    const std::string jenkins = "[Pipeline] { (Lint)\n./a.py:1:1: F401 'json' imported but unused\n[Pipeline] }\n";
     struct Case {
         const char* name;
         std::string text;
@@ -241,6 +242,16 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
          "gcc -c a.c\n" + cmake + "\n\n\n-- Configuring incomplete",
          {without_empty_lines("gcc -c a.c\n" + cmake), "-- Configuring incomplete"}},
         {"an indented block back at its first indentation", report, {without_empty_lines(report)}},
+        // A runner's verdict on a step it closed before.
+        {"a Jenkins stage and its verdict",
+         jenkins + "\nERROR: script returned exit code 1\nFinished: FAILURE",
+         {jenkins + "ERROR: script returned exit code 1\nFinished: FAILURE"}},
+        {"a Travis fold and its exit",
+         "travis_fold:start:lint\nx\ntravis_fold:end:lint\n\nThe command \"lint\" exited with 1.",
+         {"travis_fold:start:lint\nx\ntravis_fold:end:lint\nThe command \"lint\" exited with 1."}},
+        {"a pipeline's end and its result",
+         jenkins + "[Pipeline] End of Pipeline\n\nFinished: SUCCESS",
+         {jenkins + "[Pipeline] End of Pipeline\nFinished: SUCCESS"}},
         {"a line of blanks between", "CMake Warning:\n  one\n  \n  two", {"CMake Warning:\n  one\n  two"}},
         // Other blank lines end the paragraph as before.
         {"a traceback then other text",
@@ -257,6 +268,13 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
          "Changes:\n  (use \"git add\")\n\n\tmodified: a.c",
          {"Changes:\n  (use \"git add\")", "\tmodified: a.c"}},
         {"two blank lines", "CMake Error: x\n  y\n\n\n  z", {"CMake Error: x\n  y", "  z"}},
+        {"a runner's line that is no verdict",
+         jenkins + "\nnext stage",
+         {jenkins.substr(0, jenkins.size() - 1), "next stage"}},
+        {"a verdict after no close", "[Pipeline] sh\n\nFinished: FAILURE", {"[Pipeline] sh", "Finished: FAILURE"}},
+        {"a verdict after two blank lines",
+         jenkins + "\n\nFinished: FAILURE",
+         {jenkins.substr(0, jenkins.size() - 1), "Finished: FAILURE"}},
         {"a blank line at the end", "CMake Error: x\n  y\n\n", {"CMake Error: x\n  y"}},
     };
     for (const Case& c : cases) {

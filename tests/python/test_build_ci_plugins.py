@@ -1,5 +1,6 @@
 """CI runner logs, JUnit and SARIF reports, Xcode and Bazel output through the module."""
 import json
+from collections import Counter
 
 import pytest
 
@@ -29,11 +30,14 @@ def test_ci_run_becomes_summary_failing_steps_and_first_error():
 
 
 def test_ci_tally_without_failures_is_a_success():
-    text = "\n".join(["[Pipeline] { (Test)", *numbered("running test ", 12), "12 passed, 0 failed", "[Pipeline] }"])
+    # A stage's close comes before Jenkins' verdict on it: the run's result says how it went.
+    text = "\n".join(["[Pipeline] { (Test)", *numbered("running test ", 12), "12 passed, 0 failed", "[Pipeline] }",
+                      "Finished: SUCCESS"])
     tokens, _ = compressed(text)
     assert tokens == [{"Text": "[Pipeline] { (Test)\n"
-                       "CI|BLOCK SUMMARY|provider=jenkins status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
-                       "CI|STEP|n=Test st=ok l=13 e=0 w=0"}]
+                       "CI|BLOCK SUMMARY|provider=jenkins status=success steps=2 errors=0 warn=0 art=0 cache=0 retry=0\n"
+                       "CI|STEP|n=Test st=ok l=13 e=0 w=0\n"
+                       "CI|STEP|n=job st=ok l=1 e=0 w=0"}]
 
 
 def test_a_step_whose_end_the_log_does_not_show_comes_back_as_written():
@@ -48,6 +52,57 @@ def test_runner_stamps_are_taken_off_every_input_and_the_pipeline_prefix_stays()
     assert result["metadata"]["original_size"] == 18
     stamped = "2024-01-15T10:00:00.1234567Z hello world"
     assert json.loads(zantibrel.compress(stamped))["tokens"] == [{"Text": "hello world"}]
+
+
+FLAKE8 = ("./app/m1.py:1:1: F401 'json' imported but unused\n./app/m2.py:2:1: E501 line too long (88 > 79 characters)\n"
+          "./app/m3.py:3:1: W291 trailing whitespace\n")
+SETUP = "".join(f"installing package {i}\n" for i in range(60))
+# A failing step whose runner writes its verdict after the step's close, a blank line before it.
+VERDICT_AFTER_A_BLANK_LINE = {
+    "jenkins stage": "[Pipeline] { (Setup)\n" + SETUP + "[Pipeline] }\n[Pipeline] { (Lint)\n" + FLAKE8
+                     + "[Pipeline] }\n\nERROR: script returned exit code 1\nFinished: FAILURE\n",
+    "jenkins pipeline": "Started by user admin\n[Pipeline] Start of Pipeline\n[Pipeline] node\n[Pipeline] {\n"
+                        "[Pipeline] stage\n[Pipeline] { (Setup)\n" + SETUP + "[Pipeline] }\n[Pipeline] // stage\n"
+                        "[Pipeline] stage\n[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 app\n" + FLAKE8
+                        + "[Pipeline] }\n[Pipeline] // stage\n[Pipeline] }\n[Pipeline] // node\n"
+                        "[Pipeline] End of Pipeline\n\nERROR: script returned exit code 1\nFinished: FAILURE\n",
+    "travis fold": "travis_fold:start:install\n" + SETUP + "travis_fold:end:install\ntravis_fold:start:lint\n" + FLAKE8
+                   + "travis_fold:end:lint\n\nThe command \"flake8 app\" exited with 1.\n",
+}
+
+
+@pytest.mark.parametrize("text", VERDICT_AFTER_A_BLANK_LINE.values(), ids=VERDICT_AFTER_A_BLANK_LINE.keys())
+def test_a_verdict_after_a_blank_line_belongs_to_the_step_closed_before_it(text):
+    back = zantibrel.decompress(zantibrel.compress(text))
+    assert "status=failed " in back and "Lint st=failed " in back.replace("lint st=", "Lint st="), back
+    assert FLAKE8 in back, back
+    # No line comes back more often than it stood.
+    written = Counter(line for line in back.splitlines() if not line.startswith(("CI|", "!CI|", "(")))
+    assert written - Counter(text.splitlines()) == Counter(), back
+
+
+# A run whose runner says it ended well, in its own last lines.
+PASSED_IN_THE_RUNNERS_WORDS = {
+    "teamcity build status": "##teamcity[blockOpened name='Build']\n" + SETUP + "##teamcity[blockClosed name='Build']\n"
+                             "##teamcity[buildStatus status='SUCCESS' text='Tests passed: 60']\n",
+    "github cleanup": "##[group]Run make build\nmake build\n##[endgroup]\n" + SETUP
+                      + "##[group]Run make test\nmake test\n##[endgroup]\n" + SETUP.replace("installing", "testing")
+                      + "Post job cleanup.\nCleaning up orphan processes\n",
+}
+
+
+@pytest.mark.parametrize("text", PASSED_IN_THE_RUNNERS_WORDS.values(), ids=PASSED_IN_THE_RUNNERS_WORDS.keys())
+def test_a_run_that_says_it_passed_reads_success(text):
+    back = zantibrel.decompress(zantibrel.compress(text))
+    assert "status=success " in back and "errors=0 " in back, back
+    assert "suppressed)" not in back, back
+
+
+def test_buildkite_stamps_come_off_whole():
+    stamped = "".join(f"\x1b_bk;t={1718020885858 + i}\x07{line}\n" for i, line in enumerate(["--- Build", *SETUP.splitlines()]))
+    back = zantibrel.decompress(zantibrel.compress(stamped))
+    assert "bk;t=" not in back and "\x07" not in back, back
+    assert zantibrel.decompress(zantibrel.compress("\x1b_bk;t=1718020885858\x07hello\n")) == "hello\n"
 
 
 # Other tools' output holding one line that a CI runner also writes.

@@ -242,8 +242,8 @@ COUNT_LINE = re.compile(
     pytest.param(cut_by_other_voice(GO_TEST_JSON, '"Test":"TestAddOneTo11"'),
                  ["SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block"] * 2,
                  id="go test -json cut in its events"),
+    # The first block's stage closes before Jenkins' verdict on it: that block comes back as written.
     pytest.param(cut_by_other_voice(CI_RUN, "[Pipeline] { (Test)"), [
-        "CI|BLOCK SUMMARY|provider=jenkins status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0",
         "CI|BLOCK SUMMARY|provider=jenkins status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0",
     ], id="CI runner log cut between its steps"),
     pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [

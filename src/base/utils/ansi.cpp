@@ -50,12 +50,21 @@ std::string remove_sequences(std::string_view text, std::size_t (*length)(std::s
 // The second bytes of the escapes that open a control string.
 bool opens_control_string(char c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
 
+// A control string is read one way by every helper: whole up to its end, or,
+// where nothing ends it, not at all (its opening escape is then no two-byte
+// escape either, so no helper leaves its text standing without it).
+std::size_t code_length(std::string_view text, std::size_t at) {
+    if (at + 1 < text.size() && opens_control_string(text[at + 1])) return control_string_length(text, at);
+    return control_sequence_length(text, at);
+}
+
 }  // namespace
 
 std::size_t control_string_length(std::string_view text, std::size_t at) {
     if (at + 1 >= text.size() || !opens_control_string(text[at + 1])) return 0;
-    const std::size_t end = text.find_first_of("\a\x1B", at + 2);
-    if (end == std::string_view::npos) return 0;
+    // A control string stands within its line: the lines a helper strips keep their count.
+    const std::size_t end = text.find_first_of("\a\x1B\n", at + 2);
+    if (end == std::string_view::npos || text[end] == '\n') return 0;
     if (text[end] == '\a') return end + 1 - at;
     return end + 1 < text.size() && text[end + 1] == '\\' ? end + 2 - at : 0;
 }
@@ -63,12 +72,12 @@ std::size_t control_string_length(std::string_view text, std::size_t at) {
 std::size_t escape_sequence_length(std::string_view text, std::size_t at) {
     if (at + 1 < text.size()) {
         const char next = text[at + 1];
-        if (in_range(next, '@', 'Z') || next == '-' || next == '_') return 2;
+        if (!opens_control_string(next) && (in_range(next, '@', 'Z') || next == '-')) return 2;
     }
-    return control_sequence_length(text, at);
+    return code_length(text, at);
 }
 
-std::string strip_ansi_codes(std::string_view text) { return remove_sequences(text, control_sequence_length); }
+std::string strip_ansi_codes(std::string_view text) { return remove_sequences(text, code_length); }
 
 std::string strip_escape_sequences(std::string_view text) { return remove_sequences(text, escape_sequence_length); }
 

@@ -30,7 +30,7 @@ bool shows_nothing_at(std::string_view text, std::size_t at, std::size_t& length
     length = 1;
     if (byte == static_cast<unsigned char>(kEscape)) {
         // A window title and the other control strings are the terminal's own, shown nowhere on the line.
-        length = std::max<std::size_t>({control_string_length(text, at), escape_sequence_length(text, at), 1});
+        length = std::max<std::size_t>(escape_sequence_length(text, at), 1);
         return true;
     }
     if (byte < 0x20 || byte == kDelete) return true;

@@ -1,11 +1,13 @@
-// The blocks that go on past a blank line: a chained Python traceback, an indented block.
+// The blocks that go on past a blank line: a chained Python traceback, an indented block, a CI runner's verdict.
 
 #include "core/text_slicer/blank_spanning_block.hpp"
 
 #include <algorithm>
 #include <array>
 
+#include "base/utils/runner_closing_lines.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
@@ -21,6 +23,12 @@ constexpr std::array<std::string_view, 2> kChainLinks = {
 
 bool is_chain_link(std::string_view line) { return starts_with_any(line, kChainLinks); }
 
+// The first bytes of the lines that close a runner's step: most lines are
+// told apart by them before any comparison.
+bool may_close_step(std::string_view line) {
+    return line.starts_with('[') || line.starts_with('s') || line.starts_with('#') || line.starts_with('t');
+}
+
 // The blanks and tabs that open a line.
 std::string_view indentation(std::string_view line) {
     return line.substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
@@ -32,6 +40,7 @@ void BlankSpanningBlock::add(std::string_view line) {
     // The first byte tells most lines apart before any comparison.
     holds_traceback_ = holds_traceback_ || (line.starts_with('T') && line.starts_with(kTracebackHead));
     last_is_chain_link_ = (line.starts_with('D') || line.starts_with('T')) && is_chain_link(line);
+    holds_step_close_ = holds_step_close_ || (may_close_step(line) && is_step_end_line(trim_end_unicode_space(line)));
     const std::string_view opening = indentation(line);
     if (opening.empty()) {
         block_indentation_.clear();
@@ -48,6 +57,7 @@ void BlankSpanningBlock::add(std::string_view line) {
 bool BlankSpanningBlock::goes_on_with(std::string_view next) const {
     if (holds_traceback_ && is_chain_link(next)) return true;
     if (last_is_chain_link_ && next.starts_with(kTracebackHead)) return true;
+    if (holds_step_close_ && is_runner_verdict(trim_unicode_space(next))) return true;
     // An indented block goes on with a line that opens with the blanks all
     // its lines open with (a CMake message's paragraphs, a test's report,
     // an installer's error box).

@@ -1,4 +1,5 @@
-// Whether a paragraph's last block goes on past a blank line: a chained Python traceback, an indented block.
+// Whether a paragraph's last block goes on past a blank line: a chained Python traceback, an indented block, a CI
+// runner's verdict.
 #pragma once
 
 #include <string>
@@ -11,7 +12,10 @@ namespace zantibrel {
 // CMake message's paragraphs, a test's quoted message) goes on after a blank
 // line at its indentation. Cut at those blank lines, the block's parts would
 // go to plugins one by one, and what a plugin writes after its slice (a
-// summary, a count) would stand between two lines of the block. The tracker
+// summary, a count) would stand between two lines of the block. A CI runner
+// writes its verdict on a step after the step's close, and what stands
+// before it is often a tool's last, blank line: cut there, the step would
+// be read without the verdict that says how it went. The tracker
 // follows the lines of the open paragraph and tells whether the line after a
 // blank one goes on with its block.
 class BlankSpanningBlock {
@@ -20,7 +24,9 @@ public:
     void add(std::string_view line);
     // Whether some line after a blank one may go on with the open
     // paragraph's block.
-    bool may_go_on() const { return holds_traceback_ || last_is_chain_link_ || !block_indentation_.empty(); }
+    bool may_go_on() const {
+        return holds_traceback_ || last_is_chain_link_ || holds_step_close_ || !block_indentation_.empty();
+    }
     // Whether `next`, the first line after a blank one, goes on with the
     // block of the open paragraph's last lines.
     bool goes_on_with(std::string_view next) const;
@@ -30,6 +36,8 @@ public:
 private:
     bool holds_traceback_ = false;
     bool last_is_chain_link_ = false;
+    // A line closed a step of a CI runner's log.
+    bool holds_step_close_ = false;
     // The blanks that every line of the indented block the open paragraph
     // ends with opens with; empty after a line at the margin.
     std::string block_indentation_;

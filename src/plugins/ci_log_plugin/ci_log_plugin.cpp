@@ -183,6 +183,12 @@ struct CiRun {
     // The step that was closed last: a runner writes its verdict on a step
     // after the step's close (Jenkins, GitLab, Travis).
     std::optional<std::size_t> last_closed;
+    // In such a runner, the step closed last, until the log shows it ended:
+    // the next step's opening or the run's last line.
+    std::optional<std::size_t> awaiting_verdict;
+    // The run's first line, which its summary opens with: a step's output
+    // does not write it again.
+    std::string_view first_line;
 };
 
 // The step whose lines came last has ended.
@@ -191,8 +197,15 @@ void end_open_step(CiRun& run) {
     run.open.reset();
 }
 
-void open_step(CiRun& run, std::string name) {
+// Every step the log has not shown ended before this line has ended with it.
+void end_unended_steps(CiRun& run) {
     end_open_step(run);
+    if (run.awaiting_verdict) run.steps[*run.awaiting_verdict].ended = true;
+    run.awaiting_verdict.reset();
+}
+
+void open_step(CiRun& run, std::string name) {
+    end_unended_steps(run);
     run.current = run.steps.push_step(std::move(name));
     run.open = run.current;
     run.steps[*run.current].ended = false;
@@ -200,7 +213,12 @@ void open_step(CiRun& run, std::string name) {
 
 void close_current_step(CiRun& run) {
     if (run.current) {
-        end_open_step(run);
+        if (writes_verdict_after_close(run.framing)) {
+            run.awaiting_verdict = run.current;
+            run.open.reset();
+        } else {
+            end_open_step(run);
+        }
         run.last_closed = run.current;
     }
     run.current.reset();
@@ -295,11 +313,12 @@ void count_content_line(CiRun& run, std::string_view written, std::string_view l
         ++step.errors;
         if (!run.first_error) run.first_error = "s=" + step.name + " msg=" + error_message(line);
     }
-    step.output.add(written, trouble);
+    // The run's first line already stands above the summary.
+    if (written.data() != run.first_line.data()) step.output.add(written, trouble);
     // A line of trouble says what went wrong; a line saying that the step
     // failed, below, says whether it did.
     settle_status(run, step, line);
-    if (closes_ci_run(line)) end_open_step(run);
+    if (closes_ci_run(line)) end_unended_steps(run);
 }
 
 // A unified diff's file lines ("--- a/app.py", then "+++ b/app.py") are a
@@ -413,9 +432,11 @@ std::string_view settled_status(const CiRun& run) {
 // One run of a runner's log, from its first framing line to its closing
 // line: `text` and, line for line, `stripped`, the same without colour codes.
 std::string compact_ci_run(std::string_view text, std::string_view stripped, StepFraming framing) {
-    CiRun run{framing};
+    CiRun run{.framing = framing};
     std::vector<std::string_view> lines;
     for_each_line_piece(stripped, [&](const LinePiece& piece) { lines.push_back(piece.content); });
+    // A run opens at its first framing line, which the summary opens with.
+    if (!lines.empty()) run.first_line = lines.front();
     const auto trimmed_at = [&](std::size_t at) {
         return at < lines.size() ? trim_unicode_space(lines[at]) : std::string_view();
     };
@@ -481,15 +502,24 @@ std::string_view lines_of(std::string_view text, const RunLines& run) {
 // "2024-01-15T10:00:00.1234567Z ".
 constexpr std::size_t kStampLength = 29;
 
+// Buildkite's time stamp opens each line as a control string, e.g.
+// ESC "_bk;t=1718020885858" BEL.
+constexpr std::string_view kBuildkiteStampOpening = "\x1b_bk;t=";
+
+// The length of the time stamp a runner opened the line with, or 0.
+// Buildkite's is measured as every helper reads a control string: whole
+// to its end, or, where nothing ends it, not at all.
+std::size_t runner_stamp_length(std::string_view piece) {
+    if (piece.starts_with(kBuildkiteStampOpening)) return control_string_length(piece, 0);
+    const bool dated = piece.size() > kStampLength - 1 && piece[kStampLength - 2] == 'Z' &&
+                       piece[kStampLength - 1] == ' ' && is_ascii_digit(piece[0]) && is_ascii_digit(piece[1]) &&
+                       is_ascii_digit(piece[2]) && is_ascii_digit(piece[3]);
+    return dated ? kStampLength : 0;
+}
+
 // The line without its runner's time stamp. Jenkins' "[Pipeline] " stays: it
 // is the runner's own text, which no restore could tell to write back.
-std::string_view without_runner_stamp(std::string_view piece) {
-    if (piece.size() > kStampLength - 1 && piece[kStampLength - 2] == 'Z' && piece[kStampLength - 1] == ' ' &&
-        is_ascii_digit(piece[0]) && is_ascii_digit(piece[1]) && is_ascii_digit(piece[2]) && is_ascii_digit(piece[3])) {
-        piece.remove_prefix(kStampLength);
-    }
-    return piece;
-}
+std::string_view without_runner_stamp(std::string_view piece) { return piece.substr(runner_stamp_length(piece)); }
 
 // Where the first line starts that holds `telltale` at `column`, found by
 // the telltale's first byte (memchr steps between such bytes far faster
@@ -509,11 +539,14 @@ std::size_t first_line_with_telltale(std::string_view text, std::string_view tel
     return text.size();
 }
 
-// A line before this one holds no runner stamp: a stamp ends in "Z " at its
-// fixed column.
+// A line before this one holds no runner stamp: a dated stamp ends in "Z "
+// at its fixed column, and Buildkite's opens with its own control string.
 std::size_t first_line_that_may_hold_a_runner_stamp(std::string_view text) {
     constexpr std::string_view kStampEnd = "Z ";
-    return first_line_with_telltale(text, kStampEnd, kStampLength - kStampEnd.size());
+    const std::size_t dated = first_line_with_telltale(text, kStampEnd, kStampLength - kStampEnd.size());
+    const std::size_t buildkite = text.find(kBuildkiteStampOpening);
+    if (buildkite == std::string_view::npos) return dated;
+    return std::min(dated, text.rfind('\n', buildkite) + 1);  // 0 where no line feed stands before
 }
 
 }  // namespace

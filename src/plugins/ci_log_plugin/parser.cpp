@@ -191,20 +191,11 @@ bool framing_opens_steps_of(StepFraming run, StepFraming heading) {
     return heading == StepFraming::Group && folds_inside_steps;
 }
 
-bool closes_ci_run(std::string_view line) {
-    return line.starts_with("Finished: ") || line == "Job succeeded" || line.starts_with("ERROR: Job failed");
+bool writes_verdict_after_close(StepFraming framing) {
+    return framing == StepFraming::Jenkins || framing == StepFraming::Gitlab || framing == StepFraming::Travis;
 }
 
 bool is_group_end_line(std::string_view line) { return line == "::endgroup::" || line.starts_with("##[endgroup]"); }
-
-bool is_step_end_line(std::string_view line) {
-    if (line == "[Pipeline] }") return true;
-    for (const std::string_view prefix : {"section_end:", "##teamcity[blockClosed", "##teamcity[compilationFinished",
-                                          "travis_fold:end:", "##[section]Finishing:"}) {
-        if (line.starts_with(prefix)) return true;
-    }
-    return false;
-}
 
 std::string clean_step_name(std::string_view title) {
     const std::string collapsed = collapse_space_runs(title);

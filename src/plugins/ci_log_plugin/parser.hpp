@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utils/runner_closing_lines.hpp"
+
 namespace zantibrel {
 
 // The CI system that printed the log, by the first provider whose markers
@@ -59,16 +61,16 @@ inline bool opens_ci_framing(std::string_view line) { return ci_framing_of(line)
 // write inside their steps.
 bool framing_opens_steps_of(StepFraming run, StepFraming heading);
 
-// Whether a trimmed line is a runner's last line of a run: its result.
-bool closes_ci_run(std::string_view line);
+// Whether the runner writes its verdict on a step after the step's close
+// (Jenkins' "ERROR: script returned exit code 1" after "[Pipeline] }",
+// GitLab's after "section_end", Travis' after "travis_fold:end"): there the
+// close says nothing of how the step went.
+bool writes_verdict_after_close(StepFraming framing);
 
 // Whether a trimmed line closes a group: on GitHub the fold of a step's
 // command, after which the runner writes the step's own output, so the
 // step goes on until the next one opens.
 bool is_group_end_line(std::string_view line);
-
-// Whether a trimmed line closes the current step.
-bool is_step_end_line(std::string_view line);
 
 // A step title made a name: blanks collapsed, quotes, brackets and colons
 // taken off both ends, cut to 64 characters; "step" when nothing is left.
