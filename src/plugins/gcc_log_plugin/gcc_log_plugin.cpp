@@ -114,9 +114,12 @@ bool opens_a_rust_head(std::string_view text, std::string_view line, std::string
 bool names_a_level(std::string_view text) {
     for (const std::string_view level : kGccDiagnosticKeywords) {
         const bool found = some_line_holding(text, level, [level, text](std::string_view line) {
+            // Before the line's first escape byte the text is read as it stands.
+            const std::size_t first_escape = line.find('\x1b');
             for (std::size_t at = line.find(level); at != std::string_view::npos; at = line.find(level, at + 1)) {
                 const std::string_view before = line.substr(0, at);
-                if (opens_a_level(before) && !opens_a_rust_head(text, line, before)) return true;
+                const bool opens = at <= first_escape ? opens_a_level_after_plain_text(before) : opens_a_level(before);
+                if (opens && !opens_a_rust_head(text, line, before)) return true;
             }
             return false;
         });
