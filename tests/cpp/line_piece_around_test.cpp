@@ -60,7 +60,9 @@ TEST(OnlyBlanksBeforeOnLine, ReadsTheLineBeforeAByte) {
         {"x Error", 2, false},
         {"E   Error", 4, false},
         {"ok\n  \n x Error", 9, false},
-        {"\xC2\xA0" "Error", 2, true},
+        {"\xC2\xA0"
+         "Error",
+         2, true},
     };
     for (const BlanksCase& c : cases) EXPECT_EQ(only_blanks_before_on_line(c.text, c.at), c.only_blanks) << c.text;
 }
