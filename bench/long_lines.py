@@ -33,6 +33,8 @@ JOINERS = {"tabs": "\t", "blanks": " "}
 # A phrase made for its place in the line, repeated as the line's words are.
 PHRASES = {
     "error lines": lambda i: "parse error: at line 2, column 0 ",
+    "coloured error lines": lambda i: "\x1b[1mparse error:\x1b[0m at line 2, column 0 ",
+    "CI runner markers": lambda i: "step ::group:: and ##[group] ",
     "compiler errors": lambda i: f"src/main.c:{i % 900}:5: error: expected ';' before '}}' token ",
     "paths": lambda i: "/home/user/project/src/module/file.py ",
     "numbered paths": lambda i: f"/home/user/project/src/module_{i}/file_{i}.py ",
