@@ -118,5 +118,24 @@ TEST(StripEscapeSequences, AgreesWithThePatternsOnRandomTexts) {
     }
 }
 
+// Asked at every end in turn, the prefixes read as stripping each one does,
+// a sequence cut by its prefix included.
+TEST(EscapeStrippedPrefixes, EachPrefixReadsAsItsOwnStripping) {
+    const std::string alphabet = "\x1B\x1B[[0;?9 /!@AMZ-_m~]\\x\x01\xC3\xA9";
+    std::mt19937 random(5);
+    for (int round = 0; round < 5000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        EscapeStrippedPrefixes prefixes(text);
+        for (std::size_t end = 0; end <= text.size(); end += 1 + random() % 3) {
+            const EscapeStrippedPrefixes::Prefix prefix = prefixes.prefix(end);
+            EXPECT_EQ(std::string(prefix.stripped) + std::string(prefix.cut),
+                      strip_escape_sequences(text.substr(0, end)))
+                << text << " at " << end;
+        }
+        EXPECT_EQ(prefixes.whole(), strip_escape_sequences(text)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

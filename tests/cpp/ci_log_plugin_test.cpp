@@ -508,6 +508,12 @@ TEST(CiLogPlugin, DetectClaimsOnlyWhereARunnersFramingOpensALine) {
         {"### Step: Package", true},
         {"[ci] step: unit", true},
         {">>> [lint] running", true},
+        // A line of several markers is asked about each of them, and the next
+        // line on its own.
+        {"x ::group:: ##[group] [ci] step: ::group:: y", false},
+        {"x ::group:: and ::group:: again\n::group::Build", true},
+        {"x ##[group] ##[group]\n  ##[group]Run make ##[group]", true},
+        {"::group::Build ::group:: x", true},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

@@ -262,6 +262,16 @@ TEST(GccLogPlugin, DetectSumsItsSigns) {
         {"collect2: error: ld returned 1 exit status\nnext", {true, 0.5f}},
         {"  error: subprocess-exited-with-error\nnext", {true, 0.5f}},
         {"\x1b[1ma.c:3:5: \x1b[0m\x1b[0;1;35mwarning: \x1b[0mx\nnext", {true, 0.5f}},
+        {"\x1b[1mparse error: x\nnext", {false, 0.0f}},
+        {"\x1b[1mparse error: x \x1b[0ma.c:3: error: y\nnext", {true, 0.5f}},
+        {"a.c:3:\x1b[0m error: x\nnext", {true, 0.5f}},
+        {"  \x1b[1m\xe3\x80\x80"
+         "error: x\nnext",
+         {true, 0.5f}},
+        // A sequence the keyword's first letter would end is cut before it: its
+        // bytes stand before the level.
+        {"a.c:3: \x1b[error: x\nnext", {false, 0.0f}},
+        {"\x1b[error: x\nnext", {false, 0.0f}},
         {"PHP Parse error:  syntax error, unexpected token \"}\" in Cart.php on line 6", {false, 0.0f}},
         // A level alone at its line's start with its place behind an arrow on
         // the next line is a Rust compiler's head, and its output Rust's.

@@ -3,6 +3,7 @@
 #include "base/utils/ansi.hpp"
 
 #include <cstddef>
+#include <string>
 
 namespace zantibrel {
 
@@ -26,10 +27,13 @@ std::size_t control_sequence_length(std::string_view text, std::size_t at) {
     return end + 1 - at;
 }
 
-// The text without every sequence `length` finds at an escape byte, each
-// escape tried from left to right after the last sequence removed. A plain
-// byte scan: most texts hold no escape and come back as one copy.
-std::string remove_sequences(std::string_view text, std::size_t (*length)(std::string_view, std::size_t)) {
+// Calls `removed(begin, end)` for every sequence `length` finds at an escape
+// byte, each escape tried from left to right after the last sequence found,
+// and returns the text without them. A plain byte scan: most texts hold no
+// escape and come back as one copy.
+template <class Removed>
+std::string remove_sequences(std::string_view text, std::size_t (*length)(std::string_view, std::size_t),
+                             Removed&& removed) {
     std::string out;
     out.reserve(text.size());
     std::size_t kept_from = 0;
@@ -40,11 +44,16 @@ std::string remove_sequences(std::string_view text, std::size_t (*length)(std::s
             continue;
         }
         out.append(text.substr(kept_from, at - kept_from));
+        removed(at, at + sequence);
         at += sequence;
         kept_from = at;
     }
     out.append(text.substr(kept_from));
     return out;
+}
+
+std::string remove_sequences(std::string_view text, std::size_t (*length)(std::string_view, std::size_t)) {
+    return remove_sequences(text, length, [](std::size_t, std::size_t) {});
 }
 
 // The second bytes of the escapes that open a control string.
@@ -86,6 +95,25 @@ bool has_escape_sequence(std::string_view text) {
         if (escape_sequence_length(text, at) > 0) return true;
     }
     return false;
+}
+
+// No sequence holds an escape byte, so each one is read alike in the text and
+// in every prefix that holds it whole, and a prefix cuts at most one.
+EscapeStrippedPrefixes::EscapeStrippedPrefixes(std::string_view text) : text_(text) {
+    stripped_ = remove_sequences(text, escape_sequence_length, [this](std::size_t begin, std::size_t end) {
+        removed_.push_back({begin, end});
+    });
+}
+
+EscapeStrippedPrefixes::Prefix EscapeStrippedPrefixes::prefix(std::size_t end) {
+    for (; next_ < removed_.size() && removed_[next_].end <= end; ++next_) {
+        removed_bytes_ += removed_[next_].end - removed_[next_].begin;
+    }
+    if (next_ < removed_.size() && removed_[next_].begin < end) {
+        const std::size_t begin = removed_[next_].begin;
+        return {std::string_view(stripped_).substr(0, begin - removed_bytes_), text_.substr(begin, end - begin)};
+    }
+    return {std::string_view(stripped_).substr(0, end - removed_bytes_), {}};
 }
 
 }  // namespace zantibrel

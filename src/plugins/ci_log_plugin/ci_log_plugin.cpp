@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -595,9 +596,23 @@ std::optional<std::string> strip_runner_stamps(std::string_view text) {
 Detection CiLogDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     bool found = false;
+    // A line is read once however many markers it holds, and asked once for
+    // each marker: a long line of markers costs what its length costs.
+    std::size_t line_end = 0;  // where the line read last ends; 0 before the first
+    std::string line;
+    std::array<std::optional<bool>, kFramingMarkers.size()> opens;
     marker_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        const std::string line = framing_candidate(text, match.begin);
-        found = starts_with_ignoring_ascii_case(line, kFramingMarkers[match.pattern]) && opens_ci_framing(line);
+        if (line_end == 0 || match.begin > line_end) {
+            line_end = std::min(text.find('\n', match.begin), text.size());
+            line = framing_candidate(text, match.begin);
+            opens.fill(std::nullopt);
+        }
+        std::optional<bool>& opens_here = opens[match.pattern];
+        if (!opens_here) {
+            opens_here =
+                starts_with_ignoring_ascii_case(line, kFramingMarkers[match.pattern]) && opens_ci_framing(line);
+        }
+        found = *opens_here;
         return !found;
     });
     return {found, kConfidence};

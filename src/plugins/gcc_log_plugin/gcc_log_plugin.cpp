@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_piece_around.hpp"
 #include "base/utils/line_rules.hpp"
@@ -18,6 +17,7 @@
 #include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 #include "plugins/gcc_log_plugin/finalize.hpp"
+#include "plugins/gcc_log_plugin/level_openings.hpp"
 #include "plugins/gcc_log_plugin/pattern_readers.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
@@ -82,22 +82,6 @@ bool last_line_names_a_level(std::string_view text) {
     return contains(last, "error: ") || contains(last, "warning: ") || contains(last, "note: ");
 }
 
-bool opens_a_level_after_plain_text(std::string_view before) {
-    return before.ends_with(": ") || trim_start_unicode_space(before).empty();
-}
-
-// Whether the text before a level keyword on its line lets it stand as a
-// diagnostic's level: nothing but blanks, or the ": " that ends a location or
-// a program's name ("a.c:3:5: error:", "collect2: error:"), colour codes
-// aside. Inside a phrase ("PHP Parse error:", jq's "parse error:") the
-// keyword is another tool's word.
-// Colour codes are stripped once: an escape byte that opens no sequence the
-// stripping knows stays, and the text is read as it is then.
-bool opens_a_level(std::string_view before) {
-    if (before.find('\x1b') == std::string_view::npos) return opens_a_level_after_plain_text(before);
-    return opens_a_level_after_plain_text(strip_escape_sequences(before));
-}
-
 // The line after `line`, a line of `text`; empty after the last.
 std::string_view line_after(std::string_view text, std::string_view line) {
     const std::size_t feed = text.find('\n', static_cast<std::size_t>(line.data() - text.data()) + line.size());
@@ -114,9 +98,9 @@ bool opens_a_rust_head(std::string_view text, std::string_view line, std::string
 bool names_a_level(std::string_view text) {
     for (const std::string_view level : kGccDiagnosticKeywords) {
         const bool found = some_line_holding(text, level, [level, text](std::string_view line) {
+            LevelOpenings opens_a_level(line);
             for (std::size_t at = line.find(level); at != std::string_view::npos; at = line.find(level, at + 1)) {
-                const std::string_view before = line.substr(0, at);
-                if (opens_a_level(before) && !opens_a_rust_head(text, line, before)) return true;
+                if (opens_a_level.at(at) && !opens_a_rust_head(text, line, line.substr(0, at))) return true;
             }
             return false;
         });

@@ -5,6 +5,7 @@
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
+#include "base/utils/line_piece_around.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -44,9 +45,7 @@ constexpr std::size_t kErrorKeyword = 1;
 bool error_name_opens_line(std::string_view text, std::size_t error_at) {
     std::size_t name_begin = error_at;
     while (name_begin > 0 && (is_ascii_word_char(text[name_begin - 1]) || text[name_begin - 1] == '.')) --name_begin;
-    const std::size_t line_feed = name_begin == 0 ? std::string_view::npos : text.rfind('\n', name_begin - 1);
-    const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
-    return trim_unicode_space(text.substr(line_begin, name_begin - line_begin)).empty();
+    return only_blanks_before_on_line(text, name_begin);
 }
 
 // A line holding "Error:" and, after it, a line opening with "at ".
