@@ -121,7 +121,7 @@ TEST(StripEscapeSequences, AgreesWithThePatternsOnRandomTexts) {
 // Asked at every end in turn, the prefixes read as stripping each one does,
 // a sequence cut by its prefix included.
 TEST(EscapeStrippedPrefixes, EachPrefixReadsAsItsOwnStripping) {
-    const std::string alphabet = "\x1B\x1B[[0;?9 /!@AMZ-_m~]\\x\x01\xC3\xA9";
+    const std::string alphabet = "\x1B\x1B[[0;?9 /!@AMPXZ-_^m~]\\x\x01\a\n\xC3\xA9";
     std::mt19937 random(5);
     for (int round = 0; round < 5000; ++round) {
         std::string text(random() % 24, ' ');

@@ -97,8 +97,10 @@ bool has_escape_sequence(std::string_view text) {
     return false;
 }
 
-// No sequence holds an escape byte, so each one is read alike in the text and
-// in every prefix that holds it whole, and a prefix cuts at most one.
+// No sequence holds an escape byte past its first, except the string
+// terminator that ends a control string, and a string cut before its end is
+// none: so each one is read alike in the text and in every prefix that holds
+// it whole, and a prefix cuts at most one, whose bytes stand as written.
 EscapeStrippedPrefixes::EscapeStrippedPrefixes(std::string_view text) : text_(text) {
     stripped_ = remove_sequences(text, escape_sequence_length, [this](std::size_t begin, std::size_t end) {
         removed_.push_back({begin, end});
