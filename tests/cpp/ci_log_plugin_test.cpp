@@ -234,8 +234,8 @@ TEST(CiLogPlugin, AStepEndedWellOnlyWhereItsRunnerSaysSo) {
         // The end of the last step's line as the summary gives it.
         std::string step;
     };
-    const std::string setup = numbered("installing package ", 60);
-    const std::string jenkins = passing_stage("Setup", 60) + "[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 app\n" +
+    const std::string setup = numbered("installing package ", 300);
+    const std::string jenkins = passing_stage("Setup", 300) + "[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 app\n" +
                                 kFlakeFindings + "[Pipeline] }\n";
     const std::string gitlab = "section_start:1711999000:prepare\r\x1b[0KPreparing\n" + setup +
                                "section_end:1711999001:prepare\r\x1b[0K\nsection_start:1712000000:lint\r\x1b[0KLint\n" +
@@ -275,6 +275,32 @@ TEST(CiLogPlugin, AStepEndedWellOnlyWhereItsRunnerSaysSo) {
         } else if (c.log.find(kFlakeFindings) != std::string::npos) {
             EXPECT_NE((out + "\n").find(kFlakeFindings), std::string::npos) << out;
         }
+    }
+}
+
+// Where the runner writes its verdict after a step's close, a failing
+// verdict outside every step names no step: a step that only a later step's
+// opening ended is not shown to have ended well. A declarative Jenkins
+// pipeline opens its later stages after one failed; GitLab runs its
+// after_script section after a failing script.
+TEST(CiLogPlugin, AVerdictThatNamesNoStepLeavesEveryUnjudgedStepUnproven) {
+    const std::string lint = "[Pipeline] { (Lint)\n[Pipeline] sh\n+ flake8 app\n" + kFlakeFindings + "[Pipeline] }\n";
+    const std::string logs[] = {
+        passing_stage("Setup", 300) + lint +
+            "[Pipeline] { (Deploy)\nStage \"Deploy\" skipped due to earlier failure(s)\n[Pipeline] }\n"
+            "[Pipeline] End of Pipeline\nERROR: script returned exit code 1\nFinished: FAILURE\n",
+        passing_stage("Setup", 300) + lint + passing_stage("Report", 2) + "Finished: FAILURE\n",
+        "section_start:1711999000:prepare\r\x1b[0KPreparing\n" + numbered("installing package ", 300) +
+            "section_end:1711999001:prepare\r\x1b[0K\nsection_start:1712000000:step_script\r\x1b[0KScript\n" +
+            kFlakeFindings + "section_end:1712000001:step_script\r\x1b[0K\n" +
+            "section_start:1712000002:after_script\r\x1b[0KAfter\nuploading notes\n"
+            "section_end:1712000003:after_script\r\x1b[0K\nERROR: Job failed: exit code 1\n",
+    };
+    for (const std::string& log : logs) {
+        const std::string out = compact_ci_log(log);
+        EXPECT_NE((out + "\n").find(kFlakeFindings), std::string::npos) << out;
+        EXPECT_EQ(out.find("st=ok"), std::string::npos) << out;
+        EXPECT_EQ(out.find("status=success"), std::string::npos) << out;
     }
 }
 
@@ -332,31 +358,34 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
 // opening lines, the tool's lines, its close.
 struct FailingStep {
     std::string_view runner;
-    // A step before it that the log shows ended well, long enough that the
-    // failing step's lines kept leave the compaction shorter than the log.
+    // The failing step's name in the summary.
+    std::string_view name;
+    // A step before it, long enough that the failing step's lines kept leave
+    // the compaction shorter than the log, whether the log shows it ended
+    // well or, where the runner's verdict names no step, leaves it unproven.
     std::string setup;
     std::string head;
     std::string tail;
 };
 
-const std::string kSetupLines = numbered("installing package ", 200);
+const std::string kSetupLines = numbered("installing package ", 300);
 
 const FailingStep kFailingSteps[] = {
-    {"github", "##[group]Run make setup\n" + kSetupLines, "##[group]Run make check\nmake check\n##[endgroup]\n",
+    {"github", "Run make check", "##[group]Run make setup\n" + kSetupLines, "##[group]Run make check\nmake check\n##[endgroup]\n",
      "##[error]Process completed with exit code 1.\n"},
-    {"gitlab",
+    {"gitlab", "section_start:1712000000:step_script\rExecuting step_script",
      "section_start:1711999000:prepare\r\x1b[0KPreparing\n" + kSetupLines + "section_end:1711999001:prepare\r\x1b[0K\n",
      "section_start:1712000000:step_script\r\x1b[0KExecuting step_script\n$ make check\n",
      "section_end:1712000001:step_script\r\x1b[0K\nERROR: Job failed: exit code 1\n"},
-    {"jenkins", passing_stage("Setup", 200), "[Pipeline] { (Check)\n[Pipeline] sh\n+ make check\n",
+    {"jenkins", "Check", passing_stage("Setup", 300), "[Pipeline] { (Check)\n[Pipeline] sh\n+ make check\n",
      "[Pipeline] }\nERROR: script returned exit code 1\n"},
-    {"azure", "##[section]Starting: Setup\n" + kSetupLines + "##[section]Finishing: Setup\n",
+    {"azure", "Check", "##[section]Starting: Setup\n" + kSetupLines + "##[section]Finishing: Setup\n",
      "##[section]Starting: Check\nScript contents:\nmake check\n",
      "##[error]Bash exited with code '1'.\n##[section]Finishing: Check\n"},
-    {"teamcity", "##teamcity[blockOpened name='Setup']\n" + kSetupLines + "##teamcity[blockClosed name='Setup']\n",
+    {"teamcity", "Check", "##teamcity[blockOpened name='Setup']\n" + kSetupLines + "##teamcity[blockClosed name='Setup']\n",
      "##teamcity[blockOpened name='Check']\n",
      "##teamcity[buildProblem description='Process exited with code 1']\n##teamcity[blockClosed name='Check']\n"},
-    {"travis", "travis_fold:start:setup\n" + kSetupLines + "travis_fold:end:setup\n",
+    {"travis", "check", "travis_fold:start:setup\n" + kSetupLines + "travis_fold:end:setup\n",
      "travis_fold:start:check\n$ make check\n", "travis_fold:end:check\nThe command \"make check\" exited with 1.\n"},
 };
 
@@ -377,9 +406,7 @@ TEST(CiLogPlugin, AFailingStepComesBackAsTheToolPrintedIt) {
             const std::string out = compact_ci_log(step.setup + step.head + body + step.tail);
             // Under the step stand the lines of its output as the tool printed
             // them, the runner's own after them where they are the step's.
-            const std::size_t heading = out.find("CI|STEP LINES|n=");
-            ASSERT_NE(heading, std::string::npos) << step.runner << "\n" << out;
-            const std::string name = out.substr(heading + 16, out.find('\n', heading) - heading - 16);
+            const std::string name(step.name);
             EXPECT_NE(lines_under(out, name).find(body.substr(0, body.size() - 1)), std::string::npos)
                 << step.runner << "\n"
                 << out;
@@ -408,7 +435,7 @@ TEST(CiLogPlugin, ALongFailingStepKeepsItsTroubleAndItsLastLines) {
     std::string copies;
     for (int i = 0; i < 5; ++i) copies += link;
     const std::string linking =
-        passing_stage("Setup", 40) + "[Pipeline] { (Link)\nx\nx\n" + copies + "[Pipeline] }\nFinished: FAILURE\n";
+        passing_stage("Setup", 300) + "[Pipeline] { (Link)\nx\nx\n" + copies + "[Pipeline] }\nFinished: FAILURE\n";
     EXPECT_EQ(lines_under(compact_ci_log(linking), "Link"), "x\nx\n" + link + "(4 repeated lines suppressed)");
 }
 

@@ -56,7 +56,8 @@ def test_runner_stamps_are_taken_off_every_input_and_the_pipeline_prefix_stays()
 
 FLAKE8 = ("./app/m1.py:1:1: F401 'json' imported but unused\n./app/m2.py:2:1: E501 line too long (88 > 79 characters)\n"
           "./app/m3.py:3:1: W291 trailing whitespace\n")
-SETUP = "".join(f"installing package {i}\n" for i in range(60))
+# Long enough that its lines, kept where the runner's verdict leaves it unproven, leave the log shorter.
+SETUP = "".join(f"installing package {i}\n" for i in range(300))
 # A failing step whose runner writes its verdict after the step's close, a blank line before it.
 VERDICT_AFTER_A_BLANK_LINE = {
     "jenkins stage": "[Pipeline] { (Setup)\n" + SETUP + "[Pipeline] }\n[Pipeline] { (Lint)\n" + FLAKE8

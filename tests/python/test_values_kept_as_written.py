@@ -209,7 +209,7 @@ GO_TEST_JSON = (FIXTURES / "go_test_json_twenty.txt").read_text()
 # A runner's log in GitHub Actions' shape: a build step, then a test step that fails.
 CI_RUN = "".join(f"{line}\n" for line in (
     "[Pipeline] { (Build)", *(f"compiling unit {i}" for i in range(1, 13)), "[Pipeline] }",
-    "[Pipeline] { (Test)", *(f"running test {i}" for i in range(1, 25)), "[Pipeline] }",
+    "[Pipeline] { (Test)", *(f"running test {i}" for i in range(1, 301)), "[Pipeline] }",
     "[Pipeline] { (Report)", "error: 3 tests failed", "[Pipeline] }", "Finished: FAILURE",
 ))
 

@@ -187,6 +187,10 @@ struct CiRun {
     // In such a runner, the step closed last, until the log shows it ended:
     // the next step's opening or the run's last line.
     std::optional<std::size_t> awaiting_verdict;
+    // In such a runner, the steps that only a later step's opening ended: a
+    // declarative Jenkins pipeline still opens its later stages after one
+    // failed, and tells the failure only after the last.
+    std::vector<std::size_t> ended_by_a_later_opening;
     // The run's first line, which its summary opens with: a step's output
     // does not write it again.
     std::string_view first_line;
@@ -206,6 +210,7 @@ void end_unended_steps(CiRun& run) {
 }
 
 void open_step(CiRun& run, std::string name) {
+    if (run.awaiting_verdict) run.ended_by_a_later_opening.push_back(*run.awaiting_verdict);
     end_unended_steps(run);
     run.current = run.steps.push_step(std::move(name));
     run.open = run.current;
@@ -267,10 +272,14 @@ bool says_step_failed(std::string_view line) {
 }
 
 // The step a line saying that a step failed speaks of: its own, and, where
-// it stands outside every step, the step closed last too.
+// it stands outside every step, the step closed last too. Such a verdict
+// names no step, so no step that only a later opening ended is shown to
+// have ended well any more.
 void mark_failed(CiRun& run, CiStep& step) {
     step.failed = true;
-    if (!run.current && run.last_closed) run.steps[*run.last_closed].failed = true;
+    if (run.current || !run.last_closed) return;
+    run.steps[*run.last_closed].failed = true;
+    for (const std::size_t index : run.ended_by_a_later_opening) run.steps[index].ended = false;
 }
 
 void settle_status(CiRun& run, CiStep& step, std::string_view line) {
