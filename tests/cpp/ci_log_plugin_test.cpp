@@ -371,8 +371,8 @@ struct FailingStep {
 const std::string kSetupLines = numbered("installing package ", 300);
 
 const FailingStep kFailingSteps[] = {
-    {"github", "Run make check", "##[group]Run make setup\n" + kSetupLines, "##[group]Run make check\nmake check\n##[endgroup]\n",
-     "##[error]Process completed with exit code 1.\n"},
+    {"github", "Run make check", "##[group]Run make setup\n" + kSetupLines,
+     "##[group]Run make check\nmake check\n##[endgroup]\n", "##[error]Process completed with exit code 1.\n"},
     {"gitlab", "section_start:1712000000:step_script\rExecuting step_script",
      "section_start:1711999000:prepare\r\x1b[0KPreparing\n" + kSetupLines + "section_end:1711999001:prepare\r\x1b[0K\n",
      "section_start:1712000000:step_script\r\x1b[0KExecuting step_script\n$ make check\n",
@@ -382,7 +382,8 @@ const FailingStep kFailingSteps[] = {
     {"azure", "Check", "##[section]Starting: Setup\n" + kSetupLines + "##[section]Finishing: Setup\n",
      "##[section]Starting: Check\nScript contents:\nmake check\n",
      "##[error]Bash exited with code '1'.\n##[section]Finishing: Check\n"},
-    {"teamcity", "Check", "##teamcity[blockOpened name='Setup']\n" + kSetupLines + "##teamcity[blockClosed name='Setup']\n",
+    {"teamcity", "Check",
+     "##teamcity[blockOpened name='Setup']\n" + kSetupLines + "##teamcity[blockClosed name='Setup']\n",
      "##teamcity[blockOpened name='Check']\n",
      "##teamcity[buildProblem description='Process exited with code 1']\n##teamcity[blockClosed name='Check']\n"},
     {"travis", "check", "travis_fold:start:setup\n" + kSetupLines + "travis_fold:end:setup\n",
