@@ -1,0 +1,129 @@
+// Whether a text given back in another form loads to the YAML data the text loads to.
+
+#include "base/yaml/yaml_data.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "base/utils/stop_asking_stream.hpp"
+#include "base/yaml/yaml_lines.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Readers of nested data stop at this depth.
+constexpr std::size_t kMaxNesting = 128;
+
+using Documents = std::vector<YAML::Node>;
+
+// YAML allows no control character but tab, line feed and carriage return
+// (nor DEL and the C1 controls but NEL): a text holding one, such as a
+// terminal's colour codes, is no YAML stream, whatever a lenient reader
+// makes of it.
+bool holds_character_yaml_refuses(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f) return true;
+        if (byte == 0xc2 && at + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[at + 1]);
+            if (next >= 0x80 && next <= 0x9f && next != 0x85) return true;
+        }
+    }
+    return false;
+}
+
+// The documents the reader reads in the text, read as lines that a line
+// feed ends (a block scalar at the end reads its last line break); none
+// where it reads none, the text is no YAML stream or is past the budget. The reader asks no
+// stop check of its own: the stream asks it.
+std::optional<Documents> read_documents(std::string_view text) {
+    if (text.size() > kMaxYamlJudgedBytes || holds_character_yaml_refuses(text)) return std::nullopt;
+    std::string ended;
+    if (!text.ends_with('\n')) {
+        ended.reserve(text.size() + 1);
+        ended.append(text).push_back('\n');
+        text = ended;
+    }
+    try {
+        StopAskingStream stream(text);
+        return YAML::LoadAll(stream);
+    } catch (const YAML::Exception&) {
+        return std::nullopt;
+    }
+}
+
+bool is_collection_stream(const Documents& documents) {
+    return !documents.empty() && (documents.front().IsMap() || documents.front().IsSequence());
+}
+
+// Compares two readings node by node within the nesting limit and a node
+// budget, so that aliases that nest a value in itself or repeat it many
+// times end the comparison (as a difference) rather than the call.
+class DataComparison {
+public:
+    explicit DataComparison(std::size_t budget) : budget_(budget) {}
+
+    bool same(const YAML::Node& a, const YAML::Node& b, std::size_t depth = 0) {
+        if (depth > kMaxNesting || budget_ == 0) return false;
+        --budget_;
+        if (a.Type() != b.Type() || a.Tag() != b.Tag()) return false;
+        if (a.IsScalar()) return a.Scalar() == b.Scalar();
+        if (a.IsSequence()) return same_sequences(a, b, depth);
+        if (a.IsMap()) return same_mappings(a, b, depth);
+        return true;
+    }
+
+private:
+    bool same_sequences(const YAML::Node& a, const YAML::Node& b, std::size_t depth) {
+        if (a.size() != b.size()) return false;
+        for (auto in_a = a.begin(), in_b = b.begin(); in_a != a.end(); ++in_a, ++in_b) {
+            if (!same(*in_a, *in_b, depth + 1)) return false;
+        }
+        return true;
+    }
+
+    bool same_mappings(const YAML::Node& a, const YAML::Node& b, std::size_t depth) {
+        if (a.size() != b.size()) return false;
+        for (auto in_a = a.begin(), in_b = b.begin(); in_a != a.end(); ++in_a, ++in_b) {
+            if (!same(in_a->first, in_b->first, depth + 1) || !same(in_a->second, in_b->second, depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::size_t budget_;
+};
+
+}  // namespace
+
+bool loads_as_yaml_collection(std::string_view text) {
+    const std::optional<Documents> documents = read_documents(text);
+    return documents && is_collection_stream(*documents);
+}
+
+bool keeps_yaml_data(std::string_view text, std::string_view changed) {
+    if (text == changed) return true;
+    if (text.size() > kMaxYamlJudgedBytes) return false;
+    const std::optional<Documents> read = read_documents(text);
+    if (!read || !is_collection_stream(*read)) return true;
+    const std::optional<Documents> read_back = read_documents(changed);
+    if (!read_back || read_back->size() != read->size()) return false;
+    // Every node stands for at least a byte of the text, but for aliases.
+    DataComparison comparison(2 * text.size() + 64);
+    for (std::size_t at = 0; at < read->size(); ++at) {
+        if (!comparison.same((*read)[at], (*read_back)[at])) return false;
+    }
+    return true;
+}
+
+std::string kept_unless_yaml_data_changes(std::string_view text, std::string rewritten) {
+    if (rewritten == text || !has_yaml_document_lines(text) || keeps_yaml_data(text, rewritten)) return rewritten;
+    return std::string(text);
+}
+
+}  // namespace zantibrel
