@@ -36,12 +36,18 @@ bool holds_character_yaml_refuses(std::string_view text) {
     return false;
 }
 
-// The documents the reader reads in the text, read as lines that a line
-// feed ends (a block scalar at the end reads its last line break); none
-// where it reads none, the text is no YAML stream or is past the budget. The reader asks no
-// stop check of its own: the stream asks it.
-std::optional<Documents> read_documents(std::string_view text) {
-    if (text.size() > kMaxYamlJudgedBytes || holds_character_yaml_refuses(text)) return std::nullopt;
+// What the reader reads in a text, read as lines that a line feed ends (a
+// block scalar at the end reads its last line break): its documents, none
+// where the text is no YAML stream, or the reader's refusal (also past the
+// budget). The reader asks no stop check of its own: the stream asks it.
+struct Reading {
+    std::optional<Documents> documents;
+    bool refused = false;
+};
+
+Reading read_documents(std::string_view text) {
+    if (holds_character_yaml_refuses(text)) return {};
+    if (text.size() > kMaxYamlJudgedBytes) return {std::nullopt, true};
     std::string ended;
     if (!text.ends_with('\n')) {
         ended.reserve(text.size() + 1);
@@ -50,9 +56,9 @@ std::optional<Documents> read_documents(std::string_view text) {
     }
     try {
         StopAskingStream stream(text);
-        return YAML::LoadAll(stream);
+        return {YAML::LoadAll(stream)};
     } catch (const YAML::Exception&) {
-        return std::nullopt;
+        return {std::nullopt, true};
     }
 }
 
@@ -101,28 +107,27 @@ private:
 
 }  // namespace
 
-bool loads_as_yaml_collection(std::string_view text) {
-    const std::optional<Documents> documents = read_documents(text);
-    return documents && is_collection_stream(*documents);
-}
-
-bool keeps_yaml_data(std::string_view text, std::string_view changed) {
-    if (text == changed) return true;
-    if (text.size() > kMaxYamlJudgedBytes) return false;
-    const std::optional<Documents> read = read_documents(text);
-    if (!read || !is_collection_stream(*read)) return true;
-    const std::optional<Documents> read_back = read_documents(changed);
-    if (!read_back || read_back->size() != read->size()) return false;
+YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed) {
+    const Reading read = read_documents(text);
+    if (read.refused) return YamlJudgement::unreadable;
+    if (!read.documents || !is_collection_stream(*read.documents)) return YamlJudgement::no_data;
+    if (text == changed) return YamlJudgement::same_data;
+    const Reading read_back = read_documents(changed);
+    if (!read_back.documents || read_back.documents->size() != read.documents->size()) {
+        return YamlJudgement::other_data;
+    }
     // Every node stands for at least a byte of the text, but for aliases.
     DataComparison comparison(2 * text.size() + 64);
-    for (std::size_t at = 0; at < read->size(); ++at) {
-        if (!comparison.same((*read)[at], (*read_back)[at])) return false;
+    for (std::size_t at = 0; at < read.documents->size(); ++at) {
+        if (!comparison.same((*read.documents)[at], (*read_back.documents)[at])) return YamlJudgement::other_data;
     }
-    return true;
+    return YamlJudgement::same_data;
 }
 
 std::string kept_unless_yaml_data_changes(std::string_view text, std::string rewritten) {
-    if (rewritten == text || !has_yaml_document_lines(text) || keeps_yaml_data(text, rewritten)) return rewritten;
+    if (rewritten == text || !has_yaml_document_lines(text)) return rewritten;
+    const YamlJudgement judgement = judge_yaml_data(text, rewritten);
+    if (judgement == YamlJudgement::same_data || judgement == YamlJudgement::no_data) return rewritten;
     return std::string(text);
 }
 

@@ -10,21 +10,31 @@ namespace zantibrel {
 // judgement cannot be made, and the caller gives its text back as written.
 inline constexpr std::size_t kMaxYamlJudgedBytes = 256 * 1024;
 
-// Whether the text loads as YAML data: a stream whose first document is a
-// mapping or a sequence (a lone scalar is a line of text, not a document),
-// within the reader's nesting limit.
-bool loads_as_yaml_collection(std::string_view text);
+// What the reader makes of a text given back in another form.
+enum class YamlJudgement {
+    // The text loads as YAML data (a stream whose first document is a
+    // mapping or a sequence), and the other form loads to the same.
+    same_data,
+    // The text loads as YAML data; the other form loads to other data, or
+    // to none.
+    other_data,
+    // The text is no YAML data: a lone scalar (a line of text, not a
+    // document), or a text holding a character YAML refuses.
+    no_data,
+    // The reader refuses the text, or it is past the reader's budget: no
+    // judgement can be made.
+    unreadable,
+};
 
-// Whether `changed` loads to the same data as `text` (each document's tags,
-// scalars, and members in order), where `text` loads as YAML data: true
-// where it does not (there is no data to keep), false where `changed` no
-// longer loads or either is past the reader's budget. Each is read as the
-// lines of a longer text, ended by a line feed.
-bool keeps_yaml_data(std::string_view text, std::string_view changed);
+// Reads `text` and `changed` (each compared document by document: tags,
+// scalars, and members in order), as lines of a longer text that a line
+// feed ends.
+YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed);
 
 // What a compaction writes of `text`: `rewritten` where it keeps the YAML
-// data of a text whose lines look like a YAML document, else `text` as
-// written. Text that does not look so costs a byte scan of its lines.
+// data of a text whose lines look like a YAML document, else (also where
+// the reader cannot judge) `text` as written. Text that does not look so
+// costs a byte scan of its lines.
 std::string kept_unless_yaml_data_changes(std::string_view text, std::string rewritten);
 
 }  // namespace zantibrel
