@@ -23,10 +23,12 @@ using Documents = std::vector<YAML::Node>;
 // YAML allows no control character but tab, line feed and carriage return
 // (nor DEL and the C1 controls but NEL): a text holding one, such as a
 // terminal's colour codes, is no YAML stream, whatever a lenient reader
-// makes of it.
+// makes of it. Nor is a text whose carriage return stands inside a line: a
+// terminal's line rewritten in place, not a line break.
 bool holds_character_yaml_refuses(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\r' && at + 1 < text.size() && text[at + 1] != '\n') return true;
         if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f) return true;
         if (byte == 0xc2 && at + 1 < text.size()) {
             const auto next = static_cast<unsigned char>(text[at + 1]);

@@ -79,9 +79,12 @@ std::optional<PluginOutput> GenericTextDescription::compress(const SliceInput& s
         return text_output(NAME, kept_unless_yaml_data_changes(slice.text(), tidy_text(slice.text(), config)));
     }
     // A piece of a longer paragraph may open inside a YAML scalar, whose
-    // blank lines are its value: they stay as they stand.
+    // blank lines, trailing blanks and tabs are its value, and read alone it
+    // is no document the reader could judge: they stay as they stand.
     GenericTextConfig piece_config = config;
     piece_config.squeeze_blank_lines = false;
+    piece_config.strip_trailing_blanks = false;
+    piece_config.tabs_to_spaces = false;
     return text_output(NAME, tidy_text(slice.text(), piece_config));
 }
 
