@@ -86,8 +86,7 @@ void YamlLineShape::add(std::string_view line) {
     }
     const bool at_margin = content == 0;
     if (state_ == State::unopened) {
-        state_ = (at_margin ? may_stand_at_yaml_margin(line) : opens_yaml_node(line)) ? State::document
-                                                                                      : State::other;
+        state_ = (at_margin ? may_stand_at_yaml_margin(line) : opens_yaml_node(line)) ? State::document : State::other;
         // A document's start line opens no node, but the lines after it may.
         if (is_document_mark_line(line)) state_ = State::unopened;
     } else if (at_margin && !may_stand_at_yaml_margin(line)) {
