@@ -2,6 +2,7 @@
 
 #include "base/yaml/yaml_data.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,31 @@ bool is_collection_stream(const Documents& documents) {
     return !documents.empty() && (documents.front().IsMap() || documents.front().IsSequence());
 }
 
+// Whether a reading holds more than lines of "word: text" or "- text" give,
+// which logs print as often as documents do: a collection inside another, or
+// a scalar written quoted, as a block or with a tag, or holding a line feed.
+// Looks at `budget` nodes at most, and answers yes past them.
+bool holds_structure(const YAML::Node& collection, std::size_t& budget) {
+    const auto structured = [&](const YAML::Node& node) {
+        if (budget == 0) return true;
+        --budget;
+        return !node.IsScalar() ? !node.IsNull() : node.Tag() != "?" || node.Scalar().find('\n') != std::string::npos;
+    };
+    for (auto member = collection.begin(); member != collection.end(); ++member) {
+        if (collection.IsSequence() ? structured(*member) : structured(member->first) || structured(member->second)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool holds_structure(const Documents& documents) {
+    std::size_t budget = 20000;
+    return std::ranges::any_of(documents, [&](const YAML::Node& document) {
+        return !document.IsScalar() && !document.IsNull() && holds_structure(document, budget);
+    });
+}
+
 // Compares two readings node by node within the nesting limit and a node
 // budget, so that aliases that nest a value in itself or repeat it many
 // times end the comparison (as a difference) rather than the call.
@@ -109,10 +135,13 @@ private:
 
 }  // namespace
 
-YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed) {
+YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, YamlDataSought sought) {
     const Reading read = read_documents(text);
     if (read.refused) return YamlJudgement::unreadable;
-    if (!read.documents || !is_collection_stream(*read.documents)) return YamlJudgement::no_data;
+    if (!read.documents || !is_collection_stream(*read.documents) ||
+        (sought == YamlDataSought::structured && !holds_structure(*read.documents))) {
+        return YamlJudgement::no_data;
+    }
     if (text == changed) return YamlJudgement::same_data;
     const Reading read_back = read_documents(changed);
     if (!read_back.documents || read_back.documents->size() != read.documents->size()) {
@@ -126,11 +155,15 @@ YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed) {
     return YamlJudgement::same_data;
 }
 
-std::string kept_unless_yaml_data_changes(std::string_view text, std::string rewritten) {
-    if (rewritten == text || !has_yaml_document_lines(text)) return rewritten;
-    const YamlJudgement judgement = judge_yaml_data(text, rewritten);
-    if (judgement == YamlJudgement::same_data || judgement == YamlJudgement::no_data) return rewritten;
-    return std::string(text);
+bool yaml_data_kept(std::string_view text, std::string_view changed) {
+    if (changed == text || !has_yaml_document_lines(text)) return true;
+    const YamlJudgement judgement = judge_yaml_data(text, changed, YamlDataSought::any);
+    return judgement == YamlJudgement::same_data || judgement == YamlJudgement::no_data;
+}
+
+bool yaml_structure_kept(std::string_view text, std::string_view changed) {
+    if (changed == text || !has_yaml_document_lines(text)) return true;
+    return judge_yaml_data(text, changed, YamlDataSought::structured) != YamlJudgement::other_data;
 }
 
 }  // namespace zantibrel

@@ -1,7 +1,6 @@
 // Whether a text given back in another form loads to the YAML data the text loads to, the YAML reader the judge.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace zantibrel {
@@ -26,15 +25,33 @@ enum class YamlJudgement {
     unreadable,
 };
 
+// Which readings count as data.
+enum class YamlDataSought {
+    // Any collection.
+    any,
+    // A collection holding more than lines of "word: text" or "- text" give
+    // (which logs print as often as documents do): a collection inside it,
+    // or a scalar written quoted, as a block or with a tag, or holding a
+    // line feed.
+    structured,
+};
+
 // Reads `text` and `changed` (each compared document by document: tags,
 // scalars, and members in order), as lines of a longer text that a line
 // feed ends.
-YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed);
+YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, YamlDataSought sought);
 
-// What a compaction writes of `text`: `rewritten` where it keeps the YAML
-// data of a text whose lines look like a YAML document, else (also where
-// the reader cannot judge) `text` as written. Text that does not look so
-// costs a byte scan of its lines.
-std::string kept_unless_yaml_data_changes(std::string_view text, std::string rewritten);
+// For a rewrite of blanks and line breaks only (a tidying): whether
+// `changed` keeps the YAML data of `text`. True for the same text, a text
+// whose lines do not look like a YAML document, or that loads as no data;
+// else the reader's judgement, false where it cannot judge. Text that does
+// not look so costs a byte scan of its lines.
+bool yaml_data_kept(std::string_view text, std::string_view changed);
+
+// For a plugin's compact form: whether `changed` keeps the YAML data of
+// `text`, where its lines look like a YAML document and the reader reads
+// structured data in it. Text the reader refuses, or reads as flat lines,
+// is the plugin's to rewrite.
+bool yaml_structure_kept(std::string_view text, std::string_view changed);
 
 }  // namespace zantibrel

@@ -73,10 +73,13 @@ Detection GenericTextDescription::detect(const SliceInput& slice) { return {!is_
 std::optional<PluginOutput> GenericTextDescription::compress(const SliceInput& slice,
                                                              const PluginContext& /*context*/) const {
     // Tidying never lengthens a text, so no length guard is needed. Blank
-    // lines and trailing blanks may be a YAML value's own: where the
-    // tidied text loads to other data, the slice stays as written.
+    // lines and trailing blanks may be a YAML value's own: where the tidied
+    // text loads to other data, or the reader cannot tell, the slice stays
+    // as written.
     if (!slice.cut_from_longer_paragraph) {
-        return text_output(NAME, kept_unless_yaml_data_changes(slice.text(), tidy_text(slice.text(), config)));
+        std::string tidied = tidy_text(slice.text(), config);
+        if (!yaml_data_kept(slice.text(), tidied)) tidied = std::string(slice.text());
+        return text_output(NAME, std::move(tidied));
     }
     // A piece of a longer paragraph may open inside a YAML scalar, whose
     // blank lines, trailing blanks and tabs are its value, and read alone it

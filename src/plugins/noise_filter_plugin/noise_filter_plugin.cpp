@@ -156,9 +156,11 @@ Detection NoiseFilterDescription::detect(const SliceInput& slice) {
 std::optional<PluginOutput> NoiseFilterDescription::compress(const SliceInput& slice,
                                                              const PluginContext& context) const {
     const std::string_view text = slice.text();
+    std::string filtered = filter_noise_lines(text, config, context);
     // A YAML document's lines that only look like noise are its data: where
-    // the filtered text loads to other data, the lines stay as written.
-    std::string filtered = kept_unless_yaml_data_changes(text, filter_noise_lines(text, config, context));
+    // the filtered text loads to other data, or the reader cannot tell, the
+    // lines stay as written.
+    if (!yaml_data_kept(text, filtered)) filtered = std::string(text);
     // Summarised after the lines are read, so that a state of a rewritten
     // line that shows nothing is still seen to show nothing.
     if (!holds_control_byte(text)) return text_output(NAME, std::move(filtered));
