@@ -354,9 +354,11 @@ TEST(PluginDispatcher, AFormOfAYamlDocumentIsUsedOnlyWhereItLoadsToTheSameData) 
         {"error: it broke\nhint: try again\n", kWrapped, true},
         {"error: 'a' not found\n  at main\n", kWrapped, true},
         // The same data in another layout: the form is used.
-        {"spec:\n    replicas: 3\n", [](const FakePlugin& self, std::string_view) {
+        {"spec:\n    replicas: 3\n",
+         [](const FakePlugin& self, std::string_view) {
              return std::optional<PluginOutput>(self.output_of({Token::text("spec:\n  replicas: 3\n")}));
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         Rig rig;
