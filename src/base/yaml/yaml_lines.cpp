@@ -8,9 +8,9 @@ namespace zantibrel {
 
 namespace {
 
-constexpr bool is_inline_blank(char c) { return c == ' ' || c == '\t'; }
-
-bool ends_or_blank_at(std::string_view text, std::size_t at) { return at == text.size() || is_inline_blank(text[at]); }
+bool ends_or_blank_at(std::string_view text, std::size_t at) {
+    return at == text.size() || is_yaml_inline_blank(text[at]);
+}
 
 // A key's colon at `at`: followed by a blank or the line's end.
 bool is_key_colon_at(std::string_view text, std::size_t at) {
@@ -18,7 +18,7 @@ bool is_key_colon_at(std::string_view text, std::size_t at) {
 }
 
 std::size_t past_blanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_inline_blank(text[at])) ++at;
+    while (at < text.size() && is_yaml_inline_blank(text[at])) ++at;
     return at;
 }
 

@@ -6,6 +6,9 @@
 
 namespace zantibrel {
 
+// A blank inside a YAML line: a space or a tab.
+constexpr bool is_yaml_inline_blank(char c) { return c == ' ' || c == '\t'; }
+
 // The spaces a YAML line is indented by (YAML indents with spaces only).
 std::size_t yaml_indentation(std::string_view line);
 
