@@ -304,6 +304,13 @@ TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) 
         {"k: |+\n  a\n\n\nnext: 1", {"k: |+\n  a\n\n\nnext: 1"}},
         // Its last line empty, the slice ends with that line's line feed.
         {"k: |+\n  a\n\n", {"k: |+\n  a\n\n"}},
+        // The reader's judgement: a plain value over lines keeps the blank
+        // lines inside it, a block scalar its lines of blanks deeper than
+        // its own lines; between nodes a blank line parts paragraphs.
+        {"k: a b\n\n  c d\nj: 1", {"k: a b\n\n  c d\nj: 1"}},
+        {"- a\n\n\n  b\n- c", {"- a\n\n\n  b\n- c"}},
+        {"k: |-\n  a\n   \nj: 1", {"k: |-\n  a\n   \nj: 1"}},
+        {"k: a b\n\nj: 1", {"k: a b", "j: 1"}},
         // A header inside a block scalar is its content.
         {"a: |\n    b: |\n\n  c\n\nd", {"a: |\n    b: |\n\n  c", "d"}},
         // No block header: a pipe at the end of a command, a value before it.

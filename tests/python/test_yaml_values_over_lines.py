@@ -68,18 +68,11 @@ def test_a_document_longer_than_a_slice_comes_back_with_its_data():
 
 
 def test_every_generated_document_of_every_scalar_style_comes_back_with_its_data():
-    changed, claimed_as_vcs_output = [], 0
+    changed = []
     for text in documents(seed=94, count=300):
-        packed = zantibrel.compress(text)
-        # The version-control plugin takes a few of them for svn output and
-        # re-indents them: a claim of its own, left apart here and counted.
-        if "$VCS " in packed:
-            claimed_as_vcs_output += 1
-            continue
         try:
-            if loaded(zantibrel.decompress(packed)) != loaded(text):
+            if loaded(restored(text)) != loaded(text):
                 changed.append(text)
         except yaml.YAMLError:
             changed.append(text)
     assert changed == []
-    assert claimed_as_vcs_output <= 3

@@ -181,7 +181,9 @@ bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> ne
         without_blank_lines.append("\n").append(*next);
         with_blank_lines.append("\n").append(*next);
     }
-    return judge_yaml_data(with_blank_lines, without_blank_lines, YamlDataSought::any) == YamlJudgement::other_data;
+    const YamlJudgement judgement = judge_yaml_data(with_blank_lines, without_blank_lines, YamlDataSought::any);
+    // Lines of blanks the reader cannot judge stay as written.
+    return judgement == YamlJudgement::other_data || (holds_blanks && judgement == YamlJudgement::unreadable);
 }
 
 bool TextSlicer::block_defers_blank_line() const {
