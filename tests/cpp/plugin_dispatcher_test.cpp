@@ -302,8 +302,9 @@ TEST(PluginDispatcher, AFormThatMovesIndentedLinesToTheMarginIsNotUsed) {
         {"  a: 1\n\n  b: 2\n", true},
         {"\tmsg: the text\n\tcode: 3\n", true},
         {"    msg: the text\n      code: 3\n", true},
-        // Lines at the margin share no indentation: the form is used.
-        {"spec:\n  replicas: 3\n", false},
+        // Lines at the margin share no indentation: the form is used (where
+        // it keeps a YAML document's data, as below).
+        {"Build step\n  replicas: 3\n", false},
         {"  a: 1\nb: 2\n", false},
         {"\n  a: 1\n", true},
     };
@@ -329,6 +330,43 @@ TEST(PluginDispatcher, AFormThatMovesIndentedLinesToTheMarginIsNotUsed) {
                 EXPECT_FALSE(out.plugin_name.has_value()) << c.text;
             }
         }
+    }
+}
+
+TEST(PluginDispatcher, AFormOfAYamlDocumentIsUsedOnlyWhereItLoadsToTheSameData) {
+    // Wraps the slice in the plugin's name: a form of other data.
+    const FakePlugin::Processor kWrapped = [](const FakePlugin& self, std::string_view text) {
+        return std::optional<PluginOutput>(self.output_of({Token::text("x: [" + std::string(text) + "]")}));
+    };
+    struct Case {
+        std::string text;
+        FakePlugin::Processor processor;
+        bool used;
+    };
+    const Case cases[] = {
+        // Nested data, a block scalar, a plain value over lines: the form
+        // loads to other data, and the slice comes back as written.
+        {"spec:\n  replicas: 3\n", kAtTheMargin, false},
+        {"run: |\n  make  \n  test\n", kWrapped, false},
+        {"note: a b\n\n  c d\n", kWrapped, false},
+        // Lines of "word: text", which logs print too, and text the reader
+        // refuses: the plugin's to rewrite.
+        {"error: it broke\nhint: try again\n", kWrapped, true},
+        {"error: 'a' not found\n  at main\n", kWrapped, true},
+        // The same data in another layout: the form is used.
+        {"spec:\n    replicas: 3\n",
+         [](const FakePlugin& self, std::string_view) {
+             return std::optional<PluginOutput>(self.output_of({Token::text("spec:\n  replicas: 3\n")}));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.add("form", {true, 0.9f}).processor = c.processor;
+        StickySlot sticky;
+        const PluginOutput out = rig.dispatch(Rig::slice_of(c.text), sticky);
+        EXPECT_EQ(out.plugin_name.has_value(), c.used) << c.text;
+        if (!c.used) EXPECT_EQ(texts(out), std::vector<std::string>{c.text}) << c.text;
     }
 }
 

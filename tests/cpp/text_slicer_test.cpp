@@ -296,11 +296,12 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
 TEST(TextSlicer, ABlockThatGoesOnPastABlankLineEndsAtItsLastLine) {
     // The dropped blank lines count among the block's lines, whether a blank
     // line or the end closes it.
-    const std::string text = "W:\n  one\n\n  two\n\n\nnext:\n  a\n\n  b";
+    // (Messages, not YAML keys: in a YAML value the blank line is data.)
+    const std::string text = "CMake Warning:\n  one\n\n  two\n\n\nnext step:\n  a\n\n  b";
     auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
     expect_slices(slice_all(slicer, lines_of(text)),
-                  {{"W:\n  one\n  two", 1, 0, 1, 4, SliceType::Paragraph},
-                   {"next:\n  a\n  b", 3, 18, 7, 10, SliceType::Paragraph, false}},
+                  {{"CMake Warning:\n  one\n  two", 1, 0, 1, 4, SliceType::Paragraph},
+                   {"next step:\n  a\n  b", 3, 30, 7, 10, SliceType::Paragraph, false}},
                   "blocks over blank lines");
 }
 
@@ -319,14 +320,23 @@ TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) 
         {"k: >-\n  a\n\n\nnext: 1", {"k: >-\n  a", "next: 1"}},
         // Keep chomping: the trailing blank lines are part of the value.
         {"k: |+\n  a\n\n\nnext: 1", {"k: |+\n  a\n\n\nnext: 1"}},
-        {"k: |+\n  a\n\n", {"k: |+\n  a\n"}},
+        // Its last line empty, the slice ends with that line's line feed.
+        {"k: |+\n  a\n\n", {"k: |+\n  a\n\n"}},
+        // The reader's judgement: a plain value over lines keeps the blank
+        // lines inside it, a block scalar its lines of blanks deeper than
+        // its own lines; between nodes a blank line parts paragraphs.
+        {"k: a b\n\n  c d\nj: 1", {"k: a b\n\n  c d\nj: 1"}},
+        {"- a\n\n\n  b\n- c", {"- a\n\n\n  b\n- c"}},
+        {"k: |-\n  a\n   \nj: 1", {"k: |-\n  a\n   \nj: 1"}},
+        {"k: a b\n\nj: 1", {"k: a b", "j: 1"}},
         // A header inside a block scalar is its content.
         {"a: |\n    b: |\n\n  c\n\nd", {"a: |\n    b: |\n\n  c", "d"}},
         // No block header: a pipe at the end of a command, a value before it.
         // (The indented block goes on past the blank line, which goes as the
-        // blank lines between paragraphs go.)
+        // blank lines between paragraphs go; after a key, the lines are a
+        // plain value whose blank line is a line feed of it, and stays.)
         {"echo a |\n  b\n\n  c", {"echo a |\n  b\n  c"}},
-        {"cmd: echo a |\n  b\n\n  c", {"cmd: echo a |\n  b\n  c"}},
+        {"cmd: echo a |\n  b\n\n  c", {"cmd: echo a |\n  b\n\n  c"}},
         // A quoted scalar over several lines: each empty line is a line feed
         // of its value, up to the line that closes it.
         {"msg: 'one\n\n  two'\nnext: 1\n\nafter", {"msg: 'one\n\n  two'\nnext: 1", "after"}},

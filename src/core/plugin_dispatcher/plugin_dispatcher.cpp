@@ -10,6 +10,7 @@
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
 #include "core/plugin_dispatcher/indentation_kept.hpp"
 #include "core/plugin_dispatcher/readable_trouble.hpp"
+#include "core/plugin_dispatcher/yaml_data_kept.hpp"
 #include "base/utils/ansi.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
@@ -182,6 +183,11 @@ std::optional<PluginOutput> PluginDispatcher::run_slice_plugin(const Plugin& plu
         return restored_for_reading(plugin, with_placeholders_expanded(compact, manager), 0);
     };
     if (!keeps_trouble_readable(slice.text(), output->tokens, restore)) return std::nullopt;
+    // A document a reader loads comes back loading to the same data, or as
+    // written (by the next candidate or none).
+    if (!plugin.judges_its_own_documents() && !keeps_yaml_data_of(slice.text(), output->tokens, restore)) {
+        return std::nullopt;
+    }
     return output;
 }
 

@@ -12,6 +12,7 @@
 #include "base/utils/error_words.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "core/plugin_dispatcher/compact_text.hpp"
 #include "core/plugin_dispatcher/reading_words.hpp"
 
 namespace zantibrel {
@@ -158,16 +159,6 @@ std::unordered_set<std::string_view> distinct_words(std::string_view words) {
     std::unordered_set<std::string_view> distinct;
     every_word(words, [&](std::string_view word) { return distinct.insert(word), true; });
     return distinct;
-}
-
-// The text of the tokens: a view of the one text token most outputs hold,
-// else a copy joined in `joined`.
-std::string_view compact_text(const std::vector<Token>& tokens, std::string& joined) {
-    if (tokens.size() == 1 && tokens.front().is_text()) return tokens.front().text_value();
-    for (const Token& token : tokens) {
-        if (token.is_text()) joined += token.text_value();
-    }
-    return joined;
 }
 
 // A search through a text in the order of the slice's lines: from where the

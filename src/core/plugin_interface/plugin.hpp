@@ -75,6 +75,11 @@ public:
     // parts its detect matches, so that it never rewrites text that is not
     // its tool's; only a plugin that rewrites what any text may hold says yes.
     virtual bool delegates_on_every_part() const { return false; }
+    // Whether its form of a YAML document is judged by the plugin itself
+    // against the data it means to keep (a document cut as it says); every
+    // other plugin's form of a slice that loads as YAML data must load to
+    // the same data.
+    virtual bool judges_its_own_documents() const { return false; }
     virtual std::string normalize(std::string_view text) const { return std::string(text); }
     // Recognises its own configuration type; returns an error message when
     // it refuses the value, which then leaves the plugin unchanged.

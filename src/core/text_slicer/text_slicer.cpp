@@ -2,6 +2,7 @@
 
 #include "core/text_slicer/text_slicer.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <variant>
@@ -14,6 +15,8 @@
 #include "core/text_slicer/line_features.hpp"
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "base/yaml/yaml_data.hpp"
+#include "base/yaml/yaml_lines.hpp"
 
 namespace zantibrel {
 
@@ -136,7 +139,51 @@ void TextSlicer::take_paragraph_mode_line(const InputLine& line, bool breaks, st
 bool TextSlicer::holds_blank_line() const {
     // Past a cut at the limits, the paragraph's open scalar goes on.
     if (!paragraph_open()) return goes_on_from_cut_ && block_scalar_holds_blank_lines();
-    return block_scalar_holds_blank_lines() || (held_blank_lines_.empty() && block_defers_blank_line());
+    return block_scalar_holds_blank_lines() || yaml_value_may_hold_blank_lines() ||
+           (held_blank_lines_.empty() && block_defers_blank_line());
+}
+
+bool TextSlicer::yaml_value_may_hold_blank_lines() const {
+    return slicer_mode_ == kParagraphMode && suppress_separator_slices_ && !paragraph_in_hunk_ &&
+           paragraph_yaml_lines_.looks_like_yaml();
+}
+
+bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> next) const {
+    if (!yaml_value_may_hold_blank_lines()) return false;
+    // Only a line deeper than the node holding a value, and no node of its
+    // own nor a comment, goes on with the value; a line of blanks deeper
+    // than a block scalar's lines is one of them. Only then is the reader
+    // asked.
+    const bool goes_on_with_a_value = next && yaml_indentation(*next) > 0 && !opens_yaml_node(*next) &&
+                                      !trim_start_unicode_space(*next).starts_with('#');
+    const bool holds_blanks =
+        std::ranges::any_of(held_blank_lines_, [](const InputLine& held) { return !held.text().empty(); });
+    if (!goes_on_with_a_value && !holds_blanks) return false;
+    // The reader reads the value from a node that holds it: the last line
+    // that opens a node less deep than `next` (or at the margin).
+    const std::size_t indentation = std::max<std::size_t>(next ? yaml_indentation(*next) : 0, 1);
+    const std::string_view paragraph = paragraph_buffer_;
+    std::size_t from = 0;
+    const std::vector<std::size_t>& ends = paragraph_line_ends_;
+    for (std::size_t line = ends.size() + 1; line-- > 0;) {
+        const std::size_t start = line == 0 ? 0 : ends[line - 1];
+        const std::size_t end = line < ends.size() ? ends[line] - 1 : paragraph.size();
+        const std::string_view text = paragraph.substr(start, end - start);
+        if (yaml_indentation(text) < indentation && opens_yaml_node(text)) {
+            from = start;
+            break;
+        }
+    }
+    std::string without_blank_lines(paragraph.substr(from));
+    std::string with_blank_lines = without_blank_lines;
+    for (const InputLine& held : held_blank_lines_) with_blank_lines.append("\n").append(held.text());
+    if (next) {
+        without_blank_lines.append("\n").append(*next);
+        with_blank_lines.append("\n").append(*next);
+    }
+    const YamlJudgement judgement = judge_yaml_data(with_blank_lines, without_blank_lines, YamlDataSought::any);
+    // Lines of blanks the reader cannot judge stay as written.
+    return judgement == YamlJudgement::other_data || (holds_blanks && judgement == YamlJudgement::unreadable);
 }
 
 bool TextSlicer::block_defers_blank_line() const {
@@ -152,6 +199,7 @@ TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::
         (yaml_block_.keeps_trailing_lines() || (next && yaml_block_.continues_with(*next)))) {
         return HeldBlankLines::Joined;
     }
+    if (yaml_value_holds_blank_lines(next)) return HeldBlankLines::Joined;
     if (held_blank_lines_.size() == 1 && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
         return HeldBlankLines::Dropped;
     }
@@ -164,6 +212,7 @@ void TextSlicer::settle_held_blank_lines(std::optional<std::string_view> next, s
     if (fate != HeldBlankLines::Dropped) {
         const bool breaks = fate == HeldBlankLines::Breaking;
         for (const InputLine& held : held_blank_lines_) take_paragraph_mode_line(held, breaks, slices);
+        if (fate == HeldBlankLines::Joined && !next) end_with_empty_line_kept();
     }
     held_blank_lines_.clear();
 }
@@ -213,6 +262,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
     }
     paragraph_buffer_ += text;
     paragraph_block_.add(text);
+    paragraph_yaml_lines_.add(text);
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
     paragraph_last_line_ = line.line_number;
     ++paragraph_line_count_;
@@ -251,6 +301,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     goes_on_from_cut_ = false;
     limits_reached_.reset();
     paragraph_block_.reset();
+    paragraph_yaml_lines_.reset();
     note_features(slice);
     return slice;
 }
@@ -281,6 +332,13 @@ void TextSlicer::note_features(SliceInput& slice) {
     set_features(slice, analyze_features_and_intern_commands(slice.text(), dict_manager_.get()));
 }
 
+void TextSlicer::end_with_empty_line_kept() {
+    if (!paragraph_open() || !paragraph_buffer_.ends_with('\n')) return;
+    paragraph_buffer_ += '\n';
+    paragraph_line_ends_.push_back(paragraph_buffer_.size());
+    paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, 1);
+}
+
 std::vector<std::size_t> TextSlicer::take_paragraph_line_ends(std::size_t text_size) {
     // The line feeds between the lines are the text's only ones; a last line
     // left empty makes no piece.
@@ -308,6 +366,9 @@ std::vector<SliceInput> TextSlicer::flush_open() {
     // A paragraph that reached the limits keeps the source of the line that did.
     const std::optional<std::string_view> source = limits_reached_ ? limits_reached_->source : std::nullopt;
     if (auto open = flush_paragraph(paragraph_last_line_, source)) slices.push_back(std::move(*open));
+    // The next paragraph opens after a line that went around the slicer,
+    // perhaps inside a document whose first lines were read before it.
+    paragraph_yaml_lines_.open_unseen();
     return slices;
 }
 

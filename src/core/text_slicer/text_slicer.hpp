@@ -15,6 +15,7 @@
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/xml_document_span.hpp"
 #include "core/text_slicer/yaml_multiline_scalar_span.hpp"
+#include "base/yaml/yaml_lines.hpp"
 #include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
@@ -85,6 +86,15 @@ private:
     // only a slicer that writes none lets it wait. A diff hunk keeps its own
     // blank lines.
     bool block_defers_blank_line() const;
+    // Blank lines after a paragraph that looks like a YAML document wait for
+    // the next line: they may stand inside a value that goes on past them
+    // (a plain scalar over lines), and where no separator slice stands for
+    // them they would be lost.
+    bool yaml_value_may_hold_blank_lines() const;
+    // Whether the held blank lines, with `next` after them (none at the
+    // end), stand inside a value of the paragraph's YAML document: the
+    // reader reads other data without them.
+    bool yaml_value_holds_blank_lines(std::optional<std::string_view> next) const;
     // What becomes of the held blank lines once the line after them is known.
     enum class HeldBlankLines {
         Joined,    // part of the paragraph's text: the block scalar's value
@@ -123,6 +133,11 @@ private:
     // bytes), from the line feeds laid between its lines; the slicer's list
     // is emptied for the next paragraph and keeps its room.
     std::vector<std::size_t> take_paragraph_line_ends(std::size_t text_size);
+    // A paragraph that ends with an empty line it kept (a YAML block
+    // scalar's trailing line) ends with that line's line feed too: the
+    // restore, which adds one where a text lacks it, cannot tell an empty
+    // last line from none.
+    void end_with_empty_line_kept();
 
     // A paragraph may open with an empty line: the value of a YAML scalar
     // that a cut at the limits left open goes on in the next paragraph.
@@ -167,6 +182,8 @@ private:
     bool paragraph_in_hunk_ = false;
     // The open paragraph's block that may go on past a blank line.
     BlankSpanningBlock paragraph_block_;
+    // Whether the open paragraph's lines look like a YAML document.
+    YamlLineShape paragraph_yaml_lines_;
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
     const FrameworkRules* framework_rules_;

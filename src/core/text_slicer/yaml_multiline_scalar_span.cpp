@@ -16,13 +16,6 @@ struct OpenedScalar {
     bool keeps_trailing_lines = false;
 };
 
-// YAML indents with spaces only.
-std::size_t leading_spaces(std::string_view line) {
-    std::size_t count = 0;
-    while (count < line.size() && line[count] == ' ') ++count;
-    return count;
-}
-
 std::string_view trim_end_blanks(std::string_view text) {
     while (!text.empty() && (is_yaml_inline_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
     return text;
@@ -80,7 +73,7 @@ struct NodeStart {
 };
 
 NodeStart node_start(std::string_view line) {
-    NodeStart start{leading_spaces(line), std::nullopt};
+    NodeStart start{yaml_indentation(line), std::nullopt};
     std::size_t& column = start.column;
     while (column < line.size() && line[column] == '-' &&
            (column + 1 == line.size() || is_yaml_inline_blank(line[column + 1]))) {
@@ -237,7 +230,7 @@ void YamlMultilineScalarSpan::step(std::string_view line) {
 bool YamlMultilineScalarSpan::continues_with(std::string_view line) const { return open() && goes_on_with(line); }
 
 bool YamlMultilineScalarSpan::goes_on_with(std::string_view line) const {
-    return following() && leading_spaces(line) >= content_indent_;
+    return following() && yaml_indentation(line) >= content_indent_;
 }
 
 void YamlMultilineScalarSpan::reset() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/yaml/yaml_lines.hpp"
 #include "core/text_slicer/yaml_flow_collection.hpp"
 
 namespace zantibrel {
@@ -50,9 +51,6 @@ private:
     char closing_quote_ = '\0';
     YamlFlowCollection flow_;
 };
-
-// A blank inside a YAML line: a space or a tab.
-constexpr bool is_yaml_inline_blank(char c) { return c == ' ' || c == '\t'; }
 
 // A "#" at the line's start or after a blank opens a YAML comment, which runs
 // to the line's end; another is a character of the text.

@@ -8,6 +8,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/rewritten_line.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "base/yaml/yaml_data.hpp"
 #include "core/text_slicer/yaml_multiline_scalar_span.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/progress_rewrites.hpp"
@@ -71,12 +72,22 @@ Detection GenericTextDescription::detect(const SliceInput& slice) { return {!is_
 
 std::optional<PluginOutput> GenericTextDescription::compress(const SliceInput& slice,
                                                              const PluginContext& /*context*/) const {
-    // Tidying never lengthens a text, so no length guard is needed.
-    if (!slice.cut_from_longer_paragraph) return text_output(NAME, tidy_text(slice.text(), config));
+    // Tidying never lengthens a text, so no length guard is needed. Blank
+    // lines and trailing blanks may be a YAML value's own: where the tidied
+    // text loads to other data, or the reader cannot tell, the slice stays
+    // as written.
+    if (!slice.cut_from_longer_paragraph) {
+        std::string tidied = tidy_text(slice.text(), config);
+        if (!yaml_data_kept(slice.text(), tidied)) tidied = std::string(slice.text());
+        return text_output(NAME, std::move(tidied));
+    }
     // A piece of a longer paragraph may open inside a YAML scalar, whose
-    // blank lines are its value: they stay as they stand.
+    // blank lines, trailing blanks and tabs are its value, and read alone it
+    // is no document the reader could judge: they stay as they stand.
     GenericTextConfig piece_config = config;
     piece_config.squeeze_blank_lines = false;
+    piece_config.strip_trailing_blanks = false;
+    piece_config.tabs_to_spaces = false;
     return text_output(NAME, tidy_text(slice.text(), piece_config));
 }
 

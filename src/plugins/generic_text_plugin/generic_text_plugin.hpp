@@ -24,6 +24,8 @@ struct GenericTextDescription {
     static constexpr std::string_view NAME = "generic_text";
     static constexpr std::uint8_t PRIORITY = 160;
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type for GenericTextPlugin";
+    // Its tidying of a YAML document is judged by the reader where it is made.
+    static constexpr bool JUDGES_ITS_OWN_DOCUMENTS = true;
 
     GenericTextConfig config;
 

@@ -15,6 +15,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/whole_word_run.hpp"
+#include "base/yaml/yaml_data.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/progress_rewrites.hpp"
@@ -156,6 +157,10 @@ std::optional<PluginOutput> NoiseFilterDescription::compress(const SliceInput& s
                                                              const PluginContext& context) const {
     const std::string_view text = slice.text();
     std::string filtered = filter_noise_lines(text, config, context);
+    // A YAML document's lines that only look like noise are its data: where
+    // the filtered text loads to other data, or the reader cannot tell, the
+    // lines stay as written.
+    if (!yaml_data_kept(text, filtered)) filtered = std::string(text);
     // Summarised after the lines are read, so that a state of a rewritten
     // line that shows nothing is still seen to show nothing.
     if (!holds_control_byte(text)) return text_output(NAME, std::move(filtered));

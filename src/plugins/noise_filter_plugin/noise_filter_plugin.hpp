@@ -21,6 +21,8 @@ struct NoiseFilterDescription {
     static constexpr std::string_view NAME = "noise_filter";
     static constexpr std::uint8_t PRIORITY = 200;
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
+    // Its filtering of a YAML document is judged by the reader where it is made.
+    static constexpr bool JUDGES_ITS_OWN_DOCUMENTS = true;
 
     NoiseFilterSettings config;
 

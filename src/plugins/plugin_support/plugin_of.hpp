@@ -40,7 +40,7 @@ struct SharedPlaceholderRestore {
 // It may state:
 //   LENGTH_GUARDED                   its output is never longer than the slice;
 //   detect_literals()                the literals without which detect fails;
-//   READS_DIFF_HUNKS, DELEGATES, DELEGATES_ON_EVERY_PART;
+//   READS_DIFF_HUNKS, DELEGATES, DELEGATES_ON_EVERY_PART, JUDGES_ITS_OWN_DOCUMENTS;
 //   its restore, as `using Restore = SharedPlaceholderRestore;` or as its own
 //     restore_description() with decompress(text, dict);
 //   process(slice, context, scratch, arena, converter), normalize(text),
@@ -145,6 +145,13 @@ public:
     bool delegates_on_every_part() const override {
         if constexpr (requires { Description::DELEGATES_ON_EVERY_PART; }) {
             return Description::DELEGATES_ON_EVERY_PART;
+        } else {
+            return false;
+        }
+    }
+    bool judges_its_own_documents() const override {
+        if constexpr (requires { Description::JUDGES_ITS_OWN_DOCUMENTS; }) {
+            return Description::JUDGES_ITS_OWN_DOCUMENTS;
         } else {
             return false;
         }

@@ -26,6 +26,8 @@ struct YamlDescription {
     static constexpr std::string_view NAME = "yaml";
     static constexpr std::uint8_t PRIORITY = 145;
     static constexpr bool LENGTH_GUARDED = true;
+    // Its rewrite is read back against the draft, the limits' cuts counted.
+    static constexpr bool JUDGES_ITS_OWN_DOCUMENTS = true;
     static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
     static constexpr std::string_view MARKER = "$YAML|\n";
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";

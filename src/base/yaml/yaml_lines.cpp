@@ -1,0 +1,109 @@
+// How the lines of a YAML document in block style look.
+
+#include "base/yaml/yaml_lines.hpp"
+
+#include <algorithm>
+
+namespace zantibrel {
+
+namespace {
+
+bool ends_or_blank_at(std::string_view text, std::size_t at) {
+    return at == text.size() || is_yaml_inline_blank(text[at]);
+}
+
+// A key's colon at `at`: followed by a blank or the line's end.
+bool is_key_colon_at(std::string_view text, std::size_t at) {
+    return at < text.size() && text[at] == ':' && ends_or_blank_at(text, at + 1);
+}
+
+std::size_t past_blanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && is_yaml_inline_blank(text[at])) ++at;
+    return at;
+}
+
+// A quoted key: the closing quote, then blanks and the key's colon. A
+// doubled single quote, or an escaped double one, stands for itself.
+bool opens_with_quoted_key(std::string_view content) {
+    const char quote = content[0];
+    for (std::size_t at = 1; at < content.size(); ++at) {
+        if (quote == '"' && content[at] == '\\') {
+            ++at;
+        } else if (content[at] == quote) {
+            if (quote == '\'' && at + 1 < content.size() && content[at + 1] == '\'') {
+                ++at;
+                continue;
+            }
+            return is_key_colon_at(content, past_blanks(content, at + 1));
+        }
+    }
+    return false;
+}
+
+// A plain key: a run without blanks or colons, then blanks and the key's
+// colon. Its first byte is none a YAML reader takes for an indicator. (A
+// reader also takes "file.py:42: Error" for a key, but a name that holds a
+// colon is a tool's location, not a document's key.)
+bool opens_with_plain_key(std::string_view content) {
+    constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
+    if (kIndicators.find(content[0]) != std::string_view::npos) return false;
+    const std::size_t colon = content.find_first_of(": \t");
+    return colon != std::string_view::npos && is_key_colon_at(content, past_blanks(content, colon));
+}
+
+bool is_document_mark_line(std::string_view line) {
+    return (line.starts_with("---") || line.starts_with("...")) && ends_or_blank_at(line, 3);
+}
+
+}  // namespace
+
+std::size_t yaml_indentation(std::string_view line) {
+    std::size_t count = 0;
+    while (count < line.size() && line[count] == ' ') ++count;
+    return count;
+}
+
+bool opens_yaml_node(std::string_view line) {
+    const std::string_view content = line.substr(past_blanks(line, 0));
+    if (content.empty()) return false;
+    if (content[0] == '-' && ends_or_blank_at(content, 1)) return true;
+    if (content[0] == '\'' || content[0] == '"') return opens_with_quoted_key(content);
+    return opens_with_plain_key(content);
+}
+
+bool may_stand_at_yaml_margin(std::string_view line) {
+    return opens_yaml_node(line) || line.starts_with('#') || line.starts_with('%') || is_document_mark_line(line);
+}
+
+void YamlLineShape::add(std::string_view line) {
+    if (state_ == State::other) return;
+    const std::size_t content = past_blanks(line, 0);
+    if (content == line.size() || line[content] == '#' || line[content] == '\r') return;
+    // YAML indents with spaces: a tab in a line's indentation is no document's.
+    if (line.substr(0, content).find('\t') != std::string_view::npos) {
+        state_ = State::other;
+        return;
+    }
+    const bool at_margin = content == 0;
+    if (state_ == State::unopened) {
+        state_ = (at_margin ? may_stand_at_yaml_margin(line) : opens_yaml_node(line)) ? State::document : State::other;
+        // A document's start line opens no node, but the lines after it may.
+        if (is_document_mark_line(line)) state_ = State::unopened;
+    } else if (at_margin && !may_stand_at_yaml_margin(line)) {
+        state_ = State::other;
+    }
+}
+
+bool has_yaml_document_lines(std::string_view text) {
+    YamlLineShape shape;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        shape.add(text.substr(start, end - start));
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return shape.looks_like_yaml();
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,24 @@
+// Whether a plugin's compact form of a slice that loads as YAML data restores to the same data.
+
+#include "core/plugin_dispatcher/yaml_data_kept.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "base/yaml/yaml_data.hpp"
+#include "base/yaml/yaml_lines.hpp"
+#include "core/plugin_dispatcher/compact_text.hpp"
+
+namespace zantibrel {
+
+bool keeps_yaml_data_of(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore) {
+    std::string joined;
+    const std::string_view compact = compact_text(tokens, joined);
+    if (compact == slice || !has_yaml_document_lines(slice)) return true;
+    // A form of other tokens than texts is read by its own restore.
+    if (!std::ranges::all_of(tokens, [](const Token& token) { return token.is_text(); })) return true;
+    if (compact.find('$') == std::string_view::npos) return yaml_structure_kept(slice, compact);
+    return yaml_structure_kept(slice, restore(compact));
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,73 @@
+#include "base/yaml/yaml_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/yaml/yaml_lines.hpp"
+
+namespace zantibrel {
+namespace {
+
+TEST(YamlData, TheReaderJudgesWhetherAnotherFormKeepsTheData) {
+    struct Case {
+        std::string text;
+        std::string changed;
+        YamlJudgement any;
+        YamlJudgement structured;
+    };
+    const Case cases[] = {
+        // A blank line inside a plain value is a line feed of it.
+        {"k: a b\n\n  c d", "k: a b\n  c d", YamlJudgement::other_data, YamlJudgement::other_data},
+        // A trailing blank of a block scalar's line is its own; of a plain
+        // value it is not.
+        {"k: |\n  a \n  b", "k: |\n  a\n  b", YamlJudgement::other_data, YamlJudgement::other_data},
+        {"k: a \nj: b", "k: a\nj: b", YamlJudgement::same_data, YamlJudgement::no_data},
+        // A kept final line, read as lines a line feed ends.
+        {"k: |+\n  a\n\n", "k: |+\n  a\n", YamlJudgement::other_data, YamlJudgement::other_data},
+        // Lines of "word: text" are data only to a tidying.
+        {"error: it broke\nhint: retry", "error: it broke", YamlJudgement::other_data, YamlJudgement::no_data},
+        // Nested data moved to the margin.
+        {"spec:\n  replicas: 3", "spec:\nreplicas: 3", YamlJudgement::other_data, YamlJudgement::other_data},
+        // A quoted "true" is no boolean.
+        {"k: \"true\"\nl: [1]", "k: true\nl: [1]", YamlJudgement::other_data, YamlJudgement::other_data},
+        // A line of text, colour codes, a line rewritten in place: no data.
+        {"just a sentence", "just a sentence.", YamlJudgement::no_data, YamlJudgement::no_data},
+        {"k: \x1b[31mred\x1b[0m\n  more", "k: red\n  more", YamlJudgement::no_data, YamlJudgement::no_data},
+        {"k: 10%\rk: 50%", "k: 50%", YamlJudgement::no_data, YamlJudgement::no_data},
+        // Text the reader refuses.
+        {"k: 'a' b\n  c: d", "k: a", YamlJudgement::unreadable, YamlJudgement::unreadable},
+        // Every document of a stream counts.
+        {"a: [1]\n---\nb: [2]", "a: [1]\n---\nb: [3]", YamlJudgement::other_data, YamlJudgement::other_data},
+        {"a: [1]\n---\nb: [2]", "a: [1]\nb: [2]", YamlJudgement::other_data, YamlJudgement::other_data},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(judge_yaml_data(c.text, c.changed, YamlDataSought::any), c.any) << c.text;
+        EXPECT_EQ(judge_yaml_data(c.text, c.changed, YamlDataSought::structured), c.structured) << c.text;
+    }
+}
+
+TEST(YamlData, AnAliasThatNestsAValueInItselfEndsTheComparison) {
+    const std::string text = "a: &x [1, *x]\nb: [2]";
+    EXPECT_NE(judge_yaml_data(text, text + "\n", YamlDataSought::any), YamlJudgement::same_data);
+}
+
+TEST(YamlLines, LinesLookLikeAYamlDocumentByTheirShape) {
+    const std::pair<std::string, bool> cases[] = {
+        {"k: v\n  more\nj:\n  - x", true},
+        {"# a comment\n---\n- item\n-\n  k: v", true},
+        {"'quoted key': 1\n\"k\": 2", true},
+        // Prose, a tool's location, a log line, a line at the margin that
+        // opens no node, a tab in the indentation.
+        {"Build failed: see below", false},
+        {"main.c:12:5: error: x", false},
+        {"2024-01-01 12:00:00 INFO k: v", false},
+        {"k: v\nplain text at the margin", false},
+        {"k:\n\tv: 1", false},
+        {"", false},
+    };
+    for (const auto& [text, looks] : cases) EXPECT_EQ(has_yaml_document_lines(text), looks) << text;
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,78 @@
+"""A YAML value written over lines comes back with its data: the blank lines
+inside a plain scalar, the trailing blanks and kept final lines of a block
+scalar, a block scalar's indentation indicator, in a document of any length,
+whichever road the document takes (the yaml plugin, or a slice kept as
+written)."""
+import pytest
+import yaml
+
+import zantibrel
+from yaml_scalar_styles import documents
+
+LOADER = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
+
+
+def loaded(text):
+    return list(yaml.load_all(text, Loader=LOADER))
+
+
+def restored(text):
+    return zantibrel.decompress(zantibrel.compress(text))
+
+
+SHAPES = [
+    pytest.param("k: a b\n\n  c d\n", id="plain-blank-line"),
+    pytest.param("k: a b\n\n\n  c d\nj: 1\n", id="plain-two-blank-lines"),
+    pytest.param("top:\n  k: a b\n\n    c d\n  j: 1\n", id="plain-blank-line-nested"),
+    pytest.param("top:\n  mid:\n    k: a b\n  \n       c d\n    j: 1\n", id="plain-blank-line-deeper"),
+    pytest.param("- a b\n\n  c d\n- e\n", id="plain-blank-line-sequence-item"),
+    pytest.param("metadata:\n  annotations:\n    note: first paragraph\n\n      second paragraph\n  name: x\n",
+                 id="plain-annotation-with-a-paragraph"),
+    pytest.param("k: |\n  a \n  b\n", id="literal-trailing-blank"),
+    pytest.param("k: >\n  a \n  b\n", id="folded-trailing-blank"),
+    pytest.param("k: |\n  a\t\n  b\nj: 1\n", id="literal-trailing-tab"),
+    pytest.param("k: |-\n  a\n   \nj: 1\n", id="literal-line-of-blanks-deeper-than-its-lines"),
+    pytest.param("k: >+\n  a\n\n", id="folded-keep-final-blank-line"),
+    pytest.param("k: |+\n  a\n\n\n", id="literal-keep-final-blank-lines"),
+    pytest.param("k: |2\n    a \n   b\n", id="literal-indentation-indicator"),
+    pytest.param("- |2-\n    a\n   b \n- x\n", id="literal-indentation-indicator-in-a-sequence"),
+    pytest.param("k: >1\n  a \n b\n", id="folded-indentation-indicator"),
+    pytest.param("k: >1+\n  a\n b\n\n", id="folded-indentation-indicator-keep"),
+    pytest.param("x:\n  k: >2\n     a\n    b  \n", id="folded-indentation-indicator-nested"),
+    pytest.param("ready_10: backend544\n\n\n  alpha'\nworker_17:\n  pending:  # api\n     nginx db gamma \n"
+                 "  redis_22: |2\n", id="indicator-after-plain-over-blank-lines"),
+]
+
+
+@pytest.mark.parametrize("text", SHAPES)
+def test_a_value_over_lines_comes_back_with_its_data(text):
+    back = restored(text)
+    assert loaded(back) == loaded(text), back
+
+
+def long_document(sections):
+    """A document past the slicer's 2,000 lines: sections of plain values
+    over blank lines, block scalars with trailing blanks, kept final lines."""
+    lines = []
+    for i in range(sections):
+        lines += [f"section_{i}:", f"  note: first words {i}", "", f"    more words {i}",
+                  "  script: |", f"    run {i}  ", "    done ", "  kept: |+", f"    last {i}", ""]
+    return "\n".join(lines) + "\nend: 1\n"
+
+
+def test_a_document_longer_than_a_slice_comes_back_with_its_data():
+    text = long_document(210)
+    assert text.count("\n") > 2000
+    back = restored(text)
+    assert loaded(back) == loaded(text)
+
+
+def test_every_generated_document_of_every_scalar_style_comes_back_with_its_data():
+    changed = []
+    for text in documents(seed=94, count=300):
+        try:
+            if loaded(restored(text)) != loaded(text):
+                changed.append(text)
+        except yaml.YAMLError:
+            changed.append(text)
+    assert changed == []
