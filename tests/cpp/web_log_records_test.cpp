@@ -121,6 +121,7 @@ TEST(WebLogRecords, PatternsTellAnAbsentGroupFromAnEmptyOne) {
         const auto match = access_patterns().nginx_error().match(text);
         EXPECT_EQ(match ? match->group("msg") : std::nullopt, message) << text;
         EXPECT_EQ(nginx_error_pattern().find(text).has_value(), message.has_value()) << text;
+        EXPECT_EQ(nginx_error_opening_pattern().find(text).has_value(), message.has_value()) << text;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/utils/line_rules.hpp"
+#include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -30,11 +31,14 @@ inline bool only_blanks_before_on_line(std::string_view text, std::size_t at) {
 // Whether some place of `mark` in the text stands on a line whose content
 // `fits`: a word that counts only where its line has a shape. Each line is
 // asked once, however many marks it holds, so that a long line of marks costs
-// what its length costs.
+// what its length costs. Each line asked counts as read: a stop reaches a
+// huge slice's reading, and a walk that read a line again at each of its
+// marks would show in the count.
 template <class Fits>
 bool some_line_holding(std::string_view text, std::string_view mark, Fits&& fits) {
     for (std::size_t at = text.find(mark); at != std::string_view::npos;) {
         const LinePiece line = line_piece_around(text, at);
+        stop_if_asked_after_reading(line.raw.size());
         if (fits(line.content)) return true;
         at = text.find(mark, static_cast<std::size_t>(line.raw.data() - text.data()) + line.raw.size());
     }

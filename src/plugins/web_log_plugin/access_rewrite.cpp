@@ -33,7 +33,7 @@ struct ErrorGroups {
 
 const ErrorGroups& error_groups() {
     static const ErrorGroups groups = [] {
-        const Regex& regex = nginx_error_pattern();
+        const Regex& regex = nginx_error_opening_pattern();
         return ErrorGroups{regex.group_index("time"), regex.group_index("level"), regex.group_index("pid")};
     }();
     return groups;
@@ -104,7 +104,7 @@ bool append_access_piece(Out& out, const CombinedReading& reading, RewriteValues
 template <class Out>
 bool append_error_piece(Out& out, std::string_view line) {
     if (line.find('#') == std::string_view::npos) return false;
-    const auto match = nginx_error_pattern().find(line);
+    const auto match = nginx_error_opening_pattern().find(line);
     if (!match) return false;
     const ErrorGroups& g = error_groups();
     const std::string_view pid = group(*match, g.pid);

@@ -26,6 +26,12 @@ constexpr std::string_view kCommon =
     R"re(^(?P<ip>[\da-fA-F:\.]+)\s+(?P<ident>\S+)\s+(?P<user>\S+)\s+\[(?P<time>[^\]]+)\]\s+"(?P<method>[A-Z]+)\s+(?P<path>[^\s]+)\s+(?P<proto>[^"]+)"\s+(?P<status>\d{3})\s+(?P<bytes>\d+|-)(?:\s+(?P<tail>.*))?$)re";
 constexpr std::string_view kNginxError =
     R"re(^(?P<time>\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})\s+\[(?P<level>[a-z]+)\]\s+(?P<pid>\d+)#\d+:\s+\*\d+\s+(?P<msg>.*)$)re";
+// The nginx error line up to its message, with every group a rewrite reads:
+// the message runs to the line's end, and capturing groups walk the whole
+// match with RE2's slow engine, so a match that ends before the message
+// costs the same however long the line. On a line (no line feed) it matches
+// where the whole pattern does, with the same groups.
+constexpr std::string_view kNginxErrorOpening = kNginxError.substr(0, kNginxError.find("(?P<msg>"));
 constexpr std::string_view kUvicorn =
     R"re(^(?P<level>[A-Z]+):\s+(?P<ip>[\da-fA-F:\.]+):\d+\s+-\s+"(?P<method>[A-Z]+)\s+(?P<path>[^\s"]+)\s+HTTP/[0-9.]+"\s+(?P<status>\d{3})\s+(?P<reason>.*)$)re";
 constexpr std::string_view kEnvoy =
@@ -205,6 +211,7 @@ const NamedPattern& compiled_once() {
 const NamedPattern& AccessPatterns::combined() const { return compiled_once<kCombined>(); }
 const NamedPattern& AccessPatterns::common() const { return compiled_once<kCommon>(); }
 const NamedPattern& AccessPatterns::nginx_error() const { return compiled_once<kNginxError>(); }
+const NamedPattern& AccessPatterns::nginx_error_opening() const { return compiled_once<kNginxErrorOpening>(); }
 const NamedPattern& AccessPatterns::uvicorn() const { return compiled_once<kUvicorn>(); }
 const NamedPattern& AccessPatterns::envoy() const { return compiled_once<kEnvoy>(); }
 const NamedPattern& AccessPatterns::alb() const { return compiled_once<kAlb>(); }
@@ -219,6 +226,8 @@ const AccessPatterns& access_patterns() {
 const Regex& combined_pattern() { return access_patterns().combined().regex(); }
 
 const Regex& nginx_error_pattern() { return access_patterns().nginx_error().regex(); }
+
+const Regex& nginx_error_opening_pattern() { return access_patterns().nginx_error_opening().regex(); }
 
 std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
                                                  std::optional<std::string_view> time, std::string_view raw,

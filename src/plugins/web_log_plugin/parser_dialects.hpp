@@ -13,14 +13,15 @@
 namespace zantibrel::web_log {
 
 // The line patterns of access logs: five access dialects, the two console
-// wrappers and the nginx error line. Each is compiled once per process, on
-// its first use (a text that never needs a dialect never pays for its
-// pattern), and only read afterwards, so every plugin list and every worker
-// shares them.
+// wrappers and the nginx error line with its opening alone. Each is compiled
+// once per process, on its first use (a text that never needs a dialect
+// never pays for its pattern), and only read afterwards, so every plugin
+// list and every worker shares them.
 struct AccessPatterns {
     const NamedPattern& combined() const;
     const NamedPattern& common() const;
     const NamedPattern& nginx_error() const;
+    const NamedPattern& nginx_error_opening() const;
     const NamedPattern& uvicorn() const;
     const NamedPattern& envoy() const;
     const NamedPattern& alb() const;
@@ -30,9 +31,11 @@ struct AccessPatterns {
 
 const AccessPatterns& access_patterns();
 
-// The two patterns the line rewrite and the detect read beside the records.
+// The patterns the line rewrite and the detect read beside the records:
+// the rewrite reads an nginx error line's groups from its opening alone.
 const Regex& combined_pattern();
 const Regex& nginx_error_pattern();
+const Regex& nginx_error_opening_pattern();
 
 // Reads one access line in the load-balancer, Envoy, uvicorn, combined or
 // common dialect (tried in that order). A time found by the wrapper replaces
