@@ -443,13 +443,63 @@ TEST(TextSlicer, ALineInsideOrOpeningAYamlScalarKeepsToTheSlicer) {
         const std::vector<InputLine> lines = lines_of(text);
         std::vector<bool> got;
         for (const InputLine& line : lines) {
-            if (!line.text().empty()) got.push_back(slicer.keeps_with_yaml_scalar(line.text()));
+            if (!line.text().empty()) got.push_back(slicer.keeps_with_yaml_document(line.text(), std::nullopt));
             slicer.push_line(line);
         }
         EXPECT_EQ(got, kept) << text;
     }
     auto lines = TextSlicer::with_dict_manager(true, TextSlicer::kLineMode, new_manager());
-    EXPECT_FALSE(lines.keeps_with_yaml_scalar("note: 'open"));
+    EXPECT_FALSE(lines.keeps_with_yaml_document("note: 'open", std::nullopt));
+}
+
+// In a YAML document a line may bypass the slicer only before a node and
+// away from blank lines: next to blank lines the slicer tells from the
+// lines on both sides whether they are a value's, and a value that goes on
+// past the line is read in neither piece.
+TEST(TextSlicer, ALineOfAYamlDocumentKeepsToTheSlicerWhereAValueMayGoOnPastIt) {
+    const std::pair<std::string, std::vector<bool>> cases[] = {
+        {"k: a b\n  c d\nj: 1", {true, false, false}},
+        {"k: a b\n\n  c d\nj: 1", {true, true, false}},
+        {"top:\n  k: 1\n  j: 2\nnext: 3", {false, false, false, false}},
+        {"top:\n  # note\n  j: 2", {false, false, false}},
+        {"top:\n  k:\n    deeper words\n    more\nnext: 3", {false, true, true, false, false}},
+        {"prose that runs on\n  and on\n\nmore prose", {false, false, false}},
+    };
+    for (const auto& [text, kept] : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        const std::vector<InputLine> lines = lines_of(text);
+        std::vector<bool> got;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::optional<std::string_view> after =
+                i + 1 < lines.size() ? std::optional(lines[i + 1].text()) : std::nullopt;
+            if (!lines[i].text().empty()) got.push_back(slicer.keeps_with_yaml_document(lines[i].text(), after));
+            slicer.push_line(lines[i]);
+        }
+        EXPECT_EQ(got, kept) << text;
+    }
+}
+
+// The pieces of a YAML document parted around a line that bypasses the
+// slicer are read alone as no document: they come back as written. A
+// paragraph of other text parted so is whole.
+TEST(TextSlicer, ThePiecesOfAYamlDocumentPartedByABypassingLineComeBackAsWritten) {
+    const std::pair<std::string, bool> cases[] = {
+        {"top:\n  k: 1\n  j: 2\nnext: 3", true},
+        {"prose that runs on\nand on\nstill prose\nthe end", false},
+    };
+    for (const auto& [text, pieces] : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        const std::vector<InputLine> lines = lines_of(text);
+        std::vector<SliceInput> slices;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::vector<SliceInput> got = i == 2 ? slicer.flush_open(lines[i].text()) : slicer.push_line(lines[i]);
+            for (SliceInput& slice : got) slices.push_back(std::move(slice));
+        }
+        for (SliceInput& slice : slicer.finish()) slices.push_back(std::move(slice));
+        ASSERT_EQ(slices.size(), 2U) << text;
+        EXPECT_EQ(slices[0].cut_from_longer_paragraph, pieces) << text;
+        EXPECT_EQ(slices[1].cut_from_longer_paragraph, pieces) << text;
+    }
 }
 
 TEST(TextSlicer, BlankLinesAfterAYamlBlockScalarPartParagraphsAsAnyBlankLine) {

@@ -2,7 +2,10 @@
 inside a plain scalar, the trailing blanks and kept final lines of a block
 scalar, a block scalar's indentation indicator, in a document of any length,
 whichever road the document takes (the yaml plugin, or a slice kept as
-written)."""
+written), in a stream of any size (past 1 MiB, where a repeated line may
+stand for itself by reference)."""
+import re
+
 import pytest
 import yaml
 
@@ -76,3 +79,27 @@ def test_every_generated_document_of_every_scalar_style_comes_back_with_its_data
         except yaml.YAMLError:
             changed.append(text)
     assert changed == []
+
+
+def documents_of(text):
+    """Each document of a stream, loaded on its own: one that no longer
+    loads is told apart from the rest rather than ending the count."""
+    loaded_documents = []
+    for document in re.split(r"^---\n", text, flags=re.M)[1:]:
+        try:
+            loaded_documents.append(yaml.load(document, Loader=LOADER))
+        except yaml.YAMLError:
+            loaded_documents.append("unloadable")
+    return loaded_documents
+
+
+def test_a_stream_past_one_mebibyte_comes_back_with_every_document_s_data():
+    # The shapes again and again: each of their lines stands earlier in the
+    # stream, so past 1 MiB each is a repeat that might go by reference.
+    shapes = [param.values[0] for param in SHAPES]
+    documents = [f"---\n# {n}\n{shapes[n % len(shapes)]}\n" for n in range(30000)]
+    text = "".join(documents)
+    assert len(text.encode()) > 1 << 20
+    back = restored(text)
+    changed = [n for n, (before, after) in enumerate(zip(documents_of(text), documents_of(back))) if before != after]
+    assert changed == [] and len(documents_of(back)) == len(documents)

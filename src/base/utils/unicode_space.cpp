@@ -27,7 +27,10 @@ std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
 }
 
 std::string_view unicode_space_detail::trim_start(std::string_view text) {
+    // An indentation of spaces and tabs, the most a line opens with, is
+    // passed before any byte is asked about its code point.
     std::size_t begin = 0;
+    while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
     while (const std::size_t length = unicode_space_length(text, begin)) begin += length;
     return text.substr(begin);
 }

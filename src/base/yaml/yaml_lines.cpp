@@ -3,6 +3,7 @@
 #include "base/yaml/yaml_lines.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace zantibrel {
 
@@ -40,15 +41,31 @@ bool opens_with_quoted_key(std::string_view content) {
     return false;
 }
 
+// Whether a YAML reader takes the byte, opening a node, for an indicator:
+// one look in a table, as every line of a document asks it.
+bool is_indicator(char c) {
+    static constexpr auto kIndicators = [] {
+        std::array<bool, 256> table{};
+        for (const char indicator : std::string_view("-?:,[]{}#&*!|>'\"%@`")) {
+            table[static_cast<unsigned char>(indicator)] = true;
+        }
+        return table;
+    }();
+    return kIndicators[static_cast<unsigned char>(c)];
+}
+
 // A plain key: a run without blanks or colons, then blanks and the key's
 // colon. Its first byte is none a YAML reader takes for an indicator. (A
 // reader also takes "file.py:42: Error" for a key, but a name that holds a
 // colon is a tool's location, not a document's key.)
 bool opens_with_plain_key(std::string_view content) {
-    constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
-    if (kIndicators.find(content[0]) != std::string_view::npos) return false;
-    const std::size_t colon = content.find_first_of(": \t");
-    return colon != std::string_view::npos && is_key_colon_at(content, past_blanks(content, colon));
+    if (is_indicator(content[0])) return false;
+    // One pass over the name: a search for any of three bytes asks a
+    // search of the three for every byte of the line.
+    const auto name_end = std::ranges::find_if(content, [](char c) { return c == ':' || is_yaml_inline_blank(c); });
+    if (name_end == content.end()) return false;
+    const auto colon = static_cast<std::size_t>(name_end - content.begin());
+    return is_key_colon_at(content, past_blanks(content, colon));
 }
 
 bool is_document_mark_line(std::string_view line) {
@@ -71,16 +88,24 @@ bool opens_yaml_node(std::string_view line) {
     return opens_with_plain_key(content);
 }
 
+bool goes_on_with_a_yaml_value(std::string_view line) {
+    const std::size_t indentation = yaml_indentation(line);
+    if (indentation == 0) return false;
+    const std::size_t content = past_blanks(line, indentation);
+    return (content == line.size() || line[content] != '#') && !opens_yaml_node(line);
+}
+
 bool may_stand_at_yaml_margin(std::string_view line) {
     return opens_yaml_node(line) || line.starts_with('#') || line.starts_with('%') || is_document_mark_line(line);
 }
 
 void YamlLineShape::add(std::string_view line) {
     if (state_ == State::other) return;
-    const std::size_t content = past_blanks(line, 0);
+    const std::size_t spaces = yaml_indentation(line);
+    const std::size_t content = past_blanks(line, spaces);
     if (content == line.size() || line[content] == '#' || line[content] == '\r') return;
     // YAML indents with spaces: a tab in a line's indentation is no document's.
-    if (line.substr(0, content).find('\t') != std::string_view::npos) {
+    if (content != spaces) {
         state_ = State::other;
         return;
     }

@@ -18,6 +18,11 @@ std::size_t yaml_indentation(std::string_view line);
 // line's end).
 bool opens_yaml_node(std::string_view line);
 
+// Whether the line goes on with a value a line before it holds, where one
+// is open: it is deeper than the margin and neither opens a node nor is a
+// comment.
+bool goes_on_with_a_yaml_value(std::string_view line);
+
 // Whether the line may stand at the margin of a YAML document in block
 // style: it opens a node, or is a comment, a document's start or end line
 // or a directive.

@@ -65,9 +65,13 @@ public:
     ChunkResult run() {
         ChunkLineIter lines(prepared_.keys.text);
         std::uint64_t index = 0;
-        while (std::optional<ChunkLine> line = lines.next()) {
+        // The line after each is read with it: whether a repeated line may
+        // stand for itself by reference depends on what follows it.
+        for (std::optional<ChunkLine> line = lines.next(); line;) {
             stop_if_asked_now_and_then();
-            read_line(*line, index++);
+            std::optional<ChunkLine> after = lines.next();
+            read_line(*line, after, index++);
+            line = after;
         }
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
         std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
@@ -85,13 +89,17 @@ private:
         return names.chunk_entries();
     }
 
-    void read_line(const ChunkLine& line, std::uint64_t index) {
+    // `after`: the chunk's next line, if any.
+    void read_line(const ChunkLine& line, const std::optional<ChunkLine>& after, std::uint64_t index) {
         if (prepared_.repeats.references[index]) {
             const std::uint32_t repeated = prepared_.repeats.repeated[next_repeat_++];
-            // A line inside or opening a YAML scalar over several lines stays
-            // with the scalar's lines, whose blank lines are its value.
-            if (!slicer_.keeps_with_yaml_scalar(line.text)) {
-                append_repeated_line(Token::dict_ref(placeholder_of(line, repeated)));
+            // A line that would part a YAML value stays with the document's
+            // lines: the value's blank lines and trailing blanks are read in
+            // the whole.
+            const std::optional<std::string_view> after_text =
+                after ? std::optional<std::string_view>(after->text) : std::nullopt;
+            if (!slicer_.keeps_with_yaml_document(line.text, after_text)) {
+                append_repeated_line(line.text, Token::dict_ref(placeholder_of(line, repeated)));
                 record_repeated_line(outcomes_, line.text);
                 return;
             }
@@ -115,8 +123,8 @@ private:
 
     // The reference stands for a line read after every line of the open
     // paragraph, so that paragraph goes out first.
-    void append_repeated_line(Token reference) {
-        for (const SliceInput& open : slicer_.flush_open()) handle_slice(open);
+    void append_repeated_line(std::string_view line, Token reference) {
+        for (const SliceInput& open : slicer_.flush_open(line)) handle_slice(open);
         append_slice_token(tokens_, std::move(reference));
     }
 

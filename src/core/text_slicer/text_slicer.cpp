@@ -143,19 +143,16 @@ bool TextSlicer::holds_blank_line() const {
            (held_blank_lines_.empty() && block_defers_blank_line());
 }
 
-bool TextSlicer::yaml_value_may_hold_blank_lines() const {
+bool TextSlicer::yaml_reading_holds(const YamlLineShape& paragraph_lines) const {
     return slicer_mode_ == kParagraphMode && suppress_separator_slices_ && !paragraph_in_hunk_ &&
-           paragraph_yaml_lines_.looks_like_yaml();
+           paragraph_lines.looks_like_yaml();
 }
 
 bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> next) const {
     if (!yaml_value_may_hold_blank_lines()) return false;
-    // Only a line deeper than the node holding a value, and no node of its
-    // own nor a comment, goes on with the value; a line of blanks deeper
-    // than a block scalar's lines is one of them. Only then is the reader
-    // asked.
-    const bool goes_on_with_a_value = next && yaml_indentation(*next) > 0 && !opens_yaml_node(*next) &&
-                                      !trim_start_unicode_space(*next).starts_with('#');
+    // A line of blanks deeper than a block scalar's lines goes on with its
+    // value too. Only then is the reader asked.
+    const bool goes_on_with_a_value = next && goes_on_with_a_yaml_value(*next);
     const bool holds_blanks =
         std::ranges::any_of(held_blank_lines_, [](const InputLine& held) { return !held.text().empty(); });
     if (!goes_on_with_a_value && !holds_blanks) return false;
@@ -357,7 +354,8 @@ void TextSlicer::reset_paragraph_buffer() {
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }
 
-std::vector<SliceInput> TextSlicer::flush_open() {
+std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> bypassing) {
+    const YamlLineShape with_bypassing = bypassing ? yaml_lines_with(*bypassing) : YamlLineShape();
     std::vector<SliceInput> slices;
     settle_held_blank_lines(std::nullopt, slices);
     // The slicer does not see the line that bypasses it: any block scalar
@@ -365,21 +363,45 @@ std::vector<SliceInput> TextSlicer::flush_open() {
     yaml_block_.reset();
     // A paragraph that reached the limits keeps the source of the line that did.
     const std::optional<std::string_view> source = limits_reached_ ? limits_reached_->source : std::nullopt;
-    if (auto open = flush_paragraph(paragraph_last_line_, source)) slices.push_back(std::move(*open));
+    // A YAML document the line goes on with is parted around it: its
+    // pieces, read alone, are no document a reader could judge, and come
+    // back as written, as do the pieces of a longer paragraph.
+    const bool parts_yaml_document = yaml_reading_holds(with_bypassing);
+    if (auto open = flush_paragraph(paragraph_last_line_, source)) {
+        open->cut_from_longer_paragraph = open->cut_from_longer_paragraph || parts_yaml_document;
+        slices.push_back(std::move(*open));
+    }
+    goes_on_from_cut_ = goes_on_from_cut_ || parts_yaml_document;
     // The next paragraph opens after a line that went around the slicer,
-    // perhaps inside a document whose first lines were read before it.
-    paragraph_yaml_lines_.open_unseen();
+    // perhaps inside a document whose first lines were read before it: one
+    // the slicer read as YAML goes on being read so.
+    paragraph_yaml_lines_ = with_bypassing;
+    if (!parts_yaml_document) paragraph_yaml_lines_.open_unseen();
     return slices;
 }
 
 std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
 
-bool TextSlicer::keeps_with_yaml_scalar(std::string_view next) const {
+bool TextSlicer::keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> after) const {
     if (slicer_mode_ != kParagraphMode) return false;
     if (yaml_block_.goes_on_with(next)) return true;
     YamlMultilineScalarSpan after_next = yaml_block_;
     after_next.step(next);
-    return after_next.following();
+    if (after_next.following()) return true;
+    // The pieces of a parted document come back as written (flush_open),
+    // but blank lines at the cut would go: the slicer tells whether they
+    // are a value's from the lines on both sides of them. A value that
+    // goes on past the line would be read in neither piece; one that ends
+    // with it ends in its own piece.
+    const bool value_may_go_on_across =
+        !held_blank_lines_.empty() || (after && (goes_on_with_a_yaml_value(*after) || is_blank(*after)));
+    return value_may_go_on_across && yaml_reading_holds(yaml_lines_with(next));
+}
+
+YamlLineShape TextSlicer::yaml_lines_with(std::string_view line) const {
+    YamlLineShape with_line = paragraph_yaml_lines_;
+    with_line.add(line);
+    return with_line;
 }
 
 SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_type) {

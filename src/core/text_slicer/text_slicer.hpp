@@ -55,16 +55,21 @@ public:
     // blank lines, settled as at the end of the text (see
     // settle_held_blank_lines), then the open paragraph as one slice; none
     // when nothing is open. The slicer then goes on with the next line as if
-    // a paragraph had just ended. For a line that bypasses the slicer, so
-    // that the lines before it are dispatched first.
-    std::vector<SliceInput> flush_open();
+    // a paragraph had just ended. For a line that bypasses the slicer
+    // (`bypassing`), so that the lines before it are dispatched first: where
+    // it goes on with a YAML document, the next paragraph is read as the
+    // rest of that document.
+    std::vector<SliceInput> flush_open(std::optional<std::string_view> bypassing = std::nullopt);
     // The last slices, as flush_open gives them.
     std::vector<SliceInput> finish();
-    // Whether the next line stands inside a YAML scalar or flow collection
-    // that spans lines, or opens one: it is to come through push_line rather
-    // than bypass the slicer, which would end the scalar and drop the blank
-    // lines that are its value.
-    bool keeps_with_yaml_scalar(std::string_view next) const;
+    // Whether the next line is to come through push_line rather than bypass
+    // the slicer, which parts the paragraph around it: it stands inside a
+    // YAML scalar or flow collection that spans lines, or opens one; or it
+    // stands in a YAML document anywhere but before a node of it (it
+    // settles blank lines held before it, or `after`, the line after it, is
+    // blank or goes on with a value). Parted there, a value would lose the
+    // blank lines and trailing blanks that are its data.
+    bool keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> after) const;
 
 private:
     TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode,
@@ -90,7 +95,13 @@ private:
     // the next line: they may stand inside a value that goes on past them
     // (a plain scalar over lines), and where no separator slice stands for
     // them they would be lost.
-    bool yaml_value_may_hold_blank_lines() const;
+    bool yaml_value_may_hold_blank_lines() const { return yaml_reading_holds(paragraph_yaml_lines_); }
+    // Whether the slicer reads the values of a paragraph whose lines look
+    // so as a YAML document's: in paragraph mode, where no separator slice
+    // stands for a blank line, outside a diff hunk.
+    bool yaml_reading_holds(const YamlLineShape& paragraph_lines) const;
+    // The open paragraph's YAML reading with `line` added.
+    YamlLineShape yaml_lines_with(std::string_view line) const;
     // Whether the held blank lines, with `next` after them (none at the
     // end), stand inside a value of the paragraph's YAML document: the
     // reader reads other data without them.

@@ -118,6 +118,14 @@ std::optional<OpenedScalar> scalar_opened_by(std::string_view line) {
 
 bool is_quote(char c) { return c == '\'' || c == '"'; }
 
+// Whether the line holds a byte that opens a scalar over lines: a block
+// scalar's header, a quote or a flow collection. A byte test first, as the
+// parallel road asks it of every repeated line.
+bool may_open_scalar(std::string_view line) {
+    return std::ranges::any_of(
+        line, [](char c) { return c == '|' || c == '>' || c == '\'' || c == '"' || c == '[' || c == '{'; });
+}
+
 bool opens_flow_collection(char c) { return c == '[' || c == '{'; }
 
 // Past the anchor and the tag that may stand before a node ("&run", "!!str").
@@ -210,6 +218,7 @@ void YamlMultilineScalarSpan::step(std::string_view line) {
         return;
     }
     reset();
+    if (!may_open_scalar(line)) return;
     if (const std::optional<OpenedScalar> opened = scalar_opened_by(line)) {
         content_indent_ = opened->holder_column + 1;
         keeps_trailing_lines_ = opened->keeps_trailing_lines;
