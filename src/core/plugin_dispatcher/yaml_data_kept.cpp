@@ -12,9 +12,10 @@
 namespace zantibrel {
 
 bool keeps_yaml_data_of(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore) {
+    if (!has_yaml_document_lines(slice)) return true;
     std::string joined;
     const std::string_view compact = compact_text(tokens, joined);
-    if (compact == slice || !has_yaml_document_lines(slice)) return true;
+    if (compact == slice) return true;
     // A form of other tokens than texts is read by its own restore.
     if (!std::ranges::all_of(tokens, [](const Token& token) { return token.is_text(); })) return true;
     if (compact.find('$') == std::string_view::npos) return yaml_structure_kept(slice, compact);
