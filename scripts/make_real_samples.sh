@@ -2,7 +2,8 @@
 # Remakes tests/fixtures/real/: the output of real developer tools, run on this
 # machine on small scratch projects that this script writes. The tests read
 # only the committed files; this script is how they are remade when a tool's
-# output changes.
+# output changes. Its colour_twins step remakes tests/fixtures/colour_twins/
+# (beside OUTPUT_DIR): the same commands run with colour off and on.
 #
 #   bash scripts/make_real_samples.sh [OUTPUT_DIR]
 #   STEPS="hg_runs system_logs" bash scripts/make_real_samples.sh   # only those steps
@@ -66,15 +67,22 @@ record() {
     say "wrote $1/$2"
 }
 
-# capture TOOL FILE VERSION COMMAND...: runs the command in the current
-# directory and keeps its standard output and error, interleaved, as the sample.
-# A failing command is the point of most samples; only a timeout is reported.
-capture() {
-    local tool=$1 file=$2 version=$3
-    shift 3
+# run_into TOOL FILE COMMAND...: runs the command in the current directory and
+# keeps its standard output and error, interleaved, as the sample. A failing
+# command is the point of most samples; only a timeout is reported.
+run_into() {
+    local tool=$1 file=$2
+    shift 2
     mkdir -p "$OUT/$tool"
     timeout "$STEP_SECONDS" "$@" >"$OUT/$tool/$file" 2>&1 </dev/null
     [ $? -eq 124 ] && say "note: $tool/$file stopped after ${STEP_SECONDS}s"
+}
+
+# capture TOOL FILE VERSION COMMAND...: one sample and its README row.
+capture() {
+    local tool=$1 file=$2 version=$3
+    shift 3
+    run_into "$tool" "$file" "$@"
     record "$tool" "$file" "$version" "$*"
 }
 
@@ -444,16 +452,19 @@ EOF
     capture go test_json.txt "$version" go test -json ./...
 }
 
-pytest_run() {
-    local python=python3
-    command -v python3 >/dev/null || ensure python3 python3 || { skip "pytest" "python3 not available"; return; }
+# pytest_project DIR: the pricing project and its tests in DIR, made the current
+# directory; PYTHON is set to a python that has pytest, PYTEST_VERSION to both
+# versions. Fails where none can be had.
+pytest_project() {
+    PYTHON=python3
+    command -v python3 >/dev/null || ensure python3 python3 || return 1
     if ! python3 -c 'import pytest' 2>/dev/null; then
         say "installing pytest from PyPI into a scratch environment"
-        python3 -m venv "$WORK/pyenv" && "$WORK/pyenv/bin/pip" install -q pytest \
-            || { skip "pytest" "pytest could not be installed"; return; }
-        python=$WORK/pyenv/bin/python
+        python3 -m venv "$WORK/pyenv" && "$WORK/pyenv/bin/pip" install -q pytest || return 1
+        PYTHON=$WORK/pyenv/bin/python
     fi
-    fresh_dir "$WORK/pytest/pricing"
+    PYTEST_VERSION="$("$PYTHON" --version); pytest $("$PYTHON" -c 'import pytest; print(pytest.__version__)')"
+    fresh_dir "$1"
     cat >pricing.py <<'EOF'
 def net_price(gross, discount_percent):
     return round(gross * (1 - discount_percent / 100), 2)
@@ -503,8 +514,11 @@ def test_rates_have_vat(rates):
 def test_remote_rates():
     pass
 EOF
-    local version pytest_flags
-    version="$("$python" --version); pytest $("$python" -c 'import pytest; print(pytest.__version__)')"
+}
+
+pytest_run() {
+    pytest_project "$WORK/pytest/pricing" || { skip "pytest" "python3 with pytest not available"; return; }
+    local python=$PYTHON version=$PYTEST_VERSION pytest_flags
     pytest_flags="-p no:cacheprovider"
     capture pytest verbose.txt "$version" "$python" -m pytest -v $pytest_flags --junitxml=junit.xml
     cp junit.xml "$OUT/pytest/junit.xml"
@@ -767,9 +781,11 @@ git_scratch_repo() {
     git init -q -b main .
 }
 
-git_runs() {
-    ensure git git || { skip "git" "git not available"; return; }
-    git_scratch_repo "$WORK/git/notes" "2024-01-02T10:00:00Z"
+# git_notes_repo DIR: a repository of two branches whose last commits change the
+# same line, made the current directory, with uncommitted work: a changed file,
+# an untracked one and a file taken out of the index.
+git_notes_repo() {
+    git_scratch_repo "$1" "2024-01-02T10:00:00Z"
     printf 'timeout = 30\nretries = 3\nmode = safe\n' >settings.ini
     printf '# Notes\n\nFirst release.\n' >README.md
     git add . && git commit -q -m "Add settings and readme"
@@ -787,6 +803,11 @@ git_runs() {
     printf 'def retry(times, fail_fast=False):\n    for attempt in range(times):\n        if fail_fast and attempt:\n            raise RuntimeError("retry failed")\n        yield attempt\n' >retry.py
     printf 'scratch\n' >todo.txt
     git rm -q --cached README.md
+}
+
+git_runs() {
+    ensure git git || { skip "git" "git not available"; return; }
+    git_notes_repo "$WORK/git/notes"
     local version
     version=$(git --version)
     capture git status.txt "$version" git status
@@ -1871,12 +1892,237 @@ system_logs() {
     copy_log /var/log/apt/term.log apt_term.log
 }
 
+# Plain and coloured twins, beside the samples in ../colour_twins: each command
+# run once with colour off and once with it on, forced by a flag, or by a
+# pseudo-terminal for a tool that colours only there. A pair differs in its
+# colours alone: both runs start from the same state and run in one order (one
+# thread, one job), and what two runs print differently (durations, generated
+# ids, thread numbers) is set to fixed values in both files.
+TWINS=$(realpath -m "$OUT/../colour_twins")
+
+# fixed_run_values FILE...: each duration as 0.00s, a panicking thread's number
+# as 1, generated ids (UUIDs) numbered in the order they first stand in each file.
+fixed_run_values() {
+    perl -pi -e 's/(?<![\d.])\d+\.\d+s\b/0.00s/g;
+        s/\x27 \(\d+\) panicked/\x27 (1) panicked/g;
+        s/\b[0-9a-f]{8}(?:-[0-9a-f]{4}){3}-[0-9a-f]{12}\b/$id{$&} ||= sprintf("00000000-0000-4000-8000-%012d", ++$ids)/ge;
+        (%id, $ids) = () if eof' "$@"
+}
+
+# twin TOOL NAME VERSION PLAIN COLOUR: NAME.plain.txt and NAME.colour.txt, the
+# output of the two command lines (each run by bash in the current directory),
+# and their README rows. Where the coloured file is cut to the size limit, the
+# plain one is cut to the same lines.
+twin() {
+    local tool=$1 name=$2 version=$3 plain=$OUT/$1/$2.plain.txt colour=$OUT/$1/$2.colour.txt
+    run_into "$tool" "$name.plain.txt" bash -c "$4"
+    run_into "$tool" "$name.colour.txt" bash -c "$5"
+    fixed_run_values "$plain" "$colour"
+    record "$tool" "$name.colour.txt" "$version" "$5"
+    head -n "$(wc -l <"$colour")" "$plain" >"$plain.part"
+    mv "$plain.part" "$plain"
+    record "$tool" "$name.plain.txt" "$version" "$4"
+}
+
+# Plan, apply, a plan that changes a resource, and destroy, with three outputs
+# (one sensitive). Each twin has a directory of its own, so that both apply to
+# and destroy the same state; one resource depends on the other, so that each
+# walk takes them in one order.
+terraform_twins() {
+    command -v terraform >/dev/null || { skip "terraform twins" "terraform not installed"; return; }
+    export TF_CLI_CONFIG_FILE=/dev/null
+    local kind
+    for kind in plain colour; do
+        fresh_dir "$WORK/colour_twins/terraform/$kind"
+        cat >main.tf <<'EOF'
+resource "terraform_data" "bucket" {
+  input = "shop-logs"
+}
+
+resource "terraform_data" "queue" {
+  input      = "orders"
+  depends_on = [terraform_data.bucket]
+}
+
+output "region" {
+  value = "eu-west-1"
+}
+
+output "bucket" {
+  value = terraform_data.bucket.output
+}
+
+output "api_token" {
+  value     = "s3cr3t-token"
+  sensitive = true
+}
+EOF
+        terraform init -no-color >/dev/null 2>&1 || { skip "terraform twins" "terraform init failed"; return; }
+    done
+    cd .. || return
+    local version plain="terraform -chdir=plain" colour="terraform -chdir=colour" one="-parallelism=1"
+    version=$(terraform version | head -1)
+    twin terraform plan "$version" "$plain plan $one -no-color" "$colour plan $one"
+    twin terraform apply "$version" "$plain apply -auto-approve $one -no-color" "$colour apply -auto-approve $one"
+    sed -i 's/"orders"/"orders-v2"/' plain/main.tf colour/main.tf
+    twin terraform plan_change "$version" "$plain plan $one -no-color" "$colour plan $one"
+    twin terraform destroy "$version" "$plain destroy -auto-approve $one -no-color" "$colour destroy -auto-approve $one"
+}
+
+# Four tests pass, two fail and one is ignored; cargo's own lines are coloured
+# as well as the test runner's, which colours through terminfo (so TERM names one).
+cargo_twins() {
+    command -v cargo >/dev/null || { skip "cargo twins" "cargo not available"; return; }
+    export CARGO_NET_OFFLINE=true CARGO_TARGET_DIR=$WORK/rust/target RUST_BACKTRACE=0
+    rust_crate tally <<'EOF'
+fn average(values: &[i64]) -> i64 {
+    values.iter().sum::<i64>() / values.len() as i64
+}
+
+fn main() {
+    println!("{}", average(&[1, 2, 3]));
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn averages_three() {
+        assert_eq!(average(&[1, 2, 3]), 2);
+    }
+
+    #[test]
+    fn averages_one() {
+        assert_eq!(average(&[7]), 7);
+    }
+
+    #[test]
+    fn averages_negatives() {
+        assert_eq!(average(&[-2, -4]), -3);
+    }
+
+    #[test]
+    fn averages_zeros() {
+        assert_eq!(average(&[0, 0]), 0);
+    }
+
+    #[test]
+    fn rounds_half_up() {
+        assert_eq!(average(&[1, 2]), 2);
+    }
+
+    #[test]
+    fn empty_is_zero() {
+        assert_eq!(average(&[]), 0);
+    }
+
+    #[test]
+    #[ignore = "needs the large sample"]
+    fn averages_a_million() {
+        assert_eq!(average(&vec![1; 1_000_000]), 1);
+    }
+}
+EOF
+    # Built first, so that both runs print the tests and no compiling.
+    timeout "$STEP_SECONDS" cargo test --no-run -q >/dev/null 2>&1 || { skip "cargo twins" "the crate did not build"; return; }
+    local version
+    version="$(cargo --version); $(rustc --version)"
+    twin cargo test "$version" "cargo test --color never -- --color never --test-threads=1" \
+        "cargo test --color always -- --color always --test-threads=1"
+}
+
+# pytest cuts its summary lines to the terminal's width, counting the colours'
+# bytes where they are on: a wide one keeps them whole in both runs.
+pytest_twins() {
+    pytest_project "$WORK/colour_twins/pytest" || { skip "pytest twins" "python3 with pytest not available"; return; }
+    export COLUMNS=200
+    local run="$PYTHON -m pytest -p no:cacheprovider"
+    twin pytest verbose "$PYTEST_VERSION" "$run -v --color=no" "$run -v --color=yes"
+    twin pytest quiet "$PYTEST_VERSION" "$run -q --color=no" "$run -q --color=yes"
+}
+
+compiler_twins() {
+    ensure gcc gcc || { skip "gcc twins" "gcc not available"; return; }
+    fresh_dir "$WORK/colour_twins/c"
+    c_broken_source
+    twin gcc build_errors "$(gcc --version | head -1)" "gcc -Wall -Wextra -fdiagnostics-color=never -c stock.c" \
+        "gcc -Wall -Wextra -fdiagnostics-color=always -c stock.c"
+    ensure clang clang || { skip "clang twins" "clang not available"; return; }
+    twin clang build_errors "$(clang --version | head -1)" "clang -Wall -Wextra -fno-color-diagnostics -c stock.c" \
+        "clang -Wall -Wextra -fcolor-diagnostics -c stock.c"
+}
+
+git_twins() {
+    ensure git git || { skip "git twins" "git not available"; return; }
+    git_notes_repo "$WORK/colour_twins/git"
+    local version
+    version=$(git --version)
+    twin git diff "$version" "git diff --no-color" "git diff --color=always"
+    twin git log "$version" "git log -p --stat --no-color" "git log -p --stat --color=always"
+    twin git log_graph "$version" "git log --graph --oneline --decorate --all --no-color" \
+        "git log --graph --oneline --decorate --all --color=always"
+    twin git status "$version" "git -c color.status=never status" "git -c color.status=always status"
+}
+
+# Tools that colour only on a terminal: both runs go through a pseudo-terminal,
+# whose lines end in a carriage return and a line feed; the plain one turns
+# colour off.
+terminal_twins() {
+    ensure script bsdutils || { skip "terminal twins" "script not available"; return; }
+    export COLUMNS=200 LINES=24
+    fresh_dir "$WORK/colour_twins/terminal"
+    mkdir build docs
+    printf '#!/bin/sh\necho deploying\n' >deploy.sh
+    chmod +x deploy.sh
+    printf 'compiling parser.c\nerror: parser.c:7: expected ";"\nlinking app\nerror: undefined reference to "total"\nwarning: 1 file skipped\n' >build.log
+    ln -s build.log latest.log
+    touch -h -d "2024-01-02 10:00:00" build docs deploy.sh build.log latest.log
+    local in_terminal="script -qec"
+    twin ls long_listing "$(ls --version | head -1)" "$in_terminal 'ls -l --color=never' /dev/null" \
+        "$in_terminal 'ls -l --color=auto' /dev/null"
+    twin grep matches "$(grep --version | head -1)" "$in_terminal 'grep -n --color=never error build.log' /dev/null" \
+        "$in_terminal 'grep -n --color=auto error build.log' /dev/null"
+    pytest_project "$WORK/colour_twins/terminal_pytest" || { skip "pytest terminal twins" "python3 with pytest not available"; return; }
+    local run="$PYTHON -m pytest -p no:cacheprovider -v"
+    twin pytest terminal_verbose "$PYTEST_VERSION" "$in_terminal '$run --color=no' /dev/null" "$in_terminal '$run' /dev/null"
+}
+
+write_twins_readme() {
+    echo "# Plain and coloured twins"
+    echo
+    echo "Made by the \`colour_twins\` step of \`scripts/make_real_samples.sh\` ($(uname -sm)), last run on"
+    echo "$(date -u +%Y-%m-%d): each \`NAME.plain.txt\` and \`NAME.colour.txt\` is one command run twice, with"
+    echo "colour off and with it on (forced by a flag, or by a pseudo-terminal for a tool that colours only"
+    echo "there, whose lines end in a carriage return). Durations, generated ids and thread numbers are set to"
+    echo "fixed values in both files, so that the two differ in their escape sequences alone."
+    echo "\`tests/python/test_colour_twins.py\` and \`bench/colour_twins.py\` compare what comes back of each."
+    echo
+    echo "| sample | tool and version | command |"
+    echo "| --- | --- | --- |"
+    cat "$ROWS"
+    skipped_list
+}
+
+colour_twins() {
+    OUT=$TWINS ROWS=$WORK/twin-readme-rows SKIPPED=$WORK/twin-readme-skipped
+    mkdir -p "$OUT"
+    : >"$ROWS"
+    : >"$SKIPPED"
+    export TERM=xterm-256color
+    local part
+    for part in terraform_twins cargo_twins pytest_twins compiler_twins git_twins terminal_twins; do
+        ( "$part" )
+    done
+    write_twins_readme >"$OUT/README.md"
+}
+
 ALL_STEPS="c_make cmake_ninja ctest_run rust rust_frames go_tests pytest_run python_traceback node_runs java_runs
     git_runs git_docs_runs hg_runs svn_runs cvs_runs bzr_runs darcs_runs fossil_runs system_logs
     nginx_run postgres_run ansible_run terraform_runs valgrind_run clang_runs gcc_json_diagnostics sanitizer_runs
     gdb_backtrace make_parallel meson_build autoconf_configure php_runs ruby_exception perl_runs go_runs
     tsc_run python_linters pip_errors python_logging json_logs shellcheck_run yamllint_run xmllint_run
-    jq_run sqlite_run python_http_server"
+    jq_run sqlite_run python_http_server colour_twins"
 
 # The README's rows of samples that this run did not remake, so that a run of
 # some steps keeps the rows of the others.
@@ -1917,11 +2163,14 @@ write_readme() {  # ROWS_FILE
     for sample in "$OUT"/*/handwritten_*; do
         [ -f "$sample" ] && printf '| `%s` | written by hand | (none) |\n' "${sample#"$OUT"/}"
     done
-    if [ -s "$SKIPPED" ]; then
-        echo
-        echo "Skipped in the last run:"
-        cat "$SKIPPED"
-    fi
+    skipped_list
+}
+
+skipped_list() {
+    [ -s "$SKIPPED" ] || return 0
+    echo
+    echo "Skipped in the last run:"
+    cat "$SKIPPED"
 }
 
 main() {
@@ -1932,10 +2181,13 @@ main() {
     for step in ${STEPS:-$ALL_STEPS}; do
         ( "$step" )
     done
-    local all_rows=$WORK/readme-all-rows
-    { [ -n "${STEPS:-}" ] && kept_rows; cat "$ROWS"; } >"$all_rows"
-    write_readme "$all_rows" >"$OUT/README.md.new"
-    mv "$OUT/README.md.new" "$OUT/README.md"
+    # A run of steps that remade no sample here (colour_twins alone) leaves the README as it was.
+    if [ -z "${STEPS:-}" ] || [ -s "$ROWS" ] || [ -s "$SKIPPED" ]; then
+        local all_rows=$WORK/readme-all-rows
+        { [ -n "${STEPS:-}" ] && kept_rows; cat "$ROWS"; } >"$all_rows"
+        write_readme "$all_rows" >"$OUT/README.md.new"
+        mv "$OUT/README.md.new" "$OUT/README.md"
+    fi
     say "samples in $OUT"
 }
 

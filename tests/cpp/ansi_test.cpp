@@ -18,42 +18,48 @@ struct StripCase {
     std::string expected;
 };
 
-TEST(StripAnsiCodes, RemovesControlSequencesOnly) {
+TEST(StripAnsiCodes, RemovesEverySequenceATerminalConsumes) {
     const StripCase cases[] = {
         {"", ""},
+        // Control sequences, with any parameters and intermediates.
         {"{ESC}[31mred{ESC}[0m", "red"},
         {"{ESC}[1;32mOK", "OK"},
         {"{ESC}[38;5;208mX", "X"},
         {"a{ESC}[?25lb", "ab"},  // cursor hidden
-        // Charset selection, two-byte escapes and a lone escape are not
-        // control sequences.
-        {"{ESC}(B", "{ESC}(B"},
-        {"{ESC}M", "{ESC}M"},
+        {"{ESC}[2J{ESC}[1;1Htop{ESC}[K", "top"},
+        {"a{ESC}[4 qb", "ab"},  // the cursor's shape
+        // Character sets, as terminfo ends a colour and as a line-drawing set opens.
+        {"{ESC}[31mFAILED{ESC}(B{ESC}[m. 2 failed", "FAILED. 2 failed"},
+        {"{ESC})0{ESC}#8x{ESC}%Gy", "xy"},
+        // Escapes of one final byte: keypad modes, a saved cursor, an index.
+        {"{ESC}={ESC}>a{ESC}7b{ESC}8c{ESC}Md{ESC}ce", "abcde"},
+        {"a{ESC}Mb{ESC}-c{ESC}@e{ESC}Zf", "abef"},
+        {"{ESC}\\y", "y"},
+        // A lone escape, one before no final byte, and a sequence without its
+        // final byte stay.
         {"end{ESC}", "end{ESC}"},
-        // No final byte: the sequence is incomplete and stays.
+        {"a{ESC}\x01b{ESC}(", "a{ESC}\x01b{ESC}("},
         {"x{ESC}[12", "x{ESC}[12"},
         {"x{ESC}[1;\x01y", "x{ESC}[1;\x01y"},
         {"plain [31m text 42", "plain [31m text 42"},
         {"caf\xC3\xA9{ESC}[1m\xE2\x9C\x93{ESC}[0m\xE6\x97\xA5", "caf\xC3\xA9\xE2\x9C\x93\xE6\x97\xA5"},
+        {"caf{ESC}\xC3\xA9", "caf{ESC}\xC3\xA9"},
+        // The openers of a control string that nothing ends stay, escape and all.
+        {"{ESC}]x{ESC}Px{ESC}Xx{ESC}_x{ESC}^x", "{ESC}]x{ESC}Px{ESC}Xx{ESC}_x{ESC}^x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(strip_ansi_codes(esc(c.input)), esc(c.expected)) << c.input;
+        EXPECT_EQ(has_escape_sequence(esc(c.input)), c.input != c.expected) << c.input;
     }
 }
 
-TEST(StripEscapeSequences, AlsoRemovesTwoByteEscapes) {
-    const StripCase cases[] = {
-        {"{ESC}[1mbold{ESC}[0m", "bold"},
-        {"a{ESC}Mb{ESC}-c{ESC}@e{ESC}Zf", "abcef"},
-        // "[" "\" "^" and lower-case letters do not form a two-byte escape, nor
-        // do the openers of a control string that nothing ends.
-        {"{ESC}\\y{ESC}^z{ESC}m{ESC}]x{ESC}Px{ESC}Xx{ESC}_x", "{ESC}\\y{ESC}^z{ESC}m{ESC}]x{ESC}Px{ESC}Xx{ESC}_x"},
-        {"{ESC}(B", "{ESC}(B"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(strip_escape_sequences(esc(c.input)), esc(c.expected)) << c.input;
-        EXPECT_EQ(has_escape_sequence(esc(c.input)), c.input != c.expected) << c.input;
-    }
+TEST(ShownText, CopiesOnlyAText) {
+    std::string storage;
+    const std::string plain = "no escape here";
+    EXPECT_EQ(shown_text(plain, storage).data(), plain.data());
+    const std::string coloured = esc("{ESC}[1mbold{ESC}(B{ESC}[m");
+    EXPECT_EQ(shown_text(coloured, storage), "bold");
+    EXPECT_EQ(storage, "bold");
 }
 
 TEST(StripAnsiCodes, TakesAControlStringOffWholeOrLeavesItWhole) {
@@ -71,7 +77,6 @@ TEST(StripAnsiCodes, TakesAControlStringOffWholeOrLeavesItWhole) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(strip_ansi_codes(esc(c.input)), esc(c.expected)) << c.input;
-        EXPECT_EQ(strip_escape_sequences(esc(c.input)), esc(c.expected)) << c.input;
     }
 }
 
@@ -101,19 +106,17 @@ TEST(ControlStringLength, MeasuresAStringUpToItsEnd) {
 }
 
 // The sequences as patterns, the reference the byte scans must agree with.
-TEST(StripEscapeSequences, AgreesWithThePatternsOnRandomTexts) {
-    const Regex control_sequence(R"re(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b\n]*(?:\x07|\x1b\\)))re");
+TEST(StripAnsiCodes, AgreesWithThePatternOnRandomTexts) {
     const Regex escape_sequence(
-        R"re(\x1B(?:[@-OQ-WYZ\-]|\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b\n]*(?:\x07|\x1b\\)))re");
+        R"re(\x1B(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b\n]*(?:\x07|\x1b\\)|[ -/]+[0-~]|[0-OQ-WYZ\\`-~]))re");
     // Whole characters: the patterns read UTF-8.
     std::vector<std::string> alphabet;
-    for (const char c : std::string_view("\x1B\x1B[[0;?9 /!@AMPXZ-_^m~]\\x\x01\a\n")) alphabet.emplace_back(1, c);
+    for (const char c : std::string_view("\x1B\x1B[[0;?9 /!(#@AMPXZ-_^m~]\\x\x01\a\n")) alphabet.emplace_back(1, c);
     alphabet.emplace_back("\xC3\xA9");
     std::mt19937 random(3);
     for (int round = 0; round < 20000; ++round) {
         const std::string text = testing::random_text(random, alphabet, 16);
-        EXPECT_EQ(strip_ansi_codes(text), control_sequence.replace_all(text, "")) << text;
-        EXPECT_EQ(strip_escape_sequences(text), escape_sequence.replace_all(text, "")) << text;
+        EXPECT_EQ(strip_ansi_codes(text), escape_sequence.replace_all(text, "")) << text;
         EXPECT_EQ(has_escape_sequence(text), escape_sequence.is_match(text)) << text;
     }
 }
@@ -121,7 +124,7 @@ TEST(StripEscapeSequences, AgreesWithThePatternsOnRandomTexts) {
 // Asked at every end in turn, the prefixes read as stripping each one does,
 // a sequence cut by its prefix included.
 TEST(EscapeStrippedPrefixes, EachPrefixReadsAsItsOwnStripping) {
-    const std::string alphabet = "\x1B\x1B[[0;?9 /!@AMPXZ-_^m~]\\x\x01\a\n\xC3\xA9";
+    const std::string alphabet = "\x1B\x1B[[0;?9 /!(#@AMPXZ-_^m~]\\x\x01\a\n\xC3\xA9";
     std::mt19937 random(5);
     for (int round = 0; round < 5000; ++round) {
         std::string text(random() % 24, ' ');
@@ -129,11 +132,10 @@ TEST(EscapeStrippedPrefixes, EachPrefixReadsAsItsOwnStripping) {
         EscapeStrippedPrefixes prefixes(text);
         for (std::size_t end = 0; end <= text.size(); end += 1 + random() % 3) {
             const EscapeStrippedPrefixes::Prefix prefix = prefixes.prefix(end);
-            EXPECT_EQ(std::string(prefix.stripped) + std::string(prefix.cut),
-                      strip_escape_sequences(text.substr(0, end)))
+            EXPECT_EQ(std::string(prefix.stripped) + std::string(prefix.cut), strip_ansi_codes(text.substr(0, end)))
                 << text << " at " << end;
         }
-        EXPECT_EQ(prefixes.whole(), strip_escape_sequences(text)) << text;
+        EXPECT_EQ(prefixes.whole(), strip_ansi_codes(text)) << text;
     }
 }
 

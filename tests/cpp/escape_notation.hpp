@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,22 @@ inline std::string esc(std::string_view text) {
         out.push_back('\x1B');
     }
     out.append(text.substr(pos));
+    return out;
+}
+
+// The text with each line, an empty one too, coloured as tools colour
+// theirs: opened by a reset and bold (as terraform writes) and ended by
+// terminfo's reset (a character set back to ASCII, then the colours off).
+// A terminal shows it as the text itself.
+inline std::string coloured_lines(std::string_view text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out.append("\x1B[0m\x1B[1m").append(text.substr(start, end - start)).append("\x1B(B\x1B[m");
+        if (end < text.size()) out.push_back('\n');
+        start = end + 1;
+    }
     return out;
 }
 

@@ -21,7 +21,7 @@ TEST(GccLevelOpenings, EachKeywordIsReadAsStrippingItsOwnPrefixReadsIt) {
         for (std::size_t n = random() % 12; n > 0; --n) line += pieces[random() % std::size(pieces)];
         gcc_log::LevelOpenings openings(line);
         for (std::size_t at = line.find("error:"); at != std::string::npos; at = line.find("error:", at + 1)) {
-            const std::string before = strip_escape_sequences(line.substr(0, at));
+            const std::string before = strip_ansi_codes(line.substr(0, at));
             const bool expected = std::string_view(before).ends_with(": ") || trim_start_unicode_space(before).empty();
             EXPECT_EQ(openings.at(at), expected) << line << " at " << at;
         }

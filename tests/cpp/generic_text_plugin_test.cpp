@@ -38,7 +38,7 @@ TEST(GenericTextPlugin, TidiesWithAllFlagsOn) {
         {"x\n\xC2\xA0\xC2\xA0\n\xC2\xA0\ny", "x\n\xC2\xA0\xC2\xA0\ny"},
         {"{ESC}[1mbold{ESC}[0m\n", "bold\n"},
         // A control string comes off whole, or, where nothing ends it, stays.
-        {"a{ESC}-b{ESC}_c", "ab{ESC}_c"},
+        {"a{ESC}-b{ESC}_c", "a{ESC}_c"},
         {"{ESC}]x{ESC}\\y", "y"},
         {"done{ESC}[0m   \n\n\n", "done\n\n"},
         // The blank lines in a YAML block scalar may be its value: they stay

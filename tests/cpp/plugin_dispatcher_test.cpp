@@ -1,5 +1,7 @@
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 
+#include "base/utils/ansi.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -165,39 +167,42 @@ TEST(PluginDispatcher, ASliceInADiffHunkIsOfferedOnlyToDiffReaders) {
     }
 }
 
-TEST(PluginDispatcher, ASliceClaimedMoreSurelyWithoutItsColourCodesGoesToItsPluginWithoutThem) {
+// The slicer hands over each slice as a terminal shows it, with its text as
+// written beside it where the two differ.
+SliceInput shown_slice(std::string shown, std::string written) {
+    SliceInput slice = Rig::slice_of(std::move(shown));
+    slice.written_storage = MaybeOwnedText(std::move(written));
+    return slice;
+}
+
+TEST(PluginDispatcher, PluginsReadTheSliceAsShownAndOneNoneTakesComesBackAsWritten) {
+    const std::string written = "\x1b[1;31mBuild\x1b[m failed: x";
+    const std::string shown = "Build failed: x";
     struct Case {
-        std::string text;
-        float tool_confidence;  // what "tool" reports for text without escape sequences
+        std::string name;
+        Detection tool;
+        FakePlugin::Processor processor;  // none: the fake's own form
         std::vector<std::string> expected;
     };
-    const Case cases[] = {
-        {"\x1b[1;31mBuild\x1b[m failed: x", 0.8f, {"tool(Build failed: x)"}},
-        {"a\x1bMb failed: x", 0.8f, {"tool(ab failed: x)"}},
-        {"plain failed: x", 0.8f, {"tool(plain failed: x)"}},
-        // Not claimed more surely without the codes: the slice keeps them.
-        {"\x1b[1;31mBuild\x1b[m failed: x", 0.5f, {"painter(\x1b[1;31mBuild\x1b[m failed: x)"}},
-        {"a\x1bMb failed: x", 0.3f, {"general(a\x1bMb failed: x)"}},
-        // A lone escape that starts no sequence is no colour code.
-        {"\x1b failed: x", 0.8f, {"general(\x1b failed: x)"}},
+    const auto as_given = [](const FakePlugin& self, std::string_view text) {
+        return std::optional(self.output_of({Token::text(std::string(text))}));
     };
-    const auto colour_only = [](std::string_view text) {
-        return text.find("\x1b[") != std::string_view::npos ? Detection{true, 0.5f} : Detection{false, 0.0f};
+    const Case cases[] = {
+        {"a form of the text as shown", {true, 0.8f}, nullptr, {"tool(Build failed: x)"}},
+        {"the text as shown, given back", {true, 0.8f}, as_given, {shown}},
+        {"no plugin claims it", {false, 0.0f}, nullptr, {written}},
+        {"its plugin gives no output", {true, 0.8f}, kNoOutput, {written}},
     };
     for (const Case& c : cases) {
         Rig rig;
-        rig.add("general", {true, 0.3f}).detector = [](std::string_view) { return Detection{true, 0.3f}; };
-        rig.add("painter", {false, 0.0f}).detector = colour_only;
-        const float tool_confidence = c.tool_confidence;
-        rig.add("tool", {false, 0.0f}).detector = [tool_confidence](std::string_view text) {
-            return text.find('\x1b') == std::string_view::npos ? Detection{true, tool_confidence}
-                                                               : Detection{false, 0.0f};
+        FakePlugin& tool = rig.add("tool", c.tool);
+        tool.detector = [&](std::string_view text) {
+            EXPECT_EQ(text, shown) << c.name;
+            return c.tool;
         };
+        tool.processor = c.processor;
         StickySlot sticky;
-        const PluginOutput out = rig.dispatch(Rig::slice_of(c.text), sticky);
-        EXPECT_EQ(texts(out), c.expected) << c.text;
-        EXPECT_EQ(label(out), "full/plugin_match") << c.text;
-        EXPECT_EQ(sticky, c.expected.front().substr(0, c.expected.front().find('('))) << c.text;
+        EXPECT_EQ(texts(rig.dispatch(shown_slice(shown, written), sticky)), c.expected) << c.name;
     }
 }
 
@@ -366,7 +371,9 @@ TEST(PluginDispatcher, AFormOfAYamlDocumentIsUsedOnlyWhereItLoadsToTheSameData) 
         StickySlot sticky;
         const PluginOutput out = rig.dispatch(Rig::slice_of(c.text), sticky);
         EXPECT_EQ(out.plugin_name.has_value(), c.used) << c.text;
-        if (!c.used) EXPECT_EQ(texts(out), std::vector<std::string>{c.text}) << c.text;
+        if (!c.used) {
+            EXPECT_EQ(texts(out), std::vector<std::string>{c.text}) << c.text;
+        }
     }
 }
 
@@ -445,14 +452,14 @@ TEST(PluginDispatcher, TheRememberedPluginIsAskedOnceForEachTextOfTheSlice) {
         {{true, 0.6f}, "x: y", 1},                 // kept, no candidates asked
         {{true, 0.5f}, "x: y", 1},                 // below the bar, then a candidate
         {{false, 0.9f}, "x: y", 1},                // no longer claims the slice
-        {{true, 0.5f}, "\x1b[31mx: y\x1b[0m", 2},  // the text without its colour codes is another text
+        {{true, 0.5f}, "\x1b[31mx: y\x1b[0m", 1},  // read as shown only
     };
     for (const auto& c : cases) {
         Rig rig;
         FakePlugin& a = rig.add("a", c.remembered);
         FakePlugin& b = rig.add("b", {true, 0.3f});
         StickySlot sticky = "a";
-        rig.dispatch(Rig::slice_of(c.text), sticky);
+        rig.dispatch(shown_slice(strip_ansi_codes(c.text), c.text), sticky);
         const bool kept = c.remembered.matched && c.remembered.confidence > PluginDispatcher::STICKY_MIN_CONFIDENCE;
         EXPECT_EQ(a.detect_calls, c.expected_asked) << c.remembered.confidence << " " << c.text;
         EXPECT_EQ(b.detect_calls, kept ? 0 : c.expected_asked) << c.remembered.confidence << " " << c.text;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+
+#include "base/utils/ansi.hpp"
 
 namespace zantibrel {
 namespace {
@@ -25,12 +28,7 @@ std::string words_byte_by_byte(std::string_view text) {
             ++at;
         } else if (byte == '\x1b') {
             gap();
-            std::size_t end = at + 1;
-            if (end < text.size() && text[end] == '[') {
-                ++end;
-                while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7e)) ++end;
-            }
-            at = end + 1;
+            at += std::max<std::size_t>(escape_sequence_length(text, at), 1);
         } else {
             gap();
             at += byte == '\\' ? 2 : 1;

@@ -36,16 +36,16 @@ std::vector<DispatchedSlice> dispatch_sample(const std::string& name) {
 TEST(RealSampleDispatch, EachToolsPluginTakesItsOwnOutput) {
     struct Case {
         std::string sample;
-        std::string slice_start;  // how the slice's first line begins
+        std::string slice_start;  // how the slice's first line begins, as a terminal shows it
         std::string plugin;
     };
     const Case cases[] = {
         {"java/javac_errors.txt", "src/shop/Cart.java:18: error: ", "gcc_log"},
         {"java/short_stack_trace.txt", "Exception in thread \"main\" ", "java_stack"},
-        {"maven/color_build.txt", "\x1b[0m\x1b[0m[\x1b[1;34mINFO\x1b[m] Scanning for projects", "maven"},
+        {"maven/color_build.txt", "[INFO] Scanning for projects", "maven"},
         {"go/test_verbose.txt", "=== RUN   TestArea", "rust_go"},
         {"rust/test_failures.txt", "   Compiling ledger_tests", "rust_go"},
-        {"rust/build_errors_color.txt", "\x1b[1m\x1b[92m   Compiling", "rust_go"},
+        {"rust/build_errors_color.txt", "   Compiling", "rust_go"},
         {"rust/test_failures.txt", "running 4 tests", "rust_go"},
         {"node/test_failures_color.txt", "\u2716 unknown codes", "node_error"},
         {"pytest/junit.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><testsuites", "artifact_summary"},

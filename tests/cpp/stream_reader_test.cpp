@@ -2,6 +2,8 @@
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/input_source.hpp"
 #include "core/stream_reader/line_iter.hpp"
+#include "base/utils/ansi.hpp"
+#include "escape_notation.hpp"
 
 #include <string>
 #include <vector>
@@ -49,8 +51,8 @@ TEST(LineIteration, CarriageReturnAndLineFeedRulesOfBothRoads) {
         {"a\r\nb\r", {"a", "b"}, {"a|LF", "b"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sequential_lines(c.input), c.sequential) << testing::PrintToString(c.input);
-        EXPECT_EQ(chunk_lines(c.input), c.parallel) << testing::PrintToString(c.input);
+        EXPECT_EQ(sequential_lines(c.input), c.sequential) << ::testing::PrintToString(c.input);
+        EXPECT_EQ(chunk_lines(c.input), c.parallel) << ::testing::PrintToString(c.input);
     }
 }
 
@@ -110,12 +112,12 @@ TEST(LineIteration, TextCheckedBeforeGivesTheSameLinesBorrowed) {
         while (true) {
             const auto expected = each_line.next();
             const auto line = done_before.next();
-            ASSERT_EQ(line.has_value(), expected.has_value()) << testing::PrintToString(text);
+            ASSERT_EQ(line.has_value(), expected.has_value()) << ::testing::PrintToString(text);
             if (!line) break;
-            EXPECT_EQ(line->text(), expected->text()) << testing::PrintToString(text);
-            EXPECT_EQ(line->byte_offset, expected->byte_offset) << testing::PrintToString(text);
-            EXPECT_EQ(line->line_number, expected->line_number) << testing::PrintToString(text);
-            EXPECT_FALSE(line->content.is_owned()) << testing::PrintToString(text);
+            EXPECT_EQ(line->text(), expected->text()) << ::testing::PrintToString(text);
+            EXPECT_EQ(line->byte_offset, expected->byte_offset) << ::testing::PrintToString(text);
+            EXPECT_EQ(line->line_number, expected->line_number) << ::testing::PrintToString(text);
+            EXPECT_FALSE(line->content.is_owned()) << ::testing::PrintToString(text);
         }
     }
 }
@@ -217,6 +219,43 @@ TEST(SplitChunks, CutRules) {
         EXPECT_EQ(sizes, c.chunk_sizes) << c.name;
         EXPECT_EQ(join_chunks(chunks), c.text) << c.name;
     }
+}
+
+// A coloured text is cut at the lines its twin without colour is cut at:
+// sizes count what a terminal shows, and a line of a reset code alone is an
+// empty one.
+TEST(SplitChunks, AColouredTextIsCutWhereItsTwinWithoutColourIs) {
+    const std::string plain_texts[] = {
+        lines_of(8192, 256),
+        lines_of(1023, 256) + "key:\n  a\n\n  b\n\nnext\n" + lines_of(2000, 100),
+        lines_of(3000, 40) + lines_of(1000, 700),
+    };
+    for (const std::string& plain : plain_texts) {
+        const std::string coloured = testing::coloured_lines(plain);
+        const auto plain_chunks = split_chunks(InputSource::from_str(plain), 4);
+        const auto coloured_chunks = split_chunks(InputSource::from_str(coloured), 4);
+        ASSERT_EQ(coloured_chunks.size(), plain_chunks.size()) << plain.size();
+        for (std::size_t i = 0; i < plain_chunks.size(); ++i) {
+            EXPECT_EQ(coloured_chunks[i].first_line_number, plain_chunks[i].first_line_number) << i;
+            EXPECT_EQ(strip_ansi_codes(coloured_chunks[i].text()), plain_chunks[i].text()) << i;
+        }
+    }
+}
+
+// "ab", a colour, "cd", terminfo's reset, a line feed, "e", a lone escape
+// before a control byte, a window title, "f".
+TEST(ShownBytes, AreCountedPastEveryEscapeSequence) {
+    const std::string text = testing::esc("ab{ESC}[1mcd{ESC}(B{ESC}[m\ne{ESC}\x01{ESC}]0;t\af");
+    EXPECT_EQ(shown_size(text), 9u);
+    const struct {
+        std::size_t from;
+        std::size_t count;
+        std::size_t end;
+    } cases[] = {
+        {0, 0, 0},  {0, 2, 2},  {0, 3, 7},  {0, 4, 8}, {0, 5, 15},  {0, 6, 16},
+        {0, 7, 17}, {0, 8, 18}, {0, 9, 25}, {2, 1, 7}, {0, 99, 25}, {25, 3, 25},
+    };
+    for (const auto& c : cases) EXPECT_EQ(past_shown_bytes(text, c.from, c.count), c.end) << c.from << " " << c.count;
 }
 
 // A source known to be valid UTF-8 is cut exactly as one that is checked,

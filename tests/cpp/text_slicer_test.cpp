@@ -12,7 +12,9 @@
 #include "core/observability/monitor_samples.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
+#include "base/utils/ansi.hpp"
 #include "base/utils/regex.hpp"
+#include "escape_notation.hpp"
 #include "random_text.hpp"
 
 namespace zantibrel {
@@ -77,6 +79,55 @@ LineFeatures features_of(const SliceInput& s) {
 }
 
 std::shared_ptr<DictionaryManager> new_manager() { return std::make_shared<DictionaryManager>(); }
+
+// Lines coloured as tools colour them, each blank line a reset code alone,
+// are cut into the slices of their twin without colour, in every mode: each
+// slice holds the text as shown, and as written beside it.
+TEST(TextSlicer, AColouredTextIsSlicedAsItsTwinWithoutColourAndKeptAsWritten) {
+    const std::string texts[] = {
+        "Plan: 1 to add, 0 to change.\n\nChanges to Outputs:\n  + region = \"eu-west-1\"\n",
+        "Traceback (most recent call last):\n  File \"a.py\", line 1, in <module>\nValueError: x\n\n"
+        "During handling of the above exception, another exception occurred:\n\n"
+        "Traceback (most recent call last):\n  File \"a.py\", line 3, in <module>\nKeyError: y\n",
+        "k: |\n  a\n\n  b\nj: 1\n\n\nnext: x\n",
+        "diff --git a/x b/x\n--- a/x\n+++ b/x\n@@ -1,3 +1,3 @@\n a\n \n-b\n+c\n\nafter\n",
+        "CMake Warning at CMakeLists.txt:3 (message):\n  first\n\n  second\n\n\nplain\n  <div>x</div>\n",
+    };
+    const struct {
+        bool suppress_separators;
+        std::uint8_t mode;
+    } slicers[] = {{true, TextSlicer::kParagraphMode},
+                   {false, TextSlicer::kParagraphMode},
+                   {true, TextSlicer::kAutomaticMode},
+                   {true, TextSlicer::kLineMode}};
+    for (const std::string& plain : texts) {
+        const std::string coloured = testing::coloured_lines(plain);
+        for (const auto& settings : slicers) {
+            TextSlicer plain_slicer =
+                TextSlicer::with_dict_manager(settings.suppress_separators, settings.mode, nullptr);
+            TextSlicer coloured_slicer =
+                TextSlicer::with_dict_manager(settings.suppress_separators, settings.mode, nullptr);
+            const std::vector<SliceInput> expected = slice_all(plain_slicer, lines_of(plain));
+            const std::vector<SliceInput> got = slice_all(coloured_slicer, lines_of(coloured));
+            const std::string label = plain + " in mode " + std::to_string(settings.mode);
+            ASSERT_EQ(got.size(), expected.size()) << label;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].text(), expected[i].text()) << label << " slice " << i;
+                EXPECT_EQ(got[i].start_line, expected[i].start_line) << label << " slice " << i;
+                EXPECT_EQ(got[i].end_line, expected[i].end_line) << label << " slice " << i;
+                EXPECT_EQ(got[i].slice_type, expected[i].slice_type) << label << " slice " << i;
+                EXPECT_EQ(got[i].in_diff_hunk, expected[i].in_diff_hunk) << label << " slice " << i;
+                EXPECT_FALSE(expected[i].written_storage) << label << " slice " << i;
+                EXPECT_EQ(strip_ansi_codes(got[i].written_text()), got[i].text()) << label << " slice " << i;
+                // A slice of lines holds their colours as written; a separator, which stands
+                // for blank lines, holds none.
+                const std::string_view text = got[i].text();
+                const bool separator = !text.empty() && text.find_first_not_of('\n') == std::string_view::npos;
+                EXPECT_EQ(got[i].written_storage.has_value(), !separator) << label << " slice " << i;
+            }
+        }
+    }
+}
 
 TEST(TextSlicer, LineModeGivesOneBorrowedSlicePerLine) {
     const std::string text = "alpha\n\n  beta /x";

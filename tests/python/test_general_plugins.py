@@ -16,10 +16,10 @@ def test_error_line_path_becomes_a_placeholder_and_comes_back():
 
 
 def test_long_plain_text_is_tidied():
-    block = "".join(
-        f"plain line {i} with trailing blanks   \n\tindented \x1b[31mred\x1b[0m\n\n\n\n" for i in range(40)
-    )
-    assert len(block) >= 1000
+    # Paragraphs long enough to be asked of the plugins without a keyword.
+    paragraph = "".join(f"plain line {i} with trailing blanks   \n\tindented \x1b[31mred\x1b[0m\n" for i in range(40))
+    block = paragraph + "\n\n\n\n" + paragraph
+    assert len(paragraph) >= 1000
     tidied = json.loads(zantibrel.compress(block))["tokens"][0]["Text"]
     lines = tidied.split("\n")
     assert "\x1b" not in tidied

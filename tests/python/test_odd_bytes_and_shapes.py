@@ -7,6 +7,7 @@ import re
 import pytest
 
 import zantibrel
+from colour_twins import shown
 
 ERROR_LINE = re.compile(r"error|fail|fatal|panic|exception|refused", re.IGNORECASE)
 
@@ -102,7 +103,8 @@ CASES = {
 def test_every_error_word_of_the_input_comes_back(text):
     back = restored(text)
     for line in error_lines(text):
-        for word in words(line):
+        # The words a terminal shows: a window title is none of them.
+        for word in words(shown(line)):
             assert word in back, (word, line, back)
 
 

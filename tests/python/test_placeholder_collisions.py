@@ -78,10 +78,12 @@ def test_a_placeholder_followed_by_more_of_a_word_comes_back_as_it_was(word):
     assert f"note {word} here" in round_trip(text).splitlines()
 
 
-def test_a_placeholder_joined_by_cleaning_out_an_escape_sequence_comes_back_as_tidied():
-    # Tidying drops the escape sequence before the dictionary sees the line.
-    text = "note $P\x1b[0m1 here\n\n" + PATHS_SHARING_A_DIRECTORY
-    assert "note $P1 here" in round_trip(text).splitlines()
+def test_a_placeholder_joined_by_cleaning_out_an_escape_sequence_comes_back_as_shown():
+    # Every plugin reads the line as a terminal shows it, "$P1" joined (a
+    # bracket has the line asked of them), and the dictionary hands out no
+    # name the shown line holds.
+    text = "note $P\x1b[0m1 here [tidied]\n\n" + PATHS_SHARING_A_DIRECTORY
+    assert "note $P1 here [tidied]" in round_trip(text).splitlines()
 
 
 def filler(lines):

@@ -23,11 +23,12 @@ GENERAL_ONLY = "no tool plugin: the general ones"
 # row checks only that the errors stay readable.
 EXPECTED = {
     "ansible/playbook_failure.txt": ("ansible", "RECAP: localhost ok=3 changed=3"),
-    # Coloured output: the reset code on the blank lines keeps the plan and the apply
-    # under it in one paragraph.
-    "terraform/apply_failure.txt": ("terraform", "PLAN: +3 ~0 -0"),
-    "terraform/apply_replace.txt": ("terraform", "PLAN: +1 ~1 -1"),
-    "terraform/destroy.txt": ("terraform", "PLAN: +0 ~0 -3"),
+    # Coloured output, read as a terminal shows it: a line of a reset code alone is a
+    # blank line, so the plan and the apply come back paragraph by paragraph, as
+    # their plain twin does.
+    "terraform/apply_failure.txt": ("terraform", NOT_TAKEN),
+    "terraform/apply_replace.txt": ("terraform", NOT_TAKEN),
+    "terraform/destroy.txt": ("terraform", NOT_TAKEN),
     "c_make/build_errors.txt": ("gcc_log", "$GCC"),
     "c_make/build_errors_color.txt": ("gcc_log", "[SUMMARY]"),
     "cmake_ninja/build_errors.txt": ("gcc_log", "$NINJA"),

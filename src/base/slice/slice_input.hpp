@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utils/line_pieces.hpp"
+#include "base/utils/maybe_owned_text.hpp"
 
 namespace zantibrel {
 
@@ -68,10 +69,18 @@ struct SliceInput {
     bool cut_from_longer_paragraph = false;
     SliceType slice_type = SliceType::Paragraph;
 
+    // The text as a terminal shows it: every decision reads it, and every
+    // plugin compacts it.
     std::string_view text() const {
         if (const auto* view = std::get_if<std::string_view>(&text_storage)) return *view;
         return std::get<std::string>(text_storage);
     }
+
+    // The text as written, where a line of it holds escape sequences that a
+    // terminal consumes (colours, cursor moves, character sets, control
+    // strings): what a slice comes back as where no plugin compacts it.
+    std::optional<MaybeOwnedText> written_storage;
+    std::string_view written_text() const { return written_storage ? written_storage->text() : text(); }
 
     // The text with ASCII letters lower-cased, made on first use and shared by
     // every plugin that looks at this slice, so none makes its own copy.

@@ -8,19 +8,24 @@
 
 namespace zantibrel {
 
-// Removes the control sequences (ESC "[" parameters, intermediates, a final
-// byte) that carry colours, styles and cursor movement, and the control
-// strings (below), which a terminal shows nowhere: a window title, a
-// runner's time stamp. Other escapes stay.
+// What a terminal shows of the text: every escape sequence a terminal
+// consumes taken off (escape_sequence_length), other escape bytes left as
+// they stand. The one reading of a line as it is shown, for everything
+// that detects, parses, counts or claims.
 std::string strip_ansi_codes(std::string_view text);
-
-// Removes what strip_ansi_codes removes and the two-byte escapes (ESC
-// followed by one of "@".."Z", "-", except the openers of a control string):
-// what the text-tidying plugins clean from a slice.
-std::string strip_escape_sequences(std::string_view text);
 bool has_escape_sequence(std::string_view text);
+// strip_ansi_codes of the text, kept in `storage` where the text holds an
+// escape byte; the text itself where it holds none, uncopied.
+std::string_view shown_text(std::string_view text, std::string& storage);
+// The bytes a terminal shows of the text: its size less its escape
+// sequences'.
+std::size_t shown_size(std::string_view text);
+// Where the first `count` bytes a terminal shows of the text from `from` on
+// end, before any sequence after them; the text's end where it shows fewer.
+// Reads no further than it counts.
+std::size_t past_shown_bytes(std::string_view text, std::size_t from, std::size_t count);
 
-// strip_escape_sequences of each prefix of one text, asked in order of
+// strip_ansi_codes of each prefix of one text, asked in order of
 // growing length: the text is stripped once, so that asking at every word of
 // a long line costs what the line costs. A sequence that a prefix cuts is no
 // sequence of that prefix: its bytes stand in it as written.
@@ -52,8 +57,12 @@ private:
     std::size_t next_ = 0;           // the first sequence not ended before the last prefix's end
     std::size_t removed_bytes_ = 0;  // the bytes of the sequences before it
 };
-// The length of the sequence that the escape byte at `at` opens: a control
-// sequence, a control string or a two-byte escape; 0 where it opens none.
+// The length of the escape sequence that the escape byte at `at` opens: a
+// control sequence (escape, "[", parameters, intermediates, a final byte:
+// colours, erasing, cursor moves), a control string (control_string_length)
+// or an escape of intermediates and one final byte (a character set's
+// designation "ESC ( B", "ESC ) 0"; "ESC =", "ESC >", "ESC 7", "ESC 8");
+// 0 where it opens none.
 std::size_t escape_sequence_length(std::string_view text, std::size_t at);
 // The length of the control string that the escape byte at `at` opens, its
 // end included: an operating-system command (escape "]", such as a window

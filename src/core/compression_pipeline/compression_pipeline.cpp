@@ -16,6 +16,7 @@
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
+#include "base/utils/ansi.hpp"
 #include "base/utils/freed_growth.hpp"
 #include "base/utils/freed_pages.hpp"
 #include "base/utils/parallel_for_asking.hpp"
@@ -96,7 +97,9 @@ RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source,
     dispatcher_.decline(restore_needs_.declined);
     converter_.set_shortens_pipeline_tag(!restore_needs_.keeps_pipeline_tag);
     return run_on_at_most(kMostWorkersOfACall, [&] {
-        RoadResult road = config_->runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
+        // A coloured text takes the road its twin without colour takes.
+        RoadResult road =
+            config_->runs_sequentially(shown_size(source.text())) ? run_sequential(source) : run_parallel(source);
         return assemble(std::move(road), source, started, next_calls);
     });
 }

@@ -19,7 +19,7 @@ void LineDispatch::slice(const SliceInput& slice, const DispatchArguments& args,
     // restore as another name: the slice stays as written.
     const std::shared_ptr<DictionaryManager>& manager = args.context.dict_manager();
     if (manager && names_an_entry_run_on(outcome.output.tokens, *manager)) {
-        outcome = {PluginOutput::passthrough(slice.text()), ParseTier::Degraded, "name_run_on"};
+        outcome = {PluginOutput::passthrough(slice.written_text()), ParseTier::Degraded, "name_run_on"};
     }
     stats.record(outcome.output.plugin_name, parse_tier_name(outcome.tier), outcome.reason,
                  std::chrono::steady_clock::now() - started, 1, slice.slice_id);

@@ -11,7 +11,7 @@ namespace zantibrel {
 
 void record_slice_outcome(SliceOutcomes& outcomes, const SliceInput& slice, const DispatchOutcome& outcome) {
     if (!outcomes) return;
-    SliceOutcome record{std::string(slice.text()), std::nullopt};
+    SliceOutcome record{std::string(slice.written_text()), std::nullopt};
     if (outcome.tier == ParseTier::Full) {
         record.plugin_name.emplace(outcome.output.plugin_name.value_or(std::string_view()));
     }

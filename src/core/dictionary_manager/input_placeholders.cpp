@@ -82,12 +82,11 @@ void InputPlaceholders::collect_unsorted(std::string_view text) {
          dollar = text.find('$', dollar + 1)) {
         if (!escape_may_join(text, dollar)) continue;
         // No escape sequence spans a line feed: the line is cleaned alone,
-        // as tidying and the colour-stripping plugins would clean it.
+        // as the slicer shows it to every plugin.
         const std::size_t line_feed_before = text.rfind('\n', dollar);
         const std::size_t begin = line_feed_before == std::string_view::npos ? 0 : line_feed_before + 1;
         const std::size_t end = std::min(text.find('\n', dollar), text.size());
         const std::string_view line = text.substr(begin, end - begin);
-        collect_words(strip_escape_sequences(line));
         collect_words(strip_ansi_codes(line));
         dollar = end;
     }

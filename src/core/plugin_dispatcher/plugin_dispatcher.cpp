@@ -11,7 +11,6 @@
 #include "core/plugin_dispatcher/indentation_kept.hpp"
 #include "core/plugin_dispatcher/readable_trouble.hpp"
 #include "core/plugin_dispatcher/yaml_data_kept.hpp"
-#include "base/utils/ansi.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
@@ -45,15 +44,6 @@ bool may_take(const Plugin& plugin, const SliceInput& slice) {
     return !slice.in_diff_hunk || plugin.reads_diff_hunks();
 }
 
-// The slice as a model reads it once the terminal's colour and cursor codes
-// are gone, with the position and features of the slice itself.
-SliceInput without_escape_sequences(const SliceInput& slice) {
-    SliceInput cleaned = derive_slice(slice, {});
-    cleaned.text_storage = strip_escape_sequences(slice.text());
-    cleaned.slice_id = slice.slice_id;
-    return cleaned;
-}
-
 // Candidates above the threshold, highest confidence first; equal ones keep
 // registration order.
 void rank_candidates(std::vector<PluginCandidate>& candidates) {
@@ -64,10 +54,6 @@ void rank_candidates(std::vector<PluginCandidate>& candidates) {
     });
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const PluginCandidate& a, const PluginCandidate& b) { return a.confidence > b.confidence; });
-}
-
-bool ranks_above(const std::vector<PluginCandidate>& ranked, const std::vector<PluginCandidate>& others) {
-    return !ranked.empty() && (others.empty() || ranked.front().confidence > others.front().confidence);
 }
 
 // Each plugin's detect reads the slice, mostly by byte scans that ask
@@ -93,8 +79,10 @@ std::string with_placeholders_expanded(std::string_view text, const DictionaryMa
     return out.append(text.substr(copied));
 }
 
+// Plugins read and compact the slice as a terminal shows it; a slice that
+// none takes comes back as written, its colours whole.
 DispatchOutcome passthrough_outcome(const SliceInput& slice, ParseTier tier, std::string_view reason) {
-    return {PluginOutput::passthrough(slice.text()), tier, reason};
+    return {PluginOutput::passthrough(slice.written_text()), tier, reason};
 }
 
 }  // namespace
@@ -139,18 +127,6 @@ DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, cons
     std::vector<PluginCandidate> candidates = collect_plugin_candidates(slice, sticky_detection);
     slice.release_lower_text();
     rank_candidates(candidates);
-    // Colour codes can hide a tool's own lines from its plugin: when the
-    // slice without them is claimed more surely, that text is what the
-    // plugin compacts; otherwise the slice keeps its codes.
-    if (has_escape_sequence(text)) {
-        const SliceInput cleaned = without_escape_sequences(slice);
-        std::vector<PluginCandidate> cleaned_candidates = collect_plugin_candidates(cleaned);
-        cleaned.release_lower_text();
-        rank_candidates(cleaned_candidates);
-        if (ranks_above(cleaned_candidates, candidates)) {
-            if (auto outcome = run_candidates(cleaned, cleaned_candidates, args, sticky)) return std::move(*outcome);
-        }
-    }
     if (candidates.empty()) {
         return passthrough_outcome(slice, ParseTier::Passthrough, "no_plugin_candidate");
     }

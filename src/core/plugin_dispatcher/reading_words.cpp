@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/wide_byte_steps.hpp"
 
@@ -19,15 +20,10 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 
-// Where the escape sequence at `at` ends: a CSI sequence ends with its final
-// byte, any other with the byte after the escape.
-std::size_t after_escape_sequence(std::string_view text, std::size_t at) {
-    std::size_t end = at + 1;
-    if (end < text.size() && text[end] == '[') {
-        ++end;
-        while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7e)) ++end;
-    }
-    return end + 1;
+// Where the escape at `at` stops being read: past its sequence, or past the
+// escape byte alone where it opens none.
+std::size_t after_escape(std::string_view text, std::size_t at) {
+    return at + std::max<std::size_t>(escape_sequence_length(text, at), 1);
 }
 
 // Where a quoted text's escape ("\n", "\t", "\"") that starts at `at` ends.
@@ -195,7 +191,7 @@ std::string reading_words(std::string_view text) {
         }
         append_gap(words, written);
         if (byte == kEscape) {
-            at = after_escape_sequence(text, at);
+            at = after_escape(text, at);
         } else {
             at = byte == '\\' ? after_quoted_escape(text, at) : at + 1;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/utils/ansi.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/parallel_for_asking.hpp"
 
@@ -21,10 +22,11 @@ bool is_continuation_line(std::string_view line) {
 bool is_empty_line(std::string_view line) { return line.empty() || line == "\r"; }
 
 // Where the chunk starting at `start` ends, for a target size and the limit of
-// twice the target.
+// twice the target. Sizes and lines are read as a terminal shows them, so a
+// coloured text is cut where its twin without colour is.
 std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t target, std::size_t limit) {
     const std::size_t size = text.size();
-    const std::size_t aim = start + target;
+    const std::size_t aim = past_shown_bytes(text, start, target);
     if (aim >= size) return size;
 
     std::size_t first_cut = aim;
@@ -34,10 +36,11 @@ std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t
         first_cut = line_feed + 1;
     }
     if (first_cut >= size) return size;
-    if (start + limit <= first_cut) return first_cut;
+    const std::size_t bound = past_shown_bytes(text, start, limit);
+    if (bound <= first_cut) return first_cut;
 
-    const std::size_t bound = std::min(size, start + limit);
     std::size_t cut = first_cut;
+    std::string shown_storage;
     // Where the run of empty lines before `cut` began: empty lines between
     // continuation lines are the indented text's own (a YAML scalar's line
     // feeds), those after its last line are not.
@@ -45,7 +48,7 @@ std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t
     while (true) {
         const std::size_t line_feed = text.find('\n', cut);
         const std::size_t line_end = line_feed == npos ? size : line_feed;
-        const std::string_view line = text.substr(cut, line_end - cut);
+        const std::string_view line = shown_text(text.substr(cut, line_end - cut), shown_storage);
         if (is_empty_line(line)) {
             empty_run = std::min(empty_run, cut);
         } else if (!is_continuation_line(line)) {
@@ -67,7 +70,7 @@ std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t work
     std::vector<InputChunk> chunks;
     if (text.empty()) return chunks;
 
-    const std::size_t target = std::clamp(text.size() / std::max<std::size_t>(workers, 1),
+    const std::size_t target = std::clamp(shown_size(text) / std::max<std::size_t>(workers, 1),
                                           std::clamp<std::size_t>(min_target, 1, kMaxChunkTarget), kMaxChunkTarget);
     const std::size_t limit = 2 * target;
     std::vector<std::pair<std::size_t, std::size_t>> pieces;

@@ -13,6 +13,7 @@
 #include "core/observability/operation_monitor.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
+#include "base/utils/ansi.hpp"
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/yaml/yaml_data.hpp"
@@ -49,12 +50,6 @@ SliceInput line_slice(const InputLine& line, std::uint64_t slice_id, SliceType s
     return slice;
 }
 
-// Borrowed text stays borrowed; an owned line is copied.
-std::variant<std::string_view, std::string> text_of(const InputLine& line) {
-    if (line.content.is_owned()) return std::string(line.text());
-    return line.text();
-}
-
 bool reaches_paragraph_limits(std::uint64_t line_count, std::uint64_t byte_count) {
     return line_count >= TextSlicer::kParagraphMaxLines || byte_count >= TextSlicer::kParagraphMaxBytes;
 }
@@ -82,8 +77,9 @@ TextSlicer TextSlicer::with_framework_rules(bool suppress_separator_slices, std:
     return TextSlicer(suppress_separator_slices, slicer_mode, std::move(dict_manager), framework_rules);
 }
 
-std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
+std::vector<SliceInput> TextSlicer::push_line(const InputLine& written) {
     std::vector<SliceInput> slices;
+    const ShownLine line(written);
     line_in_hunk_ = hunks_.step(line.text());
     if (slicer_mode_ == kLineMode) {
         slices.push_back(standalone_slice(line, SliceType::Line));
@@ -104,14 +100,13 @@ std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
     return push_paragraph_mode_line(line);
 }
 
-std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& line) {
+std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const ShownLine& line) {
     std::vector<SliceInput> slices;
     const std::string_view text = line.text();
     const bool blank = is_blank(text);
     const bool breaks = blank && breaks_paragraph(text);
     if (breaks && holds_blank_line()) {
-        held_blank_lines_.push_back(
-            {MaybeOwnedText(std::string(text)), line.byte_offset, line.line_number, line.source});
+        held_blank_lines_.push_back(HeldLine::of(line));
         return slices;
     }
     // A blank line that ends the paragraph tells the held one no block goes on.
@@ -121,7 +116,7 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
     return slices;
 }
 
-void TextSlicer::take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices) {
+void TextSlicer::take_paragraph_mode_line(const ShownLine& line, bool breaks, std::vector<SliceInput>& slices) {
     if (!breaks) close_at_limits(slices);
     const bool was_open = paragraph_open();
     std::optional<SliceInput> slice = push_paragraph_line(line, breaks);
@@ -130,9 +125,9 @@ void TextSlicer::take_paragraph_mode_line(const InputLine& line, bool breaks, st
         slices.push_back(std::move(*slice));  // closed at a limit
     } else if (was_open) {
         slices.push_back(std::move(*slice));
-        if (!suppress_separator_slices_) slices.push_back(separator_slice(line, 2));
+        if (!suppress_separator_slices_) slices.push_back(separator_slice(line.written(), 2));
     } else if (!suppress_separator_slices_) {
-        slices.push_back(separator_slice(line, 1));  // the blank line's own slice is dropped
+        slices.push_back(separator_slice(line.written(), 1));  // the blank line's own slice is dropped
     }
 }
 
@@ -154,7 +149,7 @@ bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> ne
     // value too. Only then is the reader asked.
     const bool goes_on_with_a_value = next && goes_on_with_a_yaml_value(*next);
     const bool holds_blanks =
-        std::ranges::any_of(held_blank_lines_, [](const InputLine& held) { return !held.text().empty(); });
+        std::ranges::any_of(held_blank_lines_, [](const HeldLine& held) { return !held.view().text().empty(); });
     if (!goes_on_with_a_value && !holds_blanks) return false;
     // The reader reads the value from a node that holds it: the last line
     // that opens a node less deep than `next` (or at the margin).
@@ -173,7 +168,7 @@ bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> ne
     }
     std::string without_blank_lines(paragraph.substr(from));
     std::string with_blank_lines = without_blank_lines;
-    for (const InputLine& held : held_blank_lines_) with_blank_lines.append("\n").append(held.text());
+    for (const HeldLine& held : held_blank_lines_) with_blank_lines.append("\n").append(held.view().text());
     if (next) {
         without_blank_lines.append("\n").append(*next);
         with_blank_lines.append("\n").append(*next);
@@ -208,7 +203,7 @@ void TextSlicer::settle_held_blank_lines(std::optional<std::string_view> next, s
     const HeldBlankLines fate = held_blank_lines_fate(next);
     if (fate != HeldBlankLines::Dropped) {
         const bool breaks = fate == HeldBlankLines::Breaking;
-        for (const InputLine& held : held_blank_lines_) take_paragraph_mode_line(held, breaks, slices);
+        for (const HeldLine& held : held_blank_lines_) take_paragraph_mode_line(held.view(), breaks, slices);
         if (fate == HeldBlankLines::Joined && !next) end_with_empty_line_kept();
     }
     held_blank_lines_.clear();
@@ -220,7 +215,7 @@ bool TextSlicer::breaks_paragraph(std::string_view blank_text) const {
     return !xml_document_.open() && !(paragraph_open() && line_in_hunk_ && blank_text.starts_with(' '));
 }
 
-std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line, bool breaks) {
+std::optional<SliceInput> TextSlicer::push_paragraph_line(const ShownLine& line, bool breaks) {
     // Read twice for every line: the coarse clock keeps the reads cheap.
     const auto started = CoarseSteadyClock::now();
     const auto sample = [&](std::string_view name) {
@@ -229,9 +224,10 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
             name, static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     };
     const std::string_view text = line.text();
+    const InputLine& written = line.written();
     if (breaks) {
         if (paragraph_open()) {
-            auto slice = flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
+            auto slice = flush_paragraph(written.line_number > 0 ? written.line_number - 1 : 0, source_name(written));
             sample("slice_paragraph_flush_empty_time");
             return slice;
         }
@@ -247,28 +243,27 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
         sample("slice_paragraph_flush_time");
         return slice;
     }
-    if (!paragraph_open()) {
-        paragraph_first_line_ = line.line_number;
-        paragraph_start_offset_ = line.byte_offset;
+    const bool opens = !paragraph_open();
+    if (opens) {
+        paragraph_first_line_ = written.line_number;
+        paragraph_start_offset_ = written.byte_offset;
         xml_document_.start(text);
     } else {
-        paragraph_buffer_ += '\n';
-        paragraph_line_ends_.push_back(paragraph_buffer_.size());
         paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, 1);
         xml_document_.add(text);
     }
-    paragraph_buffer_ += text;
+    append_paragraph_text(line, !opens);
     paragraph_block_.add(text);
     paragraph_yaml_lines_.add(text);
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
-    paragraph_last_line_ = line.line_number;
+    paragraph_last_line_ = written.line_number;
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, text.size());
     // The paragraph closes at a line of text (the line break laid after a
     // slice is added only where its text does not already end with one),
     // once the next line tells whether it goes on.
     if (!is_blank(text) && reaches_paragraph_limits(paragraph_line_count_, paragraph_byte_count_)) {
-        limits_reached_ = ParagraphEnd{line.line_number, source_name(line)};
+        limits_reached_ = ParagraphEnd{written.line_number, source_name(written)};
         sample("slice_paragraph_flush_time");
         return std::nullopt;
     }
@@ -276,11 +271,24 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
     return std::nullopt;
 }
 
+void TextSlicer::append_paragraph_text(const ShownLine& line, bool after_line_feed) {
+    // Until a line shows other than it is written, the text as written is the text as shown.
+    if (line.shown_where_other() && !paragraph_written_) paragraph_written_ = paragraph_buffer_;
+    if (after_line_feed) {
+        paragraph_buffer_ += '\n';
+        paragraph_line_ends_.push_back(paragraph_buffer_.size());
+        if (paragraph_written_) *paragraph_written_ += '\n';
+    }
+    paragraph_buffer_ += line.text();
+    if (paragraph_written_) *paragraph_written_ += line.written().text();
+}
+
 std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source) {
     if (!paragraph_open()) return std::nullopt;
     SliceInput slice;
     slice.slice_id = take_slice_id();
     slice.text_storage = std::move(paragraph_buffer_);
+    if (paragraph_written_) slice.written_storage = MaybeOwnedText(std::move(*paragraph_written_));
     slice.set_line_piece_ends(take_paragraph_line_ends(slice.text().size()));
     reset_paragraph_buffer();
     slice.start_line = paragraph_first_line_.value_or(end_line);
@@ -306,10 +314,11 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
 // A line long enough to close its paragraph by itself is the paragraph: a
 // borrowed line is not copied, as a line of a hundred megabytes would be
 // held twice while it is compacted.
-SliceInput TextSlicer::line_paragraph(const InputLine& line) {
-    SliceInput slice = line_slice(line, take_slice_id(), SliceType::Paragraph);
+SliceInput TextSlicer::line_paragraph(const ShownLine& line) {
+    SliceInput slice = line_slice(line.written(), take_slice_id(), SliceType::Paragraph);
     slice.cut_from_longer_paragraph = goes_on_from_cut_;
-    slice.text_storage = text_of(line);
+    slice.text_storage = line.slice_text();
+    slice.written_storage = line.slice_written_text();
     slice.set_line_piece_ends({line.text().size()});
     slice.in_diff_hunk = line_in_hunk_;
     note_features(slice);
@@ -332,6 +341,7 @@ void TextSlicer::note_features(SliceInput& slice) {
 void TextSlicer::end_with_empty_line_kept() {
     if (!paragraph_open() || !paragraph_buffer_.ends_with('\n')) return;
     paragraph_buffer_ += '\n';
+    if (paragraph_written_) *paragraph_written_ += '\n';
     paragraph_line_ends_.push_back(paragraph_buffer_.size());
     paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, 1);
 }
@@ -350,12 +360,14 @@ std::vector<std::size_t> TextSlicer::take_paragraph_line_ends(std::size_t text_s
 
 void TextSlicer::reset_paragraph_buffer() {
     xml_document_.reset();
+    paragraph_written_.reset();
     paragraph_buffer_ = std::string();
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }
 
 std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> bypassing) {
-    const YamlLineShape with_bypassing = bypassing ? yaml_lines_with(*bypassing) : YamlLineShape();
+    std::string shown;
+    const YamlLineShape with_bypassing = bypassing ? yaml_lines_with(shown_text(*bypassing, shown)) : YamlLineShape();
     std::vector<SliceInput> slices;
     settle_held_blank_lines(std::nullopt, slices);
     // The slicer does not see the line that bypasses it: any block scalar
@@ -382,8 +394,14 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
 
 std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
 
-bool TextSlicer::keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> after) const {
+bool TextSlicer::keeps_with_yaml_document(std::string_view written_next,
+                                          std::optional<std::string_view> written_after) const {
     if (slicer_mode_ != kParagraphMode) return false;
+    std::string next_shown;
+    std::string after_shown;
+    const std::string_view next = shown_text(written_next, next_shown);
+    const std::optional<std::string_view> after =
+        written_after ? std::optional(shown_text(*written_after, after_shown)) : std::nullopt;
     if (yaml_block_.goes_on_with(next)) return true;
     YamlMultilineScalarSpan after_next = yaml_block_;
     after_next.step(next);
@@ -404,9 +422,10 @@ YamlLineShape TextSlicer::yaml_lines_with(std::string_view line) const {
     return with_line;
 }
 
-SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_type) {
-    SliceInput slice = line_slice(line, take_slice_id(), slice_type);
-    slice.text_storage = text_of(line);
+SliceInput TextSlicer::standalone_slice(const ShownLine& line, SliceType slice_type) {
+    SliceInput slice = line_slice(line.written(), take_slice_id(), slice_type);
+    slice.text_storage = line.slice_text();
+    slice.written_storage = line.slice_written_text();
     note_features(slice);
     slice.in_diff_hunk = line_in_hunk_;
     return slice;
@@ -418,13 +437,13 @@ SliceInput TextSlicer::separator_slice(const InputLine& line, std::size_t count)
     return slice;
 }
 
-std::optional<SliceInput> TextSlicer::detect_block(const InputLine& line) {
+std::optional<SliceInput> TextSlicer::detect_block(const ShownLine& line) {
     const auto type = detect_block_type(line.text(), framework_rules_);
     if (!type) return std::nullopt;
     return standalone_slice(line, *type);
 }
 
-std::optional<SliceInput> TextSlicer::slice_indented_line(const InputLine& line) {
+std::optional<SliceInput> TextSlicer::slice_indented_line(const ShownLine& line) {
     if (!is_indented_code_line(line.text())) return std::nullopt;
     return standalone_slice(line, SliceType::CodeBlock);
 }

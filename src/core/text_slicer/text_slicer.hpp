@@ -12,6 +12,7 @@
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/blank_spanning_block.hpp"
 #include "core/text_slicer/diff_hunk_tracker.hpp"
+#include "core/text_slicer/shown_line.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/xml_document_span.hpp"
 #include "core/text_slicer/yaml_multiline_scalar_span.hpp"
@@ -26,6 +27,9 @@ class DictionaryManager;
 // the dispatcher. Modes: 0 one slice per line; 1 paragraphs separated by
 // blank lines; 2 (any other value) paragraphs, with markup, template,
 // rule-file, diff and indented lines taken out as slices of their own.
+// Every line is read as a terminal shows it (ShownLine): a coloured line is
+// sliced as its twin without colour, and each slice holds the text as shown
+// beside the text as written (SliceInput::written_text).
 //
 // Use: push_line for every line in input order, dispatching the returned
 // slices before the next line; finish once at the end. Each returned slice
@@ -75,9 +79,9 @@ private:
     TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode,
                std::shared_ptr<DictionaryManager> dict_manager, const FrameworkRules* framework_rules);
 
-    std::vector<SliceInput> push_paragraph_mode_line(const InputLine& line);
+    std::vector<SliceInput> push_paragraph_mode_line(const ShownLine& line);
     // Adds the line's slices, in dispatch order, to `slices`.
-    void take_paragraph_mode_line(const InputLine& line, bool breaks, std::vector<SliceInput>& slices);
+    void take_paragraph_mode_line(const ShownLine& line, bool breaks, std::vector<SliceInput>& slices);
     // Whether a blank line that would end the paragraph waits instead for the
     // next line, which tells what becomes of it: it stands in an open YAML
     // block scalar (block_scalar_holds_blank_lines), also one that a cut at
@@ -121,13 +125,16 @@ private:
     // Settles the held blank lines (none: nothing to do), adding their slices to `slices`.
     void settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices);
     // `breaks`: whether the line ends the open paragraph (breaks_paragraph).
-    std::optional<SliceInput> push_paragraph_line(const InputLine& line, bool breaks);
+    std::optional<SliceInput> push_paragraph_line(const ShownLine& line, bool breaks);
+    // Adds the line's text to the open paragraph's, after a line feed
+    // between it and the paragraph's last line where `after_line_feed`.
+    void append_paragraph_text(const ShownLine& line, bool after_line_feed);
     // Whether a blank line ends the open paragraph (or stands alone): one
     // outside an open XML document that is no blank context line of the
     // paragraph's hunk.
     bool breaks_paragraph(std::string_view blank_text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
-    SliceInput line_paragraph(const InputLine& line);
+    SliceInput line_paragraph(const ShownLine& line);
     // Before a line that goes on with a paragraph past its limits: closes
     // the paragraph as a piece of a longer one, as is the next (adding its
     // slice to `slices`). A paragraph that a blank line or the end closes
@@ -135,10 +142,10 @@ private:
     void close_at_limits(std::vector<SliceInput>& slices);
     // Notes what the slice's text holds (paths, compile commands, ...).
     void note_features(SliceInput& slice);
-    SliceInput standalone_slice(const InputLine& line, SliceType slice_type);
+    SliceInput standalone_slice(const ShownLine& line, SliceType slice_type);
     SliceInput separator_slice(const InputLine& line, std::size_t count);
-    std::optional<SliceInput> detect_block(const InputLine& line);
-    std::optional<SliceInput> slice_indented_line(const InputLine& line);
+    std::optional<SliceInput> detect_block(const ShownLine& line);
+    std::optional<SliceInput> slice_indented_line(const ShownLine& line);
 
     // The open paragraph's cut (line_piece_ends of its text of `text_size`
     // bytes), from the line feeds laid between its lines; the slicer's list
@@ -156,7 +163,10 @@ private:
     std::uint64_t take_slice_id() { return next_slice_id_++; }
     void reset_paragraph_buffer();
 
+    // The open paragraph's text as shown, and as written where a line of it
+    // shows other than it is written.
     std::string paragraph_buffer_;
+    std::optional<std::string> paragraph_written_;
     // Where each piece of the open paragraph's text that a line feed ends
     // ends, after that line feed.
     std::vector<std::size_t> paragraph_line_ends_;
@@ -183,7 +193,7 @@ private:
     // them tells whether they belong to a block scalar's value or stand
     // inside a block that goes on past them (held_blank_lines_fate); owned
     // copies.
-    std::vector<InputLine> held_blank_lines_;
+    std::vector<HeldLine> held_blank_lines_;
     std::shared_ptr<DictionaryManager> dict_manager_;
     // Whether the line being pushed, and any line of the open paragraph,
     // stands inside a diff hunk; a blank context line of a hunk stays in

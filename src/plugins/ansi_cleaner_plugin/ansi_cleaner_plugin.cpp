@@ -46,7 +46,7 @@ std::string stripped_message(std::size_t stripped_bytes) {
 }  // namespace
 
 std::string clean_ansi_text(std::string_view text) {
-    std::string out = resolve_lines(strip_escape_sequences(text));
+    std::string out = resolve_lines(strip_ansi_codes(text));
     if (!is_blank(text) && is_blank(out)) {
         out = stripped_message(text.size() > out.size() ? text.size() - out.size() : 0);
     }
@@ -66,6 +66,6 @@ std::optional<PluginOutput> AnsiCleanerDescription::compress(const SliceInput& s
     return text_output(name(), clean_ansi_text(slice.text()));
 }
 
-std::string AnsiCleanerDescription::normalize(std::string_view text) { return strip_escape_sequences(text); }
+std::string AnsiCleanerDescription::normalize(std::string_view text) { return strip_ansi_codes(text); }
 
 }  // namespace zantibrel

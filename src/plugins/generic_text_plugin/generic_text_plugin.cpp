@@ -34,7 +34,7 @@ void append_line_content(std::string& out, std::string_view line, bool tabs_to_s
 }  // namespace
 
 std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
-    const std::string cleaned = strip_escape_sequences(text);
+    const std::string cleaned = strip_ansi_codes(text);
     std::string out;
     out.reserve(cleaned.size());
     std::size_t blank_run = 0;

@@ -189,7 +189,7 @@ public:
         std::string stripped;
         std::string_view clean = raw_;
         if (raw_.find('\x1B') != std::string_view::npos) {
-            stripped = strip_escape_sequences(raw_);
+            stripped = strip_ansi_codes(raw_);
             clean = stripped;
         }
         if (const auto command = prompt_command(clean)) {

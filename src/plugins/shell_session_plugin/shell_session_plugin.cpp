@@ -65,7 +65,7 @@ bool opens_with_plain_prompt(std::string_view line) {
 // "-->" is no prompt.
 bool opens_with_prompt(std::string_view line) {
     if (!has_escape_sequence(line)) return opens_with_plain_prompt(line);
-    return opens_with_plain_prompt(strip_escape_sequences(line));
+    return opens_with_plain_prompt(strip_ansi_codes(line));
 }
 
 }  // namespace

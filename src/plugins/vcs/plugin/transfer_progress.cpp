@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
@@ -220,7 +221,7 @@ std::string compact_transfer_progress(const VcsLosslessSettings& settings, std::
                                       StateChangeSummary summarize_state_change) {
     std::string without_colours;
     if (text.find('\x1b') != std::string_view::npos) {
-        without_colours = vcs_ansi_colour_pattern().replace_all(text, "");
+        without_colours = strip_ansi_codes(text);
         text = without_colours;
     }
     TransferProgressPass pass(settings, context, normalize_columns, summarize_state_change, text);

@@ -78,9 +78,4 @@ const Regex& vcs_column_gap_pattern() {
     return regex;
 }
 
-const Regex& vcs_ansi_colour_pattern() {
-    static const Regex regex("\\x1b\\[[0-9;]*m");
-    return regex;
-}
-
 }  // namespace zantibrel

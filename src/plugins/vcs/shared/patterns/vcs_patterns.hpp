@@ -41,7 +41,5 @@ const Regex& vcs_text_size_field_pattern();
 const Regex& vcs_byte_count_pattern();
 // Two or more blanks or tabs: the gap between table columns.
 const Regex& vcs_column_gap_pattern();
-// A terminal colour sequence.
-const Regex& vcs_ansi_colour_pattern();
 
 }  // namespace zantibrel
