@@ -302,8 +302,8 @@ TEST(InfraToolPlugin, CompressKeepsTheShorterOfSliceAndCompactedText) {
     const Case cases[] = {
         {"head\nnoise\nnoise\nnoise\n", "head\nsum", "head\nsum"},
         // The error line the compactor dropped comes back, and the longer
-        // result gives way to the slice as it came, escapes included.
-        {"\x1b[31mok\x1b[0m\nerror: x\n", "ok\nsummary line", "\x1b[31mok\x1b[0m\nerror: x\n"},
+        // result gives way to the slice as a terminal shows it.
+        {"\x1b[31mok\x1b[0m\nerror: x\n", "ok\nsummary line", "ok\nerror: x\n"},
         {"", "", ""},
     };
     for (const auto& c : cases) {

@@ -111,7 +111,8 @@ TEST(NoiseFilterPlugin, CompressSummarisesBinaryBytesAndRewritesNoiseLines) {
          "at " + binary_summary("\x04") + " compile \x7F object " + binary_summary("\x05") + " x\n"},
         {"\0 error: x \0"s, nul + " error: x " + nul + "\n"},
         {"\0"s + std::string(64, 'y') + "\0"s, nul + std::string(64, 'y') + nul + "\n"},
-        {"\x1B]0;title\a$ make\n", "\x1B]0;title\a$ make\n"},
+        // A window title is no text the terminal shows.
+        {"\x1B]0;title\a$ make\n", "$ make\n"},
         {"10%\r50%\r100%\nnext\n", "100%\nnext\n"},
         {"fatal: bad object\rprogress 50%\n", "fatal: bad object\nprogress 50%\n"},
         {"10%\r error: lost \r20%\rdone\n", "error: lost\ndone\n"},

@@ -273,5 +273,35 @@ TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
     EXPECT_EQ(logs_read, 9U);
 }
 
+// git's real runs with colour forced and without, under their echoed
+// command and without one: every road reads the coloured run as a terminal
+// shows it, so it gives what it gives the plain run.
+TEST(VcsAiRoadsRealOutput, ARunInColourTakesEveryRoadAsItsPlainTwin) {
+    static const VcsCommandSource source =
+        vcs_command_source_of(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools");
+    const VcsPlugin plugin(default_vcs_overridable_settings(), source);
+    const std::filesystem::path twins = std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "colour_twins" / "git";
+    const std::pair<std::string, std::string> runs[] = {
+        {"diff", "git diff"}, {"log", "git log -p --stat"}, {"log_graph", "git log --graph"}, {"status", "git status"}};
+    for (const auto& [name, command] : runs) {
+        const std::string plain = testing::read_file(twins / (name + ".plain.txt"));
+        const std::string coloured = testing::read_file(twins / (name + ".colour.txt"));
+        ASSERT_NE(plain, coloured) << name;
+        for (const std::string& echoed : {std::string(), command + "\n"}) {
+            for (std::uint8_t family = 0; family <= 4; ++family) {
+                const ScopedVcsThreadSwitches switches(true, family);
+                testing::PluginHarness plain_harness;
+                testing::PluginHarness coloured_harness;
+                const std::string plain_restore = expand(plain_harness.manager->build_dictionary(),
+                                                         testing::only_text(plain_harness.run(plugin, echoed + plain)));
+                const std::string coloured_restore =
+                    expand(coloured_harness.manager->build_dictionary(),
+                           testing::only_text(coloured_harness.run(plugin, echoed + coloured)));
+                EXPECT_EQ(coloured_restore, plain_restore) << name << " family " << int{family} << " " << echoed;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

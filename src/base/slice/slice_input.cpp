@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/utils/ansi.hpp"
 #include "base/utils/ascii.hpp"
 
 namespace zantibrel {
@@ -42,6 +43,36 @@ constexpr std::array<std::string_view, 24> kSliceTypeNames = {
 std::string_view SliceInput::lower_text() const {
     if (!lower_text_) lower_text_ = ascii_lower(text());
     return *lower_text_;
+}
+
+bool SliceInput::reads_as_shown() const {
+    if (!reads_as_shown_) reads_as_shown_ = written_storage.has_value() || !has_escape_sequence(text());
+    return *reads_as_shown_;
+}
+
+SliceInput SliceInput::as_shown() const {
+    SliceInput shown = with_text(strip_ansi_codes(text()));
+    shown.written_storage = MaybeOwnedText(std::string(text()));
+    return shown;
+}
+
+SliceInput SliceInput::with_text(std::variant<std::string_view, std::string> text) const {
+    SliceInput slice;
+    slice.text_storage = std::move(text);
+    slice.slice_id = slice_id;
+    slice.byte_offset = byte_offset;
+    slice.start_line = start_line;
+    slice.end_line = end_line;
+    slice.source = source;
+    slice.has_path = has_path;
+    slice.has_compiler_flags = has_compiler_flags;
+    slice.has_compile_command = has_compile_command;
+    slice.has_stack_frame = has_stack_frame;
+    slice.has_log_header = has_log_header;
+    slice.in_diff_hunk = in_diff_hunk;
+    slice.cut_from_longer_paragraph = cut_from_longer_paragraph;
+    slice.slice_type = slice_type;
+    return slice;
 }
 
 LinePieceView SliceInput::line_pieces() const {

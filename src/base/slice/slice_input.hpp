@@ -81,6 +81,14 @@ struct SliceInput {
     // strings): what a slice comes back as where no plugin compacts it.
     std::optional<MaybeOwnedText> written_storage;
     std::string_view written_text() const { return written_storage ? written_storage->text() : text(); }
+    // Whether the text reads as a terminal shows it: the slicer made it so
+    // (the text as written kept beside it), or it holds no escape sequence a
+    // terminal consumes. Asked once.
+    bool reads_as_shown() const;
+    // The slice as a terminal shows it, its text as written beside it.
+    SliceInput as_shown() const;
+    // A slice of the same place, kind and features holding another text.
+    SliceInput with_text(std::variant<std::string_view, std::string> text) const;
 
     // The text with ASCII letters lower-cased, made on first use and shared by
     // every plugin that looks at this slice, so none makes its own copy.
@@ -99,6 +107,7 @@ struct SliceInput {
     void set_line_piece_ends(std::vector<std::size_t> ends) { line_piece_ends_ = std::move(ends); }
 
 private:
+    mutable std::optional<bool> reads_as_shown_;
     mutable std::optional<std::string> lower_text_;
     mutable std::optional<std::vector<std::size_t>> line_piece_ends_;
 };

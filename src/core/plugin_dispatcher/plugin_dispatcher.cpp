@@ -20,21 +20,8 @@ namespace {
 // The slice a delegate sees for one text part: the part's text with the
 // position and features of the slice it came from.
 SliceInput derive_slice(const SliceInput& parent, std::string_view text) {
-    SliceInput part;
-    part.text_storage = text;
+    SliceInput part = parent.with_text(text);
     part.slice_id = 0;
-    part.byte_offset = parent.byte_offset;
-    part.start_line = parent.start_line;
-    part.end_line = parent.end_line;
-    part.source = parent.source;
-    part.has_path = parent.has_path;
-    part.has_compiler_flags = parent.has_compiler_flags;
-    part.has_compile_command = parent.has_compile_command;
-    part.has_stack_frame = parent.has_stack_frame;
-    part.has_log_header = parent.has_log_header;
-    part.in_diff_hunk = parent.in_diff_hunk;
-    part.cut_from_longer_paragraph = parent.cut_from_longer_paragraph;
-    part.slice_type = parent.slice_type;
     return part;
 }
 
@@ -116,6 +103,9 @@ PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchA
 
 DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, const DispatchArguments& args,
                                                    StickySlot& sticky) const {
+    // Every decision reads the slice as a terminal shows it; one the slicer
+    // did not make is read so here.
+    if (!slice.reads_as_shown()) return dispatch_outcome(slice.as_shown(), args, sticky);
     std::optional<KnownDetection> sticky_detection;
     if (auto output = run_sticky_plugin(slice, args, sticky, sticky_detection)) {
         return {std::move(*output), ParseTier::Full, "sticky_plugin"};

@@ -57,13 +57,15 @@ std::string_view AnsiCleanerDescription::name() const { return config ? std::str
 
 std::uint8_t AnsiCleanerDescription::priority() const { return config ? config->priority : PRIORITY; }
 
+// The escape sequences are this plugin's work, so it alone reads a slice as
+// written rather than as a terminal shows it.
 Detection AnsiCleanerDescription::detect(const SliceInput& slice) {
-    return {has_escape_sequence(slice.text()), kConfidence};
+    return {has_escape_sequence(slice.written_text()), kConfidence};
 }
 
 std::optional<PluginOutput> AnsiCleanerDescription::compress(const SliceInput& slice,
                                                              const PluginContext& /*context*/) const {
-    return text_output(name(), clean_ansi_text(slice.text()));
+    return text_output(name(), clean_ansi_text(slice.written_text()));
 }
 
 std::string AnsiCleanerDescription::normalize(std::string_view text) { return strip_ansi_codes(text); }

@@ -13,8 +13,8 @@
 
 namespace zantibrel {
 
-// Removes terminal escape sequences and resolves carriage-return overwrites
-// line by line; when nothing readable is left it reports how many bytes it
+// Removes terminal escape sequences from a slice as written and resolves
+// carriage-return overwrites line by line; when nothing readable is left it reports how many bytes it
 // stripped. Its confidence sits exactly on the dispatcher's admission
 // threshold, which admits only what lies above it.
 struct AnsiCleanerDescription {

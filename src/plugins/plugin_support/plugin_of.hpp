@@ -86,7 +86,9 @@ public:
             return PRIORITY;
         }
     }
-    Detection detect(const SliceInput& slice) const override { return description_.detect(slice); }
+    Detection detect(const SliceInput& slice) const override {
+        return read_as_shown(slice, [&](const SliceInput& shown) { return description_.detect(shown); });
+    }
     DetectLiterals detect_literals() const override {
         if constexpr (requires(const Description& s) { s.detect_literals(); }) {
             return description_.detect_literals();
@@ -103,19 +105,23 @@ public:
     }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                          Arena& arena) const override {
-        if constexpr (requires(const Description& s) { s.compress(slice, context, scratch, arena); }) {
-            return description_.compress(slice, context, scratch, arena);
-        } else {
-            return description_.compress(slice, context);
-        }
+        return read_as_shown(slice, [&](const SliceInput& shown) {
+            if constexpr (requires(const Description& s) { s.compress(shown, context, scratch, arena); }) {
+                return description_.compress(shown, context, scratch, arena);
+            } else {
+                return description_.compress(shown, context);
+            }
+        });
     }
     std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                         Arena& arena, TimestampConverter& converter) const override {
-        if constexpr (requires(const Description& s) { s.process(slice, context, scratch, arena, converter); }) {
-            return description_.process(slice, context, scratch, arena, converter);
-        } else {
-            return compress(slice, context, scratch, arena);
-        }
+        return read_as_shown(slice, [&](const SliceInput& shown) {
+            if constexpr (requires(const Description& s) { s.process(shown, context, scratch, arena, converter); }) {
+                return description_.process(shown, context, scratch, arena, converter);
+            } else {
+                return compress(shown, context, scratch, arena);
+            }
+        });
     }
     RestoreDescription restore_description() const override {
         if constexpr (requires { typename Description::Restore; }) {
@@ -181,6 +187,15 @@ public:
     }
 
 private:
+    // Every plugin reads a slice as a terminal shows it, whoever hands it
+    // over: a slice the slicer made reads so already, any other is read
+    // without the escape sequences a terminal consumes.
+    template <class Read>
+    static auto read_as_shown(const SliceInput& slice, Read&& read) {
+        if (slice.reads_as_shown()) return read(slice);
+        return read(slice.as_shown());
+    }
+
     Description description_;
 };
 
