@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/yaml/yaml_lines.hpp"
+#include "base/yaml/yaml_tree.hpp"
 
 namespace zantibrel {
 namespace {
@@ -40,6 +41,16 @@ TEST(YamlData, TheReaderJudgesWhetherAnotherFormKeepsTheData) {
         // Every document of a stream counts.
         {"a: [1]\n---\nb: [2]", "a: [1]\n---\nb: [3]", YamlJudgement::other_data, YamlJudgement::other_data},
         {"a: [1]\n---\nb: [2]", "a: [1]\nb: [2]", YamlJudgement::other_data, YamlJudgement::other_data},
+        // A scalar document of a stream that holds a collection is data too.
+        {"--- a\n\n  b\n---\nk: [1]", "--- a\n  b\n---\nk: [1]", YamlJudgement::other_data, YamlJudgement::other_data},
+        {"--- a\n\n  b\n", "--- a\n  b\n", YamlJudgement::no_data, YamlJudgement::no_data},
+        // An alias is the node it names; anchors and their names are no data.
+        {"a: &x {k: 1}\nb: *x", "a: &y {k: 1}\nb: *y", YamlJudgement::same_data, YamlJudgement::same_data},
+        {"a: &x {k: 1}\nb: *x", "a: {k: 1}\nb: {k: 1}", YamlJudgement::same_data, YamlJudgement::same_data},
+        {"a: &x {k: 1}\nb: *x", "a: {k: 1}\nb: {k: 2}", YamlJudgement::other_data, YamlJudgement::other_data},
+        // A complex key, a tag on the root.
+        {"? [a, b]\n: c\n", "? [a, b]\n: d\n", YamlJudgement::other_data, YamlJudgement::other_data},
+        {"!!map\nk: a\n\n  b", "!!map\nk: a\n  b", YamlJudgement::other_data, YamlJudgement::other_data},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(judge_yaml_data(c.text, c.changed, YamlDataSought::any), c.any) << c.text;
@@ -50,6 +61,22 @@ TEST(YamlData, TheReaderJudgesWhetherAnotherFormKeepsTheData) {
 TEST(YamlData, AnAliasThatNestsAValueInItselfEndsTheComparison) {
     const std::string text = "a: &x [1, *x]\nb: [2]";
     EXPECT_NE(judge_yaml_data(text, text + "\n", YamlDataSought::any), YamlJudgement::same_data);
+}
+
+// The documents are built from the reader's events, within budgets of
+// events and nesting: a text whose nodes a reader that builds its own
+// multiplies without end (a complex key holding flow collections, under 50
+// bytes) is read at once.
+TEST(YamlData, TheReadingKeepsWithinItsBudgets) {
+    const std::string text = "d:\n  ?\n  : [\n [\n ],{\n  \"\":\n  i},\n [],\n\n   p\n]\n";
+    const std::optional<YamlTree> tree = read_yaml_tree(text);
+    ASSERT_NE(tree, std::nullopt);
+    EXPECT_LT(tree->nodes.size(), text.size());
+    EXPECT_EQ(judge_yaml_data(text, text + " ", YamlDataSought::any), YamlJudgement::same_data);
+    std::string deep = "k: " + std::string(kMaxYamlNesting + 1, '[') + std::string(kMaxYamlNesting + 1, ']');
+    EXPECT_EQ(read_yaml_tree(deep), std::nullopt);
+    deep = "k: " + std::string(kMaxYamlNesting - 1, '[') + std::string(kMaxYamlNesting - 1, ']');
+    EXPECT_NE(read_yaml_tree(deep), std::nullopt);
 }
 
 TEST(YamlLines, LinesLookLikeAYamlDocumentByTheirShape) {

@@ -7,19 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
-
-#include "base/utils/stop_asking_stream.hpp"
 #include "base/yaml/yaml_lines.hpp"
+#include "base/yaml/yaml_tree.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-// Readers of nested data stop at this depth.
-constexpr std::size_t kMaxNesting = 128;
-
-using Documents = std::vector<YAML::Node>;
 
 // YAML allows no control character but tab, line feed and carriage return
 // (nor DEL and the C1 controls but NEL): a text holding one, such as a
@@ -42,9 +35,9 @@ bool holds_character_yaml_refuses(std::string_view text) {
 // What the reader reads in a text, read as lines that a line feed ends (a
 // block scalar at the end reads its last line break): its documents, none
 // where the text is no YAML stream, or the reader's refusal (also past the
-// budget). The reader asks no stop check of its own: the stream asks it.
+// budget).
 struct Reading {
-    std::optional<Documents> documents;
+    std::optional<YamlTree> tree;
     bool refused = false;
 };
 
@@ -57,40 +50,36 @@ Reading read_documents(std::string_view text) {
         ended.append(text).push_back('\n');
         text = ended;
     }
-    try {
-        StopAskingStream stream(text);
-        return {YAML::LoadAll(stream)};
-    } catch (const YAML::Exception&) {
-        return {std::nullopt, true};
-    }
+    std::optional<YamlTree> tree = read_yaml_tree(text);
+    if (!tree) return {std::nullopt, true};
+    return {std::move(tree)};
 }
 
-bool is_collection_stream(const Documents& documents) {
-    return !documents.empty() && (documents.front().IsMap() || documents.front().IsSequence());
+using Kind = YamlTree::Kind;
+
+bool is_collection(const YamlTree::Node& node) { return node.kind == Kind::sequence || node.kind == Kind::mapping; }
+
+// A stream holds data where a document of it is a collection: a text of
+// lone scalars (lines of text) holds none.
+bool holds_collection(const YamlTree& tree) {
+    return std::ranges::any_of(tree.documents, [&](std::size_t root) { return is_collection(tree.nodes[root]); });
 }
 
 // Whether a reading holds more than lines of "word: text" or "- text" give,
 // which logs print as often as documents do: a collection inside another, or
 // a scalar written quoted, as a block or with a tag, or holding a line feed.
-// Looks at `budget` nodes at most, and answers yes past them.
-bool holds_structure(const YAML::Node& collection, std::size_t& budget) {
-    const auto structured = [&](const YAML::Node& node) {
+// Looks at a budget of nodes, and answers yes past it.
+bool holds_structure(const YamlTree& tree) {
+    std::size_t budget = 20000;
+    const auto structured = [&](std::size_t member) {
         if (budget == 0) return true;
         --budget;
-        return !node.IsScalar() ? !node.IsNull() : node.Tag() != "?" || node.Scalar().find('\n') != std::string::npos;
+        const YamlTree::Node& node = tree.nodes[member];
+        if (node.kind != Kind::scalar) return node.kind != Kind::null;
+        return node.tag != "?" || node.scalar.find('\n') != std::string::npos;
     };
-    for (auto member = collection.begin(); member != collection.end(); ++member) {
-        if (collection.IsSequence() ? structured(*member) : structured(member->first) || structured(member->second)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool holds_structure(const Documents& documents) {
-    std::size_t budget = 20000;
-    return std::ranges::any_of(documents, [&](const YAML::Node& document) {
-        return !document.IsScalar() && !document.IsNull() && holds_structure(document, budget);
+    return std::ranges::any_of(tree.documents, [&](std::size_t root) {
+        return is_collection(tree.nodes[root]) && std::ranges::any_of(tree.nodes[root].members, structured);
     });
 }
 
@@ -99,37 +88,25 @@ bool holds_structure(const Documents& documents) {
 // times end the comparison (as a difference) rather than the call.
 class DataComparison {
 public:
-    explicit DataComparison(std::size_t budget) : budget_(budget) {}
+    DataComparison(const YamlTree& a, const YamlTree& b, std::size_t budget) : a_(a), b_(b), budget_(budget) {}
 
-    bool same(const YAML::Node& a, const YAML::Node& b, std::size_t depth = 0) {
-        if (depth > kMaxNesting || budget_ == 0) return false;
+    bool same(std::size_t in_a, std::size_t in_b, std::size_t depth = 0) {
+        if (depth > kMaxYamlNesting || budget_ == 0) return false;
         --budget_;
-        if (a.Type() != b.Type() || a.Tag() != b.Tag()) return false;
-        if (a.IsScalar()) return a.Scalar() == b.Scalar();
-        if (a.IsSequence()) return same_sequences(a, b, depth);
-        if (a.IsMap()) return same_mappings(a, b, depth);
+        const YamlTree::Node& a = a_.nodes[in_a];
+        const YamlTree::Node& b = b_.nodes[in_b];
+        if (a.kind != b.kind || a.tag != b.tag || a.scalar != b.scalar || a.members.size() != b.members.size()) {
+            return false;
+        }
+        for (std::size_t at = 0; at < a.members.size(); ++at) {
+            if (!same(a.members[at], b.members[at], depth + 1)) return false;
+        }
         return true;
     }
 
 private:
-    bool same_sequences(const YAML::Node& a, const YAML::Node& b, std::size_t depth) {
-        if (a.size() != b.size()) return false;
-        for (auto in_a = a.begin(), in_b = b.begin(); in_a != a.end(); ++in_a, ++in_b) {
-            if (!same(*in_a, *in_b, depth + 1)) return false;
-        }
-        return true;
-    }
-
-    bool same_mappings(const YAML::Node& a, const YAML::Node& b, std::size_t depth) {
-        if (a.size() != b.size()) return false;
-        for (auto in_a = a.begin(), in_b = b.begin(); in_a != a.end(); ++in_a, ++in_b) {
-            if (!same(in_a->first, in_b->first, depth + 1) || !same(in_a->second, in_b->second, depth + 1)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
+    const YamlTree& a_;
+    const YamlTree& b_;
     std::size_t budget_;
 };
 
@@ -138,19 +115,21 @@ private:
 YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, YamlDataSought sought) {
     const Reading read = read_documents(text);
     if (read.refused) return YamlJudgement::unreadable;
-    if (!read.documents || !is_collection_stream(*read.documents) ||
-        (sought == YamlDataSought::structured && !holds_structure(*read.documents))) {
+    if (!read.tree || !holds_collection(*read.tree) ||
+        (sought == YamlDataSought::structured && !holds_structure(*read.tree))) {
         return YamlJudgement::no_data;
     }
     if (text == changed) return YamlJudgement::same_data;
     const Reading read_back = read_documents(changed);
-    if (!read_back.documents || read_back.documents->size() != read.documents->size()) {
+    if (!read_back.tree || read_back.tree->documents.size() != read.tree->documents.size()) {
         return YamlJudgement::other_data;
     }
     // Every node stands for at least a byte of the text, but for aliases.
-    DataComparison comparison(2 * text.size() + 64);
-    for (std::size_t at = 0; at < read.documents->size(); ++at) {
-        if (!comparison.same((*read.documents)[at], (*read_back.documents)[at])) return YamlJudgement::other_data;
+    DataComparison comparison(*read.tree, *read_back.tree, 2 * text.size() + 64);
+    for (std::size_t at = 0; at < read.tree->documents.size(); ++at) {
+        if (!comparison.same(read.tree->documents[at], read_back.tree->documents[at])) {
+            return YamlJudgement::other_data;
+        }
     }
     return YamlJudgement::same_data;
 }

@@ -11,17 +11,17 @@ inline constexpr std::size_t kMaxYamlJudgedBytes = 256 * 1024;
 
 // What the reader makes of a text given back in another form.
 enum class YamlJudgement {
-    // The text loads as YAML data (a stream whose first document is a
+    // The text loads as YAML data (a stream holding a document that is a
     // mapping or a sequence), and the other form loads to the same.
     same_data,
     // The text loads as YAML data; the other form loads to other data, or
     // to none.
     other_data,
-    // The text is no YAML data: a lone scalar (a line of text, not a
+    // The text is no YAML data: lone scalars (lines of text, not a
     // document), or a text holding a character YAML refuses.
     no_data,
-    // The reader refuses the text, or it is past the reader's budget: no
-    // judgement can be made.
+    // The reader refuses the text, or it is past the reader's budgets (its
+    // size, its events, its nesting): no judgement can be made.
     unreadable,
 };
 

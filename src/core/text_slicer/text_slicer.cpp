@@ -155,7 +155,7 @@ bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> ne
     // that opens a node less deep than `next` (or at the margin).
     const std::size_t indentation = std::max<std::size_t>(next ? yaml_indentation(*next) : 0, 1);
     const std::string_view paragraph = paragraph_buffer_;
-    std::size_t from = 0;
+    std::optional<std::size_t> from;
     const std::vector<std::size_t>& ends = paragraph_line_ends_;
     for (std::size_t line = ends.size() + 1; line-- > 0;) {
         const std::size_t start = line == 0 ? 0 : ends[line - 1];
@@ -166,7 +166,11 @@ bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> ne
             break;
         }
     }
-    std::string without_blank_lines(paragraph.substr(from));
+    // In a piece of a longer paragraph the node may stand in a piece before
+    // it, which the reader does not see: the blank lines stay, as the
+    // pieces come back as written.
+    if (!from && goes_on_from_cut_) return true;
+    std::string without_blank_lines(paragraph.substr(from.value_or(0)));
     std::string with_blank_lines = without_blank_lines;
     for (const HeldLine& held : held_blank_lines_) with_blank_lines.append("\n").append(held.view().text());
     if (next) {
@@ -328,7 +332,11 @@ SliceInput TextSlicer::line_paragraph(const ShownLine& line) {
 void TextSlicer::close_at_limits(std::vector<SliceInput>& slices) {
     if (!limits_reached_) return;
     const auto [end_line, source] = *limits_reached_;
+    // The next piece goes on with the paragraph: a document the slicer read
+    // in it goes on being read so.
+    const YamlLineShape yaml_lines = paragraph_yaml_lines_;
     SliceInput slice = *flush_paragraph(end_line, source);
+    paragraph_yaml_lines_ = yaml_lines;
     slice.cut_from_longer_paragraph = true;
     goes_on_from_cut_ = true;
     slices.push_back(std::move(slice));
