@@ -396,7 +396,8 @@ TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) 
         // Closed on its line, or a quote inside a key: nothing held.
         {"say: 'closed' then 'open\n\nnext", {"say: 'closed' then 'open", "next"}},
         {"don't: 'x\n\nnext", {"don't: 'x", "next"}},
-        {"k: |x\n  b\n\n  c", {"k: |x\n  b\n  c"}},
+        // A value the reader cannot read keeps the blank line it goes on past.
+        {"k: |x\n  b\n\n  c", {"k: |x\n  b\n\n  c"}},
         // A block scalar in an indented block: its blank lines are data; after
         // it, one blank line before the indented block goes on is dropped, and
         // two end the paragraph.
@@ -411,14 +412,18 @@ TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) 
         {"k: &a !!seq [1,\n  'x\n\n  y', {m: [p\n\n    q]}]", {"k: &a !!seq [1,\n  'x\n\n  y', {m: [p\n\n    q]}]"}},
         {"--- {k: 'x\n\ny'}", {"--- {k: 'x\n\ny'}"}},
         {"[a, b\n\n  c]", {"[a, b\n\n  c]"}},
-        // Between entries, or after the collection closed, a blank line parts
-        // paragraphs; so does one after text that is no flow collection.
-        {"a: [1,\n\n  2]", {"a: [1,", "  2]"}},
-        {"a: [1, 'x'] y\n\n  z", {"a: [1, 'x'] y", "  z"}},
-        {"a: [1, 'x' y\n\n    z]", {"a: [1, 'x' y", "    z]"}},
-        {"methods: {\n  run() {\n    go\n\n    stop", {"methods: {\n  run() {\n    go\n    stop"}},
-        // A line of the collection no deeper than its key ends it.
-        {"a: ['x\n\nb: 1", {"a: ['x", "b: 1"}},
+        // A blank line between entries is none of the data, and the collection
+        // goes on past it; after text that is no flow collection, a blank line
+        // before a line that goes on with it stays, as the reader cannot tell.
+        {"a: [1,\n\n  2]", {"a: [1,\n  2]"}},
+        {"a: [1, 'x'] y\n\n  z", {"a: [1, 'x'] y\n\n  z"}},
+        {"a: [1, 'x' y\n\n    z]", {"a: [1, 'x' y\n\n    z]"}},
+        {"methods: {\n  run() {\n    go\n\n    stop", {"methods: {\n  run() {\n    go\n\n    stop"}},
+        // A quoted scalar goes on up to its closing quote, a flow collection
+        // up to its closing bracket, at any indentation, as a reader reads them.
+        {"a: ['x\n\nb: 1", {"a: ['x\n\nb: 1"}},
+        {"k: \"a\n\nb c\"\nj: 1", {"k: \"a\n\nb c\"\nj: 1"}},
+        {"x: [a, 'b\n\nc']\n\nj: 1", {"x: [a, 'b\n\nc']", "j: 1"}},
     };
     for (const auto& [text, expected] : cases) {
         auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/yaml/yaml_line_shape.hpp"
 #include "base/yaml/yaml_lines.hpp"
 #include "base/yaml/yaml_tree.hpp"
 
@@ -43,7 +44,11 @@ TEST(YamlData, TheReaderJudgesWhetherAnotherFormKeepsTheData) {
         {"a: [1]\n---\nb: [2]", "a: [1]\nb: [2]", YamlJudgement::other_data, YamlJudgement::other_data},
         // A scalar document of a stream that holds a collection is data too.
         {"--- a\n\n  b\n---\nk: [1]", "--- a\n  b\n---\nk: [1]", YamlJudgement::other_data, YamlJudgement::other_data},
-        {"--- a\n\n  b\n", "--- a\n  b\n", YamlJudgement::no_data, YamlJudgement::no_data},
+        // So is one of a text that opens as a stream says it is one; a line of
+        // text without that is none.
+        {"--- a\n\n  b\n", "--- a\n  b\n", YamlJudgement::other_data, YamlJudgement::other_data},
+        {"%YAML 1.1\n--- |\n  a \n", "%YAML 1.1\n--- |\n  a\n", YamlJudgement::other_data, YamlJudgement::other_data},
+        {"a\n\n  b\n", "a\n  b\n", YamlJudgement::no_data, YamlJudgement::no_data},
         // An alias is the node it names; anchors and their names are no data.
         {"a: &x {k: 1}\nb: *x", "a: &y {k: 1}\nb: *y", YamlJudgement::same_data, YamlJudgement::same_data},
         {"a: &x {k: 1}\nb: *x", "a: {k: 1}\nb: {k: 1}", YamlJudgement::same_data, YamlJudgement::same_data},

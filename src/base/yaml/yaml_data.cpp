@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/yaml/yaml_line_shape.hpp"
 #include "base/yaml/yaml_lines.hpp"
 #include "base/yaml/yaml_tree.hpp"
 
@@ -59,15 +60,32 @@ using Kind = YamlTree::Kind;
 
 bool is_collection(const YamlTree::Node& node) { return node.kind == Kind::sequence || node.kind == Kind::mapping; }
 
-// A stream holds data where a document of it is a collection: a text of
-// lone scalars (lines of text) holds none.
-bool holds_collection(const YamlTree& tree) {
-    return std::ranges::any_of(tree.documents, [&](std::size_t root) { return is_collection(tree.nodes[root]); });
+// Whether the text opens as a YAML stream says it is one: with a directive
+// or a document's start or end line.
+bool opens_as_yaml_stream(std::string_view text) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        const std::size_t content = line.find_first_not_of(" \t\r");
+        if (content != std::string_view::npos && line[content] != '#') {
+            return line.starts_with('%') || is_yaml_document_mark_line(line);
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// A stream holds data where a document of it is a collection, or where it
+// says it is a YAML stream: other lone scalars are lines of text.
+bool holds_data(const YamlTree& tree, std::string_view text) {
+    return opens_as_yaml_stream(text) ||
+           std::ranges::any_of(tree.documents, [&](std::size_t root) { return is_collection(tree.nodes[root]); });
 }
 
 // Whether a reading holds more than lines of "word: text" or "- text" give,
 // which logs print as often as documents do: a collection inside another, or
-// a scalar written quoted, as a block or with a tag, or holding a line feed.
+// a scalar written quoted, as a block or with a tag, or holding a line feed
+// (also a document's own).
 // Looks at a budget of nodes, and answers yes past it.
 bool holds_structure(const YamlTree& tree) {
     std::size_t budget = 20000;
@@ -78,8 +96,10 @@ bool holds_structure(const YamlTree& tree) {
         if (node.kind != Kind::scalar) return node.kind != Kind::null;
         return node.tag != "?" || node.scalar.find('\n') != std::string::npos;
     };
+    // A document that is one scalar is read as its own member.
     return std::ranges::any_of(tree.documents, [&](std::size_t root) {
-        return is_collection(tree.nodes[root]) && std::ranges::any_of(tree.nodes[root].members, structured);
+        return is_collection(tree.nodes[root]) ? std::ranges::any_of(tree.nodes[root].members, structured)
+                                               : structured(root);
     });
 }
 
@@ -115,7 +135,7 @@ private:
 YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, YamlDataSought sought) {
     const Reading read = read_documents(text);
     if (read.refused) return YamlJudgement::unreadable;
-    if (!read.tree || !holds_collection(*read.tree) ||
+    if (!read.tree || !holds_data(*read.tree, text) ||
         (sought == YamlDataSought::structured && !holds_structure(*read.tree))) {
         return YamlJudgement::no_data;
     }

@@ -41,6 +41,12 @@ bool opens_with_quoted_key(std::string_view content) {
     return false;
 }
 
+// An alias as a key ("*base : v"): the alias, blanks, the key's colon.
+bool opens_with_alias_key(std::string_view content) {
+    const std::size_t name_end = std::min(content.find_first_of(" \t"), content.size());
+    return name_end > 1 && is_key_colon_at(content, past_blanks(content, name_end));
+}
+
 // Whether a YAML reader takes the byte, opening a node, for an indicator:
 // one look in a table, as every line of a document asks it.
 bool is_indicator(char c) {
@@ -68,10 +74,6 @@ bool opens_with_plain_key(std::string_view content) {
     return is_key_colon_at(content, past_blanks(content, colon));
 }
 
-bool is_document_mark_line(std::string_view line) {
-    return (line.starts_with("---") || line.starts_with("...")) && ends_or_blank_at(line, 3);
-}
-
 }  // namespace
 
 std::size_t yaml_indentation(std::string_view line) {
@@ -81,10 +83,20 @@ std::size_t yaml_indentation(std::string_view line) {
 }
 
 bool opens_yaml_node(std::string_view line) {
-    const std::string_view content = line.substr(past_blanks(line, 0));
+    std::string_view content = line.substr(past_blanks(line, 0));
+    // Properties stand before the node they name ("&base k: v", "!!map"),
+    // or alone on the line before it.
+    while (!content.empty() && (content[0] == '&' || content[0] == '!')) {
+        const std::size_t name_end = std::min(content.find_first_of(" \t"), content.size());
+        if (name_end == 1) return false;
+        content = content.substr(past_blanks(content, name_end));
+        if (content.empty()) return true;
+    }
     if (content.empty()) return false;
-    if (content[0] == '-' && ends_or_blank_at(content, 1)) return true;
+    // A sequence item, a complex key or its value.
+    if ((content[0] == '-' || content[0] == '?' || content[0] == ':') && ends_or_blank_at(content, 1)) return true;
     if (content[0] == '\'' || content[0] == '"') return opens_with_quoted_key(content);
+    if (content[0] == '*') return opens_with_alias_key(content);
     return opens_with_plain_key(content);
 }
 
@@ -96,39 +108,21 @@ bool goes_on_with_a_yaml_value(std::string_view line) {
 }
 
 bool may_stand_at_yaml_margin(std::string_view line) {
-    return opens_yaml_node(line) || line.starts_with('#') || line.starts_with('%') || is_document_mark_line(line);
+    return opens_yaml_node(line) || line.starts_with('#') || line.starts_with('%') || line.starts_with('[') ||
+           line.starts_with('{') || is_yaml_document_mark_line(line);
 }
 
-void YamlLineShape::add(std::string_view line) {
-    if (state_ == State::other) return;
-    const std::size_t spaces = yaml_indentation(line);
-    const std::size_t content = past_blanks(line, spaces);
-    if (content == line.size() || line[content] == '#' || line[content] == '\r') return;
-    // YAML indents with spaces: a tab in a line's indentation is no document's.
-    if (content != spaces) {
-        state_ = State::other;
-        return;
-    }
-    const bool at_margin = content == 0;
-    if (state_ == State::unopened) {
-        state_ = (at_margin ? may_stand_at_yaml_margin(line) : opens_yaml_node(line)) ? State::document : State::other;
-        // A document's start line opens no node, but the lines after it may.
-        if (is_document_mark_line(line)) state_ = State::unopened;
-    } else if (at_margin && !may_stand_at_yaml_margin(line)) {
-        state_ = State::other;
-    }
+bool is_yaml_document_mark_line(std::string_view line) {
+    return (line.starts_with("---") || line.starts_with("...")) && ends_or_blank_at(line, 3);
 }
 
-bool has_yaml_document_lines(std::string_view text) {
-    YamlLineShape shape;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        shape.add(text.substr(start, end - start));
-        if (end == text.size()) break;
-        start = end + 1;
+bool opens_yaml_scalar_document(std::string_view line) {
+    if (!line.starts_with("---")) return false;
+    std::size_t at = past_blanks(line, 3);
+    while (at < line.size() && (line[at] == '&' || line[at] == '!')) {
+        at = past_blanks(line, std::min(line.find_first_of(" \t", at), line.size()));
     }
-    return shape.looks_like_yaml();
+    return at < line.size() && line[at] != '#' && line[at] != '[' && line[at] != '{' && line[at] != '\r';
 }
 
 }  // namespace zantibrel

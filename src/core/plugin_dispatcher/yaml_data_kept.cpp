@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/yaml/yaml_data.hpp"
+#include "base/yaml/yaml_line_shape.hpp"
 #include "base/yaml/yaml_lines.hpp"
 #include "core/plugin_dispatcher/compact_text.hpp"
 

@@ -17,6 +17,7 @@
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/yaml/yaml_data.hpp"
+#include "base/yaml/yaml_line_shape.hpp"
 #include "base/yaml/yaml_lines.hpp"
 
 namespace zantibrel {
@@ -143,14 +144,15 @@ bool TextSlicer::yaml_reading_holds(const YamlLineShape& paragraph_lines) const 
            paragraph_lines.looks_like_yaml();
 }
 
-bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> next) const {
-    if (!yaml_value_may_hold_blank_lines()) return false;
+std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_lines(
+    std::optional<std::string_view> next) const {
+    if (!yaml_value_may_hold_blank_lines()) return std::nullopt;
     // A line of blanks deeper than a block scalar's lines goes on with its
     // value too. Only then is the reader asked.
     const bool goes_on_with_a_value = next && goes_on_with_a_yaml_value(*next);
     const bool holds_blanks =
         std::ranges::any_of(held_blank_lines_, [](const HeldLine& held) { return !held.view().text().empty(); });
-    if (!goes_on_with_a_value && !holds_blanks) return false;
+    if (!goes_on_with_a_value && !holds_blanks) return std::nullopt;
     // The reader reads the value from a node that holds it: the last line
     // that opens a node less deep than `next` (or at the margin).
     const std::size_t indentation = std::max<std::size_t>(next ? yaml_indentation(*next) : 0, 1);
@@ -169,7 +171,7 @@ bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> ne
     // In a piece of a longer paragraph the node may stand in a piece before
     // it, which the reader does not see: the blank lines stay, as the
     // pieces come back as written.
-    if (!from && goes_on_from_cut_) return true;
+    if (!from && goes_on_from_cut_) return HeldBlankLines::Joined;
     std::string without_blank_lines(paragraph.substr(from.value_or(0)));
     std::string with_blank_lines = without_blank_lines;
     for (const HeldLine& held : held_blank_lines_) with_blank_lines.append("\n").append(held.view().text());
@@ -178,8 +180,16 @@ bool TextSlicer::yaml_value_holds_blank_lines(std::optional<std::string_view> ne
         with_blank_lines.append("\n").append(*next);
     }
     const YamlJudgement judgement = judge_yaml_data(with_blank_lines, without_blank_lines, YamlDataSought::any);
-    // Lines of blanks the reader cannot judge stay as written.
-    return judgement == YamlJudgement::other_data || (holds_blanks && judgement == YamlJudgement::unreadable);
+    // Lines of blanks the reader cannot judge stay as written, and so do
+    // blank lines before a line that goes on with a value it cannot read.
+    if (judgement == YamlJudgement::other_data ||
+        (judgement == YamlJudgement::unreadable && (holds_blanks || goes_on_with_a_value))) {
+        return HeldBlankLines::Joined;
+    }
+    // Blank lines the value goes on past, none of its data, go: parted
+    // there, the value's next lines would be read without its node.
+    if (judgement == YamlJudgement::same_data && goes_on_with_a_value) return HeldBlankLines::Dropped;
+    return std::nullopt;
 }
 
 bool TextSlicer::block_defers_blank_line() const {
@@ -195,7 +205,13 @@ TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::
         (yaml_block_.keeps_trailing_lines() || (next && yaml_block_.continues_with(*next)))) {
         return HeldBlankLines::Joined;
     }
-    if (yaml_value_holds_blank_lines(next)) return HeldBlankLines::Joined;
+    // A flow collection goes on past blank lines between its entries, none
+    // of its data.
+    if (next && slicer_mode_ == kParagraphMode && yaml_block_.following() && !yaml_block_.open() &&
+        yaml_block_.goes_on_with(*next)) {
+        return HeldBlankLines::Dropped;
+    }
+    if (const std::optional<HeldBlankLines> fate = yaml_value_fate_of_blank_lines(next)) return *fate;
     if (held_blank_lines_.size() == 1 && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
         return HeldBlankLines::Dropped;
     }

@@ -15,7 +15,8 @@
 #include "core/text_slicer/shown_line.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/xml_document_span.hpp"
-#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
+#include "base/yaml/yaml_multiline_scalar_span.hpp"
+#include "base/yaml/yaml_line_shape.hpp"
 #include "base/yaml/yaml_lines.hpp"
 #include "base/slice/slice_input.hpp"
 
@@ -106,10 +107,6 @@ private:
     bool yaml_reading_holds(const YamlLineShape& paragraph_lines) const;
     // The open paragraph's YAML reading with `line` added.
     YamlLineShape yaml_lines_with(std::string_view line) const;
-    // Whether the held blank lines, with `next` after them (none at the
-    // end), stand inside a value of the paragraph's YAML document: the
-    // reader reads other data without them.
-    bool yaml_value_holds_blank_lines(std::optional<std::string_view> next) const;
     // What becomes of the held blank lines once the line after them is known.
     enum class HeldBlankLines {
         Joined,    // part of the paragraph's text: the block scalar's value
@@ -122,6 +119,12 @@ private:
     // on with `next` or keeps its trailing blank lines; dropped where one
     // blank line stands between the block and `next`, which goes on with it.
     HeldBlankLines held_blank_lines_fate(std::optional<std::string_view> next) const;
+    // What the reader makes of the held blank lines, with `next` after them
+    // (none at the end), inside a value of the paragraph's YAML document:
+    // joined where it reads other data without them, or cannot read it;
+    // dropped where the value goes on past them with the same data; none
+    // where they stand inside no value.
+    std::optional<HeldBlankLines> yaml_value_fate_of_blank_lines(std::optional<std::string_view> next) const;
     // Settles the held blank lines (none: nothing to do), adding their slices to `slices`.
     void settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices);
     // `breaks`: whether the line ends the open paragraph (breaks_paragraph).

@@ -9,7 +9,7 @@
 #include "base/utils/rewritten_line.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/yaml/yaml_data.hpp"
-#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
+#include "base/yaml/yaml_multiline_scalar_span.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/progress_rewrites.hpp"
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <optional>
 
-#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
+#include "base/yaml/yaml_multiline_scalar_span.hpp"
 #include "plugins/yaml_plugin/draft.hpp"
 
 namespace zantibrel {

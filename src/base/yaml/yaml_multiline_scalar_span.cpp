@@ -1,6 +1,6 @@
 // Following a YAML scalar that spans lines from the line that opens it to the line that ends it.
 
-#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
+#include "base/yaml/yaml_multiline_scalar_span.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -65,30 +65,37 @@ std::string_view without_properties(std::string_view text) {
     return text;
 }
 
-// Where a line's node starts, past its indentation and the dashes of the
-// sequence items it opens, and the column of the last such dash.
+// The indicators that open a node of their own on the line: a sequence
+// item ("-"), a complex key ("?") and its value (":").
+bool is_node_indicator(char c) { return c == '-' || c == '?' || c == ':'; }
+
+// Where a line's node starts, past its indentation and the indicators of the
+// sequence items, complex keys and values it opens, and the column of the
+// last such indicator.
 struct NodeStart {
     std::size_t column = 0;
-    std::optional<std::size_t> dash;
+    std::optional<std::size_t> indicator;
 };
 
 NodeStart node_start(std::string_view line) {
     NodeStart start{yaml_indentation(line), std::nullopt};
     std::size_t& column = start.column;
-    while (column < line.size() && line[column] == '-' &&
+    while (column < line.size() && is_node_indicator(line[column]) &&
            (column + 1 == line.size() || is_yaml_inline_blank(line[column + 1]))) {
-        start.dash = column++;
+        start.indicator = column++;
         while (column < line.size() && is_yaml_inline_blank(line[column])) ++column;
     }
     return start;
 }
 
 // The column of the node whose value a header after `before` opens: the key
-// of "key: |", the last dash of "- |"; nothing where `before` is neither.
+// of "key: |", the last indicator of "- |" or "? |", the document of
+// "--- |"; nothing where `before` is none of these.
 std::optional<std::size_t> holder_column(std::string_view before) {
     before = without_properties(trim_end_blanks(before));
-    const auto [column, dash] = node_start(before);
-    if (column == before.size()) return dash;
+    if (before == "---") return 0;
+    const auto [column, indicator] = node_start(before);
+    if (column == before.size()) return indicator;
     if (before.back() == ':' && before.size() - column >= 2) return column;
     return std::nullopt;
 }
@@ -99,7 +106,7 @@ std::optional<OpenedScalar> scalar_opened_by(std::string_view text, std::size_t 
     return OpenedScalar{*holder, text.substr(header).find('+') != std::string_view::npos};
 }
 
-// The scalar a line opens: a key or a dash, then a block header, then perhaps a comment.
+// The scalar a line opens: a key or an indicator, then a block header, then perhaps a comment.
 std::optional<OpenedScalar> scalar_opened_by(std::string_view line) {
     const std::string_view text = trim_end_blanks(line);
     if (text.empty()) return std::nullopt;
@@ -166,18 +173,20 @@ std::optional<std::size_t> value_after_key(std::string_view line, std::size_t co
 
 // The value of a line's node: a sequence item's own value, the value after
 // a key, or a flow collection that opens the node (a document written as
-// one, whose lines may stand at any column past the item's dash). Most lines
+// one, whose lines may stand at any column past the item's indicator). Most lines
 // hold no colon at all, or none followed by a blank, and are answered by one
 // byte search.
 std::optional<NodeValue> value_of_node(std::string_view line) {
     if (const std::optional<std::size_t> root = root_on_document_start_line(line)) return NodeValue{*root, 0};
-    const auto [column, dash] = node_start(line);
+    const auto [column, indicator] = node_start(line);
     const std::size_t node = past_properties(line, column);
-    if (node < line.size() && opens_flow_collection(line[node])) return NodeValue{node, dash ? *dash + 1 : column};
+    if (node < line.size() && opens_flow_collection(line[node])) {
+        return NodeValue{node, indicator ? *indicator + 1 : column};
+    }
     if (node < line.size() && is_quote(line[node])) {
         // The item's own value, or a quoted key.
         const std::optional<std::size_t> past = past_yaml_closing_quote(line, node + 1, line[node]);
-        if (!past) return dash ? std::optional<NodeValue>(NodeValue{node, *dash + 1}) : std::nullopt;
+        if (!past) return indicator ? std::optional<NodeValue>(NodeValue{node, *indicator + 1}) : std::nullopt;
         const std::optional<std::size_t> value = value_after_key(line, *past);
         return value ? std::optional<NodeValue>(NodeValue{past_properties(line, *value), column + 1}) : std::nullopt;
     }
@@ -239,7 +248,9 @@ void YamlMultilineScalarSpan::step(std::string_view line) {
 bool YamlMultilineScalarSpan::continues_with(std::string_view line) const { return open() && goes_on_with(line); }
 
 bool YamlMultilineScalarSpan::goes_on_with(std::string_view line) const {
-    return following() && yaml_indentation(line) >= content_indent_;
+    // A reader reads a flow collection or a quoted scalar up to its closing
+    // bracket or quote, whatever the indentation of its lines.
+    return following() && (yaml_indentation(line) >= content_indent_ || flow_.open() || closing_quote_ != '\0');
 }
 
 void YamlMultilineScalarSpan::reset() {

@@ -1,11 +1,11 @@
 // Following a YAML flow collection over the lines it spans.
 
-#include "core/text_slicer/yaml_flow_collection.hpp"
+#include "base/yaml/yaml_flow_collection.hpp"
 
 #include <algorithm>
 #include <optional>
 
-#include "core/text_slicer/yaml_multiline_scalar_span.hpp"
+#include "base/yaml/yaml_multiline_scalar_span.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/yaml/yaml_lines.hpp"
-#include "core/text_slicer/yaml_flow_collection.hpp"
+#include "base/yaml/yaml_flow_collection.hpp"
 
 namespace zantibrel {
 

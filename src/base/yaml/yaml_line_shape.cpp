@@ -1,0 +1,94 @@
+// Whether the lines of a text look like a YAML document.
+
+#include "base/yaml/yaml_line_shape.hpp"
+
+#include <algorithm>
+
+#include "base/json/json_document.hpp"
+#include "base/yaml/yaml_lines.hpp"
+
+namespace zantibrel {
+
+void YamlLineShape::add(std::string_view line) {
+    if (state_ == State::other) return;
+    const std::size_t spaces = yaml_indentation(line);
+    const std::size_t content = std::min(line.find_first_not_of(" \t", spaces), line.size());
+    if (content == line.size() || line[content] == '#' || line[content] == '\r') return;
+    // The lines of a scalar or a flow collection over lines stand where they
+    // may, tabs and all.
+    if (span_.goes_on_with(line)) {
+        span_.step(line);
+        root_flow_closed_ = root_flow_ && !span_.following();
+        return;
+    }
+    const bool document_mark = is_yaml_document_mark_line(line);
+    // So do those of a document that is one scalar, up to the next mark.
+    if (scalar_document_ && !document_mark) return;
+    scalar_document_ = false;
+    // A document written as one flow collection ends with it: a line after
+    // it, but for a mark, stands in no document (as in lines of JSON records).
+    if (root_flow_closed_ && !document_mark) {
+        state_ = State::other;
+        return;
+    }
+    // YAML indents with spaces: a tab in a line's indentation is no document's.
+    if (content != spaces) {
+        state_ = State::other;
+        return;
+    }
+    if (document_mark) {
+        // A start line holding a scalar ("--- text", "--- |") opens a
+        // document that is one; other marks open no node, but the lines
+        // after them may, or may be a scalar document's.
+        scalar_document_ = opens_yaml_scalar_document(line);
+        if (scalar_document_) state_ = State::document;
+        after_document_mark_ = !scalar_document_;
+        root_flow_ = false;
+        root_flow_closed_ = false;
+        span_.step(line);
+        return;
+    }
+    const bool opens_node = content == 0 ? may_stand_at_yaml_margin(line) : opens_yaml_node(line);
+    if (!opens_node) {
+        if (after_document_mark_) {
+            scalar_document_ = true;
+        } else if (state_ != State::document || content == 0) {
+            // A deeper line of a document is not judged.
+            state_ = State::other;
+            return;
+        }
+    }
+    state_ = State::document;
+    after_document_mark_ = false;
+    span_.step(line);
+    root_flow_ = content == 0 && (line[0] == '[' || line[0] == '{');
+    root_flow_closed_ = root_flow_ && !span_.following();
+}
+
+void YamlLineShape::reset() {
+    state_ = State::unopened;
+    span_.reset();
+    scalar_document_ = false;
+    after_document_mark_ = false;
+    root_flow_ = false;
+    root_flow_closed_ = false;
+}
+
+bool has_yaml_document_lines(std::string_view text) {
+    // A JSON document is YAML too, but JSON's rules judge its forms.
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && (text[first] == '{' || text[first] == '[') && is_json_document(text)) {
+        return false;
+    }
+    YamlLineShape shape;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        shape.add(text.substr(start, end - start));
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return shape.looks_like_yaml();
+}
+
+}  // namespace zantibrel

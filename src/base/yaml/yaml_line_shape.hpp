@@ -1,0 +1,48 @@
+// YamlLineShape: whether the lines of a text look like a YAML document, told by byte tests before any reader is asked.
+#pragma once
+
+#include <string_view>
+
+#include "base/yaml/yaml_multiline_scalar_span.hpp"
+
+namespace zantibrel {
+
+// Follows the lines of a text, in order, and tells whether they look like
+// a YAML document: the first line that is neither blank nor a comment opens
+// a node (or, after a document's start line, a document that is one
+// scalar), every line at the margin may stand there, and no line is
+// indented with a tab; but the lines of a scalar or a flow collection over
+// lines, up to its end (YamlMultilineScalarSpan), and of a document that is
+// one scalar, which stand where they may. Prose and most log lines fail on
+// their first line; a document's deeper lines are not judged.
+class YamlLineShape {
+public:
+    void add(std::string_view line);
+    bool looks_like_yaml() const { return state_ == State::document; }
+    void reset();
+    // The lines that follow open inside a text whose start is not seen:
+    // their shape tells nothing.
+    void open_unseen() { state_ = State::other; }
+
+private:
+    enum class State { unopened, document, other };
+    State state_ = State::unopened;
+    YamlMultilineScalarSpan span_;
+    // The last line that counts was a document's start or end line.
+    bool after_document_mark_ = false;
+    // The document is one scalar, whose lines end at the next document mark.
+    bool scalar_document_ = false;
+    // The document is one flow collection, and it closed on the lines read.
+    bool root_flow_ = false;
+    bool root_flow_closed_ = false;
+};
+
+// Whether every line of the text looks so, and it is no JSON document,
+// which is YAML too but JSON's rules judge.
+bool has_yaml_document_lines(std::string_view text);
+
+// Whether every line of the text looks so, and it is no JSON document,
+// which is YAML too but JSON's rules judge.
+bool has_yaml_document_lines(std::string_view text);
+
+}  // namespace zantibrel
