@@ -399,11 +399,13 @@ TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) 
         // A value the reader cannot read keeps the blank line it goes on past.
         {"k: |x\n  b\n\n  c", {"k: |x\n  b\n\n  c"}},
         // A block scalar in an indented block: its blank lines are data; after
-        // it, one blank line before the indented block goes on is dropped, and
-        // two end the paragraph.
+        // it, the blank lines before the next node of the document go, and the
+        // document is not parted there.
         {"  run: |\n    a\n\n    b", {"  run: |\n    a\n\n    b"}},
         {"  run: |\n    a\n\n  next: 1", {"  run: |\n    a\n  next: 1"}},
-        {"  run: |\n    a\n\n\n  next: 1", {"  run: |\n    a", "  next: 1"}},
+        {"  run: |\n    a\n\n\n  next: 1", {"  run: |\n    a\n  next: 1"}},
+        {"top:\n  run: |\n    a\n\n\n  ? next\n  : 1\n\nafter: 2",
+         {"top:\n  run: |\n    a\n  ? next\n  : 1", "after: 2"}},
         // A scalar over lines inside a flow collection, quoted or plain, and
         // one a later line of the collection opens.
         {"a: ['x\n\n    y', 1]\nb: 1\n\nc", {"a: ['x\n\n    y', 1]\nb: 1", "c"}},

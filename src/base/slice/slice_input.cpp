@@ -71,6 +71,7 @@ SliceInput SliceInput::with_text(std::variant<std::string_view, std::string> tex
     slice.has_log_header = has_log_header;
     slice.in_diff_hunk = in_diff_hunk;
     slice.cut_from_longer_paragraph = cut_from_longer_paragraph;
+    slice.piece_of_yaml_document = piece_of_yaml_document;
     slice.slice_type = slice_type;
     return slice;
 }

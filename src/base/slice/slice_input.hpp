@@ -67,6 +67,10 @@ struct SliceInput {
     // be: the paragraph's text goes on past the slice's end or began before
     // its start, so a document in it is only a piece of one.
     bool cut_from_longer_paragraph = false;
+    // The slice is such a piece of a paragraph the slicer read as a YAML
+    // document, or one a line that went around the slicer parted: read
+    // alone, its data is no document's, and it comes back as written.
+    bool piece_of_yaml_document = false;
     SliceType slice_type = SliceType::Paragraph;
 
     // The text as a terminal shows it: every decision reads it, and every

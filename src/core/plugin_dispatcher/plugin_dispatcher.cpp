@@ -106,6 +106,10 @@ DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, cons
     // Every decision reads the slice as a terminal shows it; one the slicer
     // did not make is read so here.
     if (!slice.reads_as_shown()) return dispatch_outcome(slice.as_shown(), args, sticky);
+    // A piece of a YAML document holds no document a form could keep.
+    if (slice.piece_of_yaml_document) {
+        return passthrough_outcome(slice, ParseTier::Passthrough, "piece_of_yaml_document");
+    }
     std::optional<KnownDetection> sticky_detection;
     if (auto output = run_sticky_plugin(slice, args, sticky, sticky_detection)) {
         return {std::move(*output), ParseTier::Full, "sticky_plugin"};

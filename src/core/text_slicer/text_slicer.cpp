@@ -212,6 +212,12 @@ TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::
         return HeldBlankLines::Dropped;
     }
     if (const std::optional<HeldBlankLines> fate = yaml_value_fate_of_blank_lines(next)) return *fate;
+    // A node deeper than the margin after them goes on with a collection of
+    // the document: parted there, the lines after them would be read without
+    // the nodes that hold them. Blank lines between nodes are none of the data.
+    if (next && yaml_value_may_hold_blank_lines() && yaml_indentation(*next) > 0 && opens_yaml_node(*next)) {
+        return HeldBlankLines::Dropped;
+    }
     if (held_blank_lines_.size() == 1 && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
         return HeldBlankLines::Dropped;
     }
@@ -323,6 +329,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     slice.in_diff_hunk = paragraph_in_hunk_;
     paragraph_in_hunk_ = false;
     slice.cut_from_longer_paragraph = goes_on_from_cut_;
+    slice.piece_of_yaml_document = goes_on_from_cut_ && yaml_reading_holds(paragraph_yaml_lines_);
     goes_on_from_cut_ = false;
     limits_reached_.reset();
     paragraph_block_.reset();
@@ -354,6 +361,7 @@ void TextSlicer::close_at_limits(std::vector<SliceInput>& slices) {
     SliceInput slice = *flush_paragraph(end_line, source);
     paragraph_yaml_lines_ = yaml_lines;
     slice.cut_from_longer_paragraph = true;
+    slice.piece_of_yaml_document = yaml_reading_holds(yaml_lines);
     goes_on_from_cut_ = true;
     slices.push_back(std::move(slice));
 }
@@ -405,6 +413,7 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
     const bool parts_yaml_document = yaml_reading_holds(with_bypassing);
     if (auto open = flush_paragraph(paragraph_last_line_, source)) {
         open->cut_from_longer_paragraph = open->cut_from_longer_paragraph || parts_yaml_document;
+        open->piece_of_yaml_document = open->piece_of_yaml_document || parts_yaml_document;
         slices.push_back(std::move(*open));
     }
     goes_on_from_cut_ = goes_on_from_cut_ || parts_yaml_document;
