@@ -173,8 +173,8 @@ TEST(SplitChunks, CutRules) {
     const std::string body = exact + lines_of(10, 100);
     // A cut followed by indented continuation lines moves past them.
     const std::string indented = exact + "  at one\n\tat two\nnext\n" + lines_of(10, 100);
-    // Empty lines among them are theirs (a YAML scalar's line feeds); after
-    // the last, they are not.
+    // Empty lines among them and after them go with them (a YAML scalar's
+    // line feeds, which "|+" keeps after its last line too).
     const std::string with_empty_lines = exact + "  a\n\n\r\n  b\nnext\n" + lines_of(10, 100);
     const std::string empty_after = exact + "  a\n\nnext\n" + lines_of(10, 100);
     // The first cut falls inside a line: it moves to just after its line feed.
@@ -194,11 +194,11 @@ TEST(SplitChunks, CutRules) {
         {"exact cut", body, 4, {kMin, 1000}},
         {"cut before a bracket line", exact + "[x]\n" + lines_of(10, 100), 4, {kMin, 1004}},
         {"cut before a digit line", exact + "1 x\n" + lines_of(10, 100), 4, {kMin, 1004}},
-        {"cut before an empty line", exact + "\n" + lines_of(10, 100), 4, {kMin, 1001}},
-        {"cut before a carriage-return line", exact + "\r\n" + lines_of(10, 100), 4, {kMin, 1002}},
+        {"cut after an empty line", exact + "\n" + lines_of(10, 100), 4, {kMin + 1, 1000}},
+        {"cut after a carriage-return line", exact + "\r\n" + lines_of(10, 100), 4, {kMin + 2, 1000}},
         {"continuation lines", indented, 4, {kMin + 17, 5 + 1000}},
         {"empty lines among continuation lines", with_empty_lines, 4, {kMin + 11, 5 + 1000}},
-        {"empty lines after continuation lines", empty_after, 4, {kMin + 4, 6 + 1000}},
+        {"empty lines after continuation lines", empty_after, 4, {kMin + 5, 5 + 1000}},
         {"cut inside a line", inside, 4, {1023 * 256 + 301, 1000}},
         // The second chunk's own cut moves past the rest of the run.
         {"run reaching twice the target", long_run, 4, {kMin, 1030 * 256, 5}},

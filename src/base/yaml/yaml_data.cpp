@@ -160,9 +160,4 @@ bool yaml_data_kept(std::string_view text, std::string_view changed) {
     return judgement == YamlJudgement::same_data || judgement == YamlJudgement::no_data;
 }
 
-bool yaml_structure_kept(std::string_view text, std::string_view changed) {
-    if (changed == text || !has_yaml_document_lines(text)) return true;
-    return judge_yaml_data(text, changed, YamlDataSought::structured) != YamlJudgement::other_data;
-}
-
 }  // namespace zantibrel

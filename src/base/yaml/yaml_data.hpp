@@ -48,10 +48,4 @@ YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, Y
 // not look so costs a byte scan of its lines.
 bool yaml_data_kept(std::string_view text, std::string_view changed);
 
-// For a plugin's compact form: whether `changed` keeps the YAML data of
-// `text`, where its lines look like a YAML document and the reader reads
-// structured data in it. Text the reader refuses, or reads as flat lines,
-// is the plugin's to rewrite.
-bool yaml_structure_kept(std::string_view text, std::string_view changed);
-
 }  // namespace zantibrel

@@ -19,6 +19,8 @@ class YamlLineShape {
 public:
     void add(std::string_view line);
     bool looks_like_yaml() const { return state_ == State::document; }
+    // No line read so far opens or ends a document: the next ones tell.
+    bool unopened() const { return state_ == State::unopened; }
     void reset();
     // The lines that follow open inside a text whose start is not seen:
     // their shape tells nothing.

@@ -1,10 +1,12 @@
-// Whether a plugin's compact form of a slice keeps the indentation the slice's lines share.
+// Whether a plugin's compact form of a slice keeps the indentation of the slice's lines.
 
 #include "core/plugin_dispatcher/indentation_kept.hpp"
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/utils/line_rules.hpp"
 
@@ -107,6 +109,29 @@ bool keeps_common_indentation(std::string_view slice_text, const PluginOutput& o
             start = end == std::string_view::npos ? end : end + 1;
         }
         if (!text.empty()) at_line_start = text.back() == '\n';
+    }
+    return true;
+}
+
+bool keeps_every_line_indentation(std::string_view slice_text, std::string_view form) {
+    // Each of the slice's lines past its indentation, with the indentations it has.
+    std::unordered_map<std::string_view, std::vector<std::string_view>> indentations;
+    for (std::size_t start = 0; start < slice_text.size();) {
+        const LinePiece piece = line_piece_at(slice_text, start);
+        start += piece.raw.size();
+        if (const auto indentation = line_indentation(piece.content)) {
+            indentations[piece.content.substr(indentation->size())].push_back(*indentation);
+        }
+    }
+    for (std::size_t start = 0; start < form.size();) {
+        const LinePiece piece = line_piece_at(form, start);
+        start += piece.raw.size();
+        const auto indentation = line_indentation(piece.content);
+        if (!indentation) continue;
+        const auto kept = indentations.find(piece.content.substr(indentation->size()));
+        if (kept != indentations.end() && std::ranges::find(kept->second, *indentation) == kept->second.end()) {
+            return false;
+        }
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// Whether a plugin's compact form of a slice keeps the indentation the slice's lines share.
+// Whether a plugin's compact form of a slice keeps the indentation of the slice's lines.
 #pragma once
 
 #include <string_view>
@@ -18,5 +18,11 @@ std::string_view common_indentation(std::string_view text);
 // under its parent key, a docstring's fields) read and written again by a
 // plugin would otherwise come back at the margin, another document.
 bool keeps_common_indentation(std::string_view slice_text, const PluginOutput& output);
+
+// Whether every line of `form` that is a line of the slice, past their
+// indentation, keeps an indentation that line has in the slice. Where a
+// document's shape is its indentation (YAML), a form that moves one of its
+// lines changes what the line belongs to.
+bool keeps_every_line_indentation(std::string_view slice_text, std::string_view form);
 
 }  // namespace zantibrel

@@ -41,21 +41,13 @@ std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t
 
     std::size_t cut = first_cut;
     std::string shown_storage;
-    // Where the run of empty lines before `cut` began: empty lines between
-    // continuation lines are the indented text's own (a YAML scalar's line
-    // feeds), those after its last line are not.
-    std::size_t empty_run = npos;
+    // Empty lines among and after continuation lines stay with them: they may
+    // be a YAML scalar's line feeds, which the scalar keeps ("|+").
     while (true) {
         const std::size_t line_feed = text.find('\n', cut);
         const std::size_t line_end = line_feed == npos ? size : line_feed;
         const std::string_view line = shown_text(text.substr(cut, line_end - cut), shown_storage);
-        if (is_empty_line(line)) {
-            empty_run = std::min(empty_run, cut);
-        } else if (!is_continuation_line(line)) {
-            return std::min(empty_run, cut);
-        } else {
-            empty_run = npos;
-        }
+        if (!is_empty_line(line) && !is_continuation_line(line)) return cut;
         if (line_end >= size) return size;
         const std::size_t next = line_end + 1;
         if (next >= bound) return first_cut;
