@@ -37,11 +37,12 @@ void YamlLineShape::add(std::string_view line) {
         return;
     }
     if (document_mark) {
-        // A start line holding a scalar ("--- text", "--- |") opens a
-        // document that is one; other marks open no node, but the lines
-        // after them may, or may be a scalar document's.
+        // A mark says the text is a YAML stream. A start line holding a
+        // scalar ("--- text", "--- |") opens a document that is one; other
+        // marks open no node, but the lines after them may, or may be a
+        // scalar document's.
+        state_ = State::document;
         scalar_document_ = opens_yaml_scalar_document(line);
-        if (scalar_document_) state_ = State::document;
         after_document_mark_ = !scalar_document_;
         root_flow_ = false;
         root_flow_closed_ = false;

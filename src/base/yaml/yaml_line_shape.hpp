@@ -9,8 +9,8 @@ namespace zantibrel {
 
 // Follows the lines of a text, in order, and tells whether they look like
 // a YAML document: the first line that is neither blank nor a comment opens
-// a node (or, after a document's start line, a document that is one
-// scalar), every line at the margin may stand there, and no line is
+// a node or is a document's start or end line (after which a document may be
+// one scalar), every line at the margin may stand there, and no line is
 // indented with a tab; but the lines of a scalar or a flow collection over
 // lines, up to its end (YamlMultilineScalarSpan), and of a document that is
 // one scalar, which stand where they may. Prose and most log lines fail on

@@ -398,8 +398,10 @@ void TextSlicer::reset_paragraph_buffer() {
 }
 
 std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> bypassing) {
-    std::string shown;
-    const YamlLineShape with_bypassing = bypassing ? yaml_lines_with(shown_text(*bypassing, shown)) : YamlLineShape();
+    std::string storage;
+    const std::optional<std::string_view> shown =
+        bypassing ? std::optional(shown_text(*bypassing, storage)) : std::nullopt;
+    const YamlLineShape with_bypassing = shown ? yaml_lines_with(*shown) : YamlLineShape();
     std::vector<SliceInput> slices;
     settle_held_blank_lines(std::nullopt, slices);
     // The slicer does not see the line that bypasses it: any block scalar
@@ -409,8 +411,10 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
     const std::optional<std::string_view> source = limits_reached_ ? limits_reached_->source : std::nullopt;
     // A YAML document the line goes on with is parted around it: its
     // pieces, read alone, are no document a reader could judge, and come
-    // back as written, as do the pieces of a longer paragraph.
-    const bool parts_yaml_document = yaml_reading_holds(with_bypassing);
+    // back as written, as do the pieces of a longer paragraph. A document's
+    // start or end line parts two documents, not one.
+    const bool document_mark = shown && is_yaml_document_mark_line(*shown);
+    const bool parts_yaml_document = yaml_reading_holds(with_bypassing) && !document_mark;
     if (auto open = flush_paragraph(paragraph_last_line_, source)) {
         open->cut_from_longer_paragraph = open->cut_from_longer_paragraph || parts_yaml_document;
         open->piece_of_yaml_document = open->piece_of_yaml_document || parts_yaml_document;
@@ -421,9 +425,15 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
     // perhaps inside a document whose first lines were read before it: one
     // the slicer read as YAML goes on being read so, and one that a line the
     // slicer saw opened is read from an unseen start. After lines that open
-    // nothing (comments, the start of a chunk), the next lines tell.
-    paragraph_yaml_lines_ = with_bypassing;
-    if (!parts_yaml_document && !with_bypassing.unopened()) paragraph_yaml_lines_.open_unseen();
+    // nothing (comments, the start of a chunk), the next lines tell; after a
+    // document's mark, they open the next document.
+    if (document_mark) {
+        paragraph_yaml_lines_.reset();
+        paragraph_yaml_lines_.add(*shown);
+    } else {
+        paragraph_yaml_lines_ = with_bypassing;
+        if (!parts_yaml_document && !with_bypassing.unopened()) paragraph_yaml_lines_.open_unseen();
+    }
     return slices;
 }
 
