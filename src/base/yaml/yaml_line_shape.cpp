@@ -11,6 +11,10 @@ namespace zantibrel {
 
 void YamlLineShape::add(std::string_view line) {
     if (state_ == State::other) return;
+    if (state_ == State::unseen) {
+        if (!is_yaml_document_mark_line(line)) return;
+        reset();
+    }
     const std::size_t spaces = yaml_indentation(line);
     const std::size_t content = std::min(line.find_first_not_of(" \t", spaces), line.size());
     if (content == line.size() || line[content] == '#' || line[content] == '\r') return;

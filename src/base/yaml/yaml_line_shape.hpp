@@ -23,11 +23,12 @@ public:
     bool unopened() const { return state_ == State::unopened; }
     void reset();
     // The lines that follow open inside a text whose start is not seen:
-    // their shape tells nothing.
-    void open_unseen() { state_ = State::other; }
+    // their shape tells nothing, up to a document's mark, which opens the
+    // next document.
+    void open_unseen() { state_ = State::unseen; }
 
 private:
-    enum class State { unopened, document, other };
+    enum class State { unopened, document, unseen, other };
     State state_ = State::unopened;
     YamlMultilineScalarSpan span_;
     // The last line that counts was a document's start or end line.

@@ -107,6 +107,11 @@ bool goes_on_with_a_yaml_value(std::string_view line) {
     return (content == line.size() || line[content] != '#') && !opens_yaml_node(line);
 }
 
+bool goes_on_with_a_yaml_entry(std::string_view line) {
+    if (yaml_indentation(line) > 0) return opens_yaml_node(line);
+    return line.starts_with(':') && ends_or_blank_at(line, 1);
+}
+
 bool may_stand_at_yaml_margin(std::string_view line) {
     return opens_yaml_node(line) || line.starts_with('#') || line.starts_with('%') || line.starts_with('[') ||
            line.starts_with('{') || is_yaml_document_mark_line(line);

@@ -25,6 +25,10 @@ bool opens_yaml_node(std::string_view line);
 // comment.
 bool goes_on_with_a_yaml_value(std::string_view line);
 
+// Whether the line opens a node that goes on with an entry a line before it
+// opened: a node deeper than the margin, or a complex key's value (":").
+bool goes_on_with_a_yaml_entry(std::string_view line);
+
 // Whether the line may stand at the margin of a YAML document: it opens a
 // node or a flow collection, or is a comment, a document's start or end
 // line or a directive.

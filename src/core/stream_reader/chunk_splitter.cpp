@@ -15,8 +15,14 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
+// A line that goes on with what stands before it: an indented one, a
+// comment, a closing bracket, or the value of a complex key (": "), which a
+// YAML document writes at its margin too.
 bool is_continuation_line(std::string_view line) {
-    return !line.empty() && (line.front() == ' ' || line.front() == '\t');
+    if (line.empty()) return false;
+    const char first = line.front();
+    return first == ' ' || first == '\t' || first == '#' || first == ']' || first == '}' ||
+           (first == ':' && (line.size() == 1 || line[1] == ' ' || line[1] == '\t'));
 }
 
 bool is_empty_line(std::string_view line) { return line.empty() || line == "\r"; }

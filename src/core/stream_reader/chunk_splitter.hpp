@@ -28,11 +28,10 @@ inline constexpr std::size_t kMaxChunkTarget = 5242880;
 // Cuts a source into chunks at line boundaries, in source order, aiming at
 // an equal share per worker of no fewer than `min_target` bytes (of 1 at
 // least) and no more than kMaxChunkTarget, counted as a terminal shows them
-// (shown_size). A cut moves past the indented lines that follow it
-// (continuations of the line before) and the empty lines among and after
-// them, unless that would make the chunk reach twice the target or run into
-// the end of the text. Every chunk but the last ends just after a line feed; no chunk
-// is empty.
+// (shown_size). A cut moves past the lines that follow it and go on with
+// the line before (indented lines, comments, closing brackets, a complex
+// key's value) and the empty lines among and after them, unless that would make the chunk reach twice the target or run
+// into the end of the text. Every chunk but the last ends just after a line feed; no chunk is empty.
 std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t workers,
                                      std::size_t min_target = kMinChunkTarget);
 

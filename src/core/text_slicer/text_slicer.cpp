@@ -212,12 +212,11 @@ TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::
         return HeldBlankLines::Dropped;
     }
     if (const std::optional<HeldBlankLines> fate = yaml_value_fate_of_blank_lines(next)) return *fate;
-    // A node deeper than the margin after them goes on with a collection of
-    // the document: parted there, the lines after them would be read without
-    // the nodes that hold them. Blank lines between nodes are none of the data.
-    if (next && yaml_value_may_hold_blank_lines() && yaml_indentation(*next) > 0 && opens_yaml_node(*next)) {
-        return HeldBlankLines::Dropped;
-    }
+    // A node after them that goes on with an entry of the document (one
+    // deeper than the margin, or a complex key's value): parted there, the
+    // lines after them would be read without the nodes that hold them.
+    // Blank lines between nodes are none of the data.
+    if (next && yaml_value_may_hold_blank_lines() && goes_on_with_a_yaml_entry(*next)) return HeldBlankLines::Dropped;
     if (held_blank_lines_.size() == 1 && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
         return HeldBlankLines::Dropped;
     }
