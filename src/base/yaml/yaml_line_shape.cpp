@@ -40,7 +40,11 @@ void YamlLineShape::add(std::string_view line) {
         state_ = State::other;
         return;
     }
+    if (line.starts_with("%TAG")) directive_tags_ = DirectiveTags::pending;
     if (document_mark) {
+        const bool starts_document = line.starts_with("---");
+        directive_tags_ = starts_document && directive_tags_ == DirectiveTags::pending ? DirectiveTags::applying
+                                                                                       : DirectiveTags::none;
         // A mark says the text is a YAML stream. A start line holding a
         // scalar ("--- text", "--- |") opens a document that is one; other
         // marks open no node, but the lines after them may, or may be a
@@ -77,6 +81,7 @@ void YamlLineShape::reset() {
     after_document_mark_ = false;
     root_flow_ = false;
     root_flow_closed_ = false;
+    directive_tags_ = DirectiveTags::none;
 }
 
 bool has_yaml_document_lines(std::string_view text) {

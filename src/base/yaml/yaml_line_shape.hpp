@@ -21,6 +21,9 @@ public:
     bool looks_like_yaml() const { return state_ == State::document; }
     // No line read so far opens or ends a document: the next ones tell.
     bool unopened() const { return state_ == State::unopened; }
+    // The document read names tags by a handle a "%TAG" directive before it
+    // set: a piece of it read alone names tags no directive sets.
+    bool names_tags_by_directive() const { return directive_tags_ == DirectiveTags::applying; }
     void reset();
     // The lines that follow open inside a text whose start is not seen:
     // their shape tells nothing, up to a document's mark, which opens the
@@ -35,6 +38,10 @@ private:
     bool after_document_mark_ = false;
     // The document is one scalar, whose lines end at the next document mark.
     bool scalar_document_ = false;
+    // Where a "%TAG" directive stands to the document: read before its start
+    // line, then applying to it up to its end.
+    enum class DirectiveTags { none, pending, applying };
+    DirectiveTags directive_tags_ = DirectiveTags::none;
     // The document is one flow collection, and it closed on the lines read.
     bool root_flow_ = false;
     bool root_flow_closed_ = false;

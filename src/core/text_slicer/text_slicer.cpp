@@ -217,6 +217,11 @@ TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::
     // lines after them would be read without the nodes that hold them.
     // Blank lines between nodes are none of the data.
     if (next && yaml_value_may_hold_blank_lines() && goes_on_with_a_yaml_entry(*next)) return HeldBlankLines::Dropped;
+    // Nor is a document whose tags a directive names parted before its end.
+    if (next && yaml_value_may_hold_blank_lines() && paragraph_yaml_lines_.names_tags_by_directive() &&
+        !is_yaml_document_mark_line(*next)) {
+        return HeldBlankLines::Dropped;
+    }
     if (held_blank_lines_.size() == 1 && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
         return HeldBlankLines::Dropped;
     }
