@@ -11,7 +11,7 @@ over all twins:
   extra     lines the coloured restore has and the plain one does not
   counts    lines in both that differ in their numbers (a summary counting other things)
   statuses  lines in both that differ in their status words (ok and FAILED, st=ok and st=unknown)
-The goal is 0 everywhere. `--module-path /work/baseline` measures the build in that directory.
+The goal is 0 everywhere. `--module-path DIR` measures the module built in DIR instead of the installed one.
 A benchmark reports; nothing here passes or fails.
 """
 import argparse
