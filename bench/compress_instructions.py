@@ -6,9 +6,10 @@ that does not move with the machine's load, for comparing two builds.
 Inputs: the real samples (tests/fixtures/real) one after the other; CI logs,
 each real sample as a failing step of three runners (GitHub Actions, GitLab,
 Jenkins), one log per runner, all compressed in turn; 1 MiB of generated
-text (bench/generate_corpus.py, seed 0). Each count is that of a run that
-builds the input and compresses it, less that of the same run without the
-compress, under `taskset -c 0` so that the call has one worker. Needs
+text (bench/generate_corpus.py, seed 0); `manifests`, 900 KB and 10 MB of
+Kubernetes manifests (bench/generate_manifests.py), each compressed in turn.
+Each count is that of a run that builds the input and compresses it, less
+that of the same run without the compress, under `taskset -c 0` so that the call has one worker. Needs
 valgrind. Run it with PYTHONPATH naming another build's directory to count
 that build.
 """
@@ -22,6 +23,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from generate_corpus import generate  # noqa: E402
+from generate_manifests import generate as generate_manifests  # noqa: E402
 
 REAL_SAMPLES = Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "real"
 # A failing step of each runner: its opening lines, then the tool's output, then its close.
@@ -48,6 +50,8 @@ def texts(name):
                 for head, close in RUNNER_STEPS.values()]
     if name == "generated":
         return [generate(1 << 20, seed=0)]
+    if name == "manifests":
+        return [generate_manifests(900_000), generate_manifests(10 << 20)]
     raise SystemExit(f"no input {name}")
 
 
@@ -73,7 +77,7 @@ def instructions(name, compress):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--inputs", default="real,ci,generated", help="comma-separated among real, ci, generated")
+    parser.add_argument("--inputs", default="real,ci,generated", help="comma-separated among real, ci, generated, manifests")
     parser.add_argument("--child", help=argparse.SUPPRESS)
     parser.add_argument("--compress", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()

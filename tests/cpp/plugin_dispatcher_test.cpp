@@ -358,6 +358,10 @@ TEST(PluginDispatcher, AFormOfAYamlDocumentIsUsedOnlyWhereItLoadsToTheSameData) 
         // refuses: the plugin's to rewrite.
         {"error: it broke\nhint: try again\n", kWrapped, true},
         {"error: 'a' not found\n  at main\n", kWrapped, true},
+        // Text that looks like a document the reader refuses: a form that
+        // moves one of its lines to another indentation is not used.
+        {"error: 'a' not found\n  at main\n", kAtTheMargin, false},
+        {"k: [a, 'b' c]\n  j:\n    - x\n", kAtTheMargin, false},
         // The same data in another layout: the form is used.
         {"spec:\n    replicas: 3\n",
          [](const FakePlugin& self, std::string_view) {
@@ -374,6 +378,20 @@ TEST(PluginDispatcher, AFormOfAYamlDocumentIsUsedOnlyWhereItLoadsToTheSameData) 
         if (!c.used) {
             EXPECT_EQ(texts(out), std::vector<std::string>{c.text}) << c.text;
         }
+    }
+}
+
+// A piece of a document the slicer read as YAML holds no document a form
+// could keep: it comes back as written, whatever plugin would take it.
+TEST(PluginDispatcher, APieceOfAYamlDocumentComesBackAsWritten) {
+    for (const bool piece : {false, true}) {
+        Rig rig;
+        rig.add("form", {true, 0.9f});
+        SliceInput slice = Rig::slice_of("  b: 1\n  c: 2");
+        slice.piece_of_yaml_document = piece;
+        StickySlot sticky;
+        const PluginOutput out = rig.dispatch(slice, sticky);
+        EXPECT_EQ(texts(out), std::vector<std::string>{piece ? "  b: 1\n  c: 2" : "form(  b: 1\n  c: 2)"});
     }
 }
 

@@ -197,6 +197,13 @@ TEST(SplitChunks, CutRules) {
         {"cut after an empty line", exact + "\n" + lines_of(10, 100), 4, {kMin + 1, 1000}},
         {"cut after a carriage-return line", exact + "\r\n" + lines_of(10, 100), 4, {kMin + 2, 1000}},
         {"continuation lines", indented, 4, {kMin + 17, 5 + 1000}},
+        // So do the lines that go on with the line before at the margin: a
+        // comment, a closing bracket, a complex key's value.
+        {"lines that go on at the margin",
+         exact + "# c\n]\n}\n: v\n:\nnext\n" + lines_of(10, 100),
+         4,
+         {kMin + 14, 5 + 1000}},
+        {"a colon that opens a word", exact + ":word\n" + lines_of(10, 100), 4, {kMin, 6 + 1000}},
         {"empty lines among continuation lines", with_empty_lines, 4, {kMin + 11, 5 + 1000}},
         {"empty lines after continuation lines", empty_after, 4, {kMin + 5, 5 + 1000}},
         {"cut inside a line", inside, 4, {1023 * 256 + 301, 1000}},

@@ -406,6 +406,13 @@ TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) 
         {"  run: |\n    a\n\n\n  next: 1", {"  run: |\n    a\n  next: 1"}},
         {"top:\n  run: |\n    a\n\n\n  ? next\n  : 1\n\nafter: 2",
          {"top:\n  run: |\n    a\n  ? next\n  : 1", "after: 2"}},
+        // A value on the line after its key goes on past blank lines that are
+        // none of its data; so does a complex key with its value; a document
+        // whose tags a directive names is not parted.
+        {"k:\n\n  a\n\n  b", {"k:\n  a\n\n  b"}},
+        {"? a\n\n\n: b\n\nc: d", {"? a\n: b", "c: d"}},
+        {"%TAG !e! tag:yaml.org,2002:\n---\nk: !e!str a\n\nl: !e!str b",
+         {"%TAG !e! tag:yaml.org,2002:\n---\nk: !e!str a\nl: !e!str b"}},
         // A scalar over lines inside a flow collection, quoted or plain, and
         // one a later line of the collection opens.
         {"a: ['x\n\n    y', 1]\nb: 1\n\nc", {"a: ['x\n\n    y', 1]\nb: 1", "c"}},
@@ -483,6 +490,43 @@ TEST(TextSlicer, PiecesOfAParagraphLongerThanTheLimitsAreMarked) {
             }
         }
         EXPECT_EQ(got, c.starts_and_marks) << c.label;
+    }
+}
+
+// The pieces of a paragraph the slicer read as a YAML document, cut at its
+// limits or parted by a line that went around the slicer, are marked: read
+// alone they hold no document. A document's start line parts two documents.
+TEST(TextSlicer, ThePiecesOfAYamlDocumentAreMarkedAsSuch) {
+    std::vector<std::string> mapping;
+    for (std::size_t i = 0; i < TextSlicer::kParagraphMaxLines + 10; ++i)
+        mapping.push_back("k" + std::to_string(i) + ": v");
+    const std::vector<std::string> log(TextSlicer::kParagraphMaxLines + 10, "a log line");
+    const struct {
+        std::string label;
+        std::vector<std::string> lines;
+        std::optional<std::size_t> bypassing;  // the line that goes around the slicer
+        std::vector<bool> pieces;
+    } cases[] = {
+        {"a document past the limits", mapping, std::nullopt, {true, true}},
+        {"a log past the limits", log, std::nullopt, {false, false}},
+        {"a document parted", {"a:", "  b: 1", "  c: 2", "  d: 3"}, 2, {true, true}},
+        {"two documents parted at a start line", {"a: 1", "b: 2", "---", "c: 3"}, 2, {false, false}},
+    };
+    for (const auto& c : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<bool> pieces;
+        const auto take = [&](const std::vector<SliceInput>& slices) {
+            for (const SliceInput& slice : slices) pieces.push_back(slice.piece_of_yaml_document);
+        };
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            if (c.bypassing == i) {
+                take(slicer.flush_open(c.lines[i]));
+                continue;
+            }
+            take(slicer.push_line(InputLine{MaybeOwnedText(std::string_view(c.lines[i])), 0, i + 1, nullptr}));
+        }
+        take(slicer.finish());
+        EXPECT_EQ(pieces, c.pieces) << c.label;
     }
 }
 

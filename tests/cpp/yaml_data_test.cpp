@@ -89,13 +89,27 @@ TEST(YamlLines, LinesLookLikeAYamlDocumentByTheirShape) {
         {"k: v\n  more\nj:\n  - x", true},
         {"# a comment\n---\n- item\n-\n  k: v", true},
         {"'quoted key': 1\n\"k\": 2", true},
+        // Complex keys and their values, properties before a node, a flow
+        // collection or a quoted scalar going on at the margin, a document
+        // that is one scalar or one flow collection, a directive.
+        {"? [a, b]\n: c\n? |\n  k\n:\n  - v", true},
+        {"!!map\n&a k: v\n!!str j: *a\n*a : w", true},
+        {"x: [a,\nb]\ny: {\n}\nq: \"one\ntwo\"", true},
+        {"k: |\n  a\n  \tb", true},
+        {"---\nplain text of a document\nat the margin\n---\nk: v", true},
+        {"--- |\n  text\n... \n%YAML 1.1\n---\n{a: 1,\n b: 2}", true},
         // Prose, a tool's location, a log line, a line at the margin that
-        // opens no node, a tab in the indentation.
+        // opens no node, a tab in the indentation, lines of JSON records
+        // (a document of one flow collection ends with it), a JSON document
+        // (JSON's to judge).
         {"Build failed: see below", false},
         {"main.c:12:5: error: x", false},
         {"2024-01-01 12:00:00 INFO k: v", false},
         {"k: v\nplain text at the margin", false},
         {"k:\n\tv: 1", false},
+        {"{\"a\": 1}\n{\"a\": 2}", false},
+        {"{\"a\": [1,\n  2]}", false},
+        {"[1, 2]", false},
         {"", false},
     };
     for (const auto& [text, looks] : cases) EXPECT_EQ(has_yaml_document_lines(text), looks) << text;
