@@ -6,6 +6,7 @@ from pathlib import Path
 import pytest
 
 import zantibrel
+from colour_twins import shown
 
 FIXTURES = Path(__file__).resolve().parents[1] / "fixtures"
 DICT = {"paths": {}, "packages": {}, "macros": {}, "files": {}, "directories": {}, "flags": {}, "custom": {},
@@ -49,6 +50,14 @@ def test_marker_like_input_comes_back_as_it_went_in(text):
 def test_marker_like_line_among_plain_lines_comes_back(text):
     lines = "first plain line\n" + text + "last plain line\n"
     assert round_trip(lines) == lines
+
+
+@pytest.mark.parametrize("text", MARKER_LIKE)
+def test_marker_like_input_parted_by_a_colour_code_comes_back_as_a_terminal_shows_it(text):
+    # Every plugin reads a line as a terminal shows it, where the colour code
+    # parting a marker is gone: the marker is the input's own there too.
+    coloured = text[:2] + "\x1b[0m" + text[2:]
+    assert shown(round_trip(coloured)) == text
 
 
 def test_marker_like_lines_beside_the_output_the_plugins_compact():

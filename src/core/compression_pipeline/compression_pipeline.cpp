@@ -20,6 +20,7 @@
 #include "base/utils/freed_growth.hpp"
 #include "base/utils/freed_pages.hpp"
 #include "base/utils/parallel_for_asking.hpp"
+#include "base/utils/released_list.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "base/utils/worker_pool.hpp"
 
@@ -93,7 +94,11 @@ RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source,
     const auto started = Clock::now();
     if (slice_outcomes_) slice_outcomes_->clear();
     dict_manager_->avoid_placeholders_of(source.text());
-    restore_needs_ = restore_needs(source.text(), dispatcher_.plugins());
+    // The plugins read the input as a terminal shows it: a marker that its
+    // escape sequences part in the input shows whole to them.
+    std::string shown_input;
+    restore_needs_ = restore_needs(shown_text(source.text(), shown_input), dispatcher_.plugins());
+    release_list(shown_input);
     dispatcher_.decline(restore_needs_.declined);
     converter_.set_shortens_pipeline_tag(!restore_needs_.keeps_pipeline_tag);
     return run_on_at_most(kMostWorkersOfACall, [&] {
