@@ -19,8 +19,6 @@ class YamlLineShape {
 public:
     void add(std::string_view line);
     bool looks_like_yaml() const { return state_ == State::document; }
-    // No line read so far opens or ends a document: the next ones tell.
-    bool unopened() const { return state_ == State::unopened; }
     // The document read names tags by a handle a "%TAG" directive before it
     // set: a piece of it read alone names tags no directive sets.
     bool names_tags_by_directive() const { return directive_tags_ == DirectiveTags::applying; }

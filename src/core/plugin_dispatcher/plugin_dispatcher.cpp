@@ -106,10 +106,6 @@ DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, cons
     // Every decision reads the slice as a terminal shows it; one the slicer
     // did not make is read so here.
     if (!slice.reads_as_shown()) return dispatch_outcome(slice.as_shown(), args, sticky);
-    // A piece of a YAML document holds no document a form could keep.
-    if (slice.piece_of_yaml_document) {
-        return passthrough_outcome(slice, ParseTier::Passthrough, "piece_of_yaml_document");
-    }
     std::optional<KnownDetection> sticky_detection;
     if (auto output = run_sticky_plugin(slice, args, sticky, sticky_detection)) {
         return {std::move(*output), ParseTier::Full, "sticky_plugin"};
@@ -154,8 +150,11 @@ std::optional<PluginOutput> PluginDispatcher::run_slice_plugin(const Plugin& plu
     };
     if (!keeps_trouble_readable(slice.text(), output->tokens, restore)) return std::nullopt;
     // A document a reader loads comes back loading to the same data, or as
-    // written (by the next candidate or none).
-    if (!plugin.judges_its_own_documents() && !keeps_yaml_data_of(slice.text(), output->tokens, restore)) {
+    // written (by the next candidate or none); a piece of one holds no
+    // document a form could keep, and comes back as written.
+    if (slice.piece_of_yaml_document) {
+        if (!restores_as_written(slice.text(), output->tokens, restore)) return std::nullopt;
+    } else if (!plugin.judges_its_own_documents() && !keeps_yaml_data_of(slice.text(), output->tokens, restore)) {
         return std::nullopt;
     }
     return output;

@@ -36,4 +36,18 @@ bool keeps_yaml_data_of(std::string_view slice, const std::vector<Token>& tokens
     }
 }
 
+bool restores_as_written(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore) {
+    // A form of other tokens than texts is read by a restore of its own.
+    if (!std::ranges::all_of(tokens, [](const Token& token) { return token.is_text(); })) return false;
+    std::string joined;
+    std::string_view compact = compact_text(tokens, joined);
+    std::string restored;
+    if (compact.find('$') != std::string_view::npos) {
+        restored = restore(compact);
+        compact = restored;
+    }
+    if (compact.ends_with('\n') && !slice.ends_with('\n')) compact.remove_suffix(1);
+    return compact == slice;
+}
+
 }  // namespace zantibrel

@@ -17,4 +17,8 @@ namespace zantibrel {
 // byte scan of its lines.
 bool keeps_yaml_data_of(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore);
 
+// Whether what the restore makes of the tokens is the slice as written (its
+// paths or names kept as placeholders at most), but for a last line feed.
+bool restores_as_written(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore);
+
 }  // namespace zantibrel

@@ -427,16 +427,15 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
     goes_on_from_cut_ = goes_on_from_cut_ || parts_yaml_document;
     // The next paragraph opens after a line that went around the slicer,
     // perhaps inside a document whose first lines were read before it: one
-    // the slicer read as YAML goes on being read so, and one that a line the
-    // slicer saw opened is read from an unseen start. After lines that open
-    // nothing (comments, the start of a chunk), the next lines tell; after a
-    // document's mark, they open the next document.
+    // the slicer read as YAML goes on being read so, and another is read
+    // from an unseen start; after a document's mark, the next lines open
+    // the next document.
     if (document_mark) {
         paragraph_yaml_lines_.reset();
         paragraph_yaml_lines_.add(*shown);
     } else {
         paragraph_yaml_lines_ = with_bypassing;
-        if (!parts_yaml_document && !with_bypassing.unopened()) paragraph_yaml_lines_.open_unseen();
+        if (!parts_yaml_document) paragraph_yaml_lines_.open_unseen();
     }
     return slices;
 }
