@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "base/utils/ansi.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
@@ -164,9 +163,8 @@ DetectLiterals ArtifactSummaryDescription::detect_literals() { return {{}, {"<te
 
 std::optional<PluginOutput> ArtifactSummaryDescription::compress(const SliceInput& slice,
                                                                  const PluginContext& /*context*/) {
-    const std::string stripped = strip_ansi_codes(slice.text());
-    return shorter_text_output(NAME, slice.text(),
-                               retain_first_error_line(stripped, compact_artifact_summary(stripped)));
+    const std::string_view text = slice.text();
+    return shorter_text_output(NAME, text, retain_first_error_line(text, compact_artifact_summary(text)));
 }
 
 }  // namespace zantibrel

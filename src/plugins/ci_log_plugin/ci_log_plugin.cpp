@@ -55,14 +55,12 @@ constexpr std::array<std::string_view, 14> kFramingMarkers = {
     ">>> [",
 };
 
-// The line that holds byte `at`, without colour codes and white space at
-// its ends: a runner may colour its framing.
-std::string framing_candidate(std::string_view text, std::size_t at) {
+// The line that holds byte `at`, without white space at its ends (read as
+// a terminal shows it, a coloured runner's framing among them).
+std::string_view framing_candidate(std::string_view text, std::size_t at) {
     const std::size_t begin = text.rfind('\n', at) + 1;  // 0 where no line feed stands before
     const std::size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view line = text.substr(begin, end - begin);
-    if (line.find('\x1b') == std::string_view::npos) return std::string(trim_unicode_space(line));
-    return std::string(trim_unicode_space(strip_ansi_codes(line)));
+    return trim_unicode_space(text.substr(begin, end - begin));
 }
 
 // A keyword table searched with ASCII case ignored. Entries that are one
@@ -608,7 +606,7 @@ Detection CiLogDescription::detect(const SliceInput& slice) {
     // A line is read once however many markers it holds, and asked once for
     // each marker: a long line of markers costs what its length costs.
     std::size_t line_end = 0;  // where the line read last ends; 0 before the first
-    std::string line;
+    std::string_view line;
     std::array<std::optional<bool>, kFramingMarkers.size()> opens;
     marker_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
         if (line_end == 0 || match.begin > line_end) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "base/utils/ansi.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -35,11 +34,10 @@ DetectLiterals infra_tool_detect_literals(const InfraTool& tool) {
 std::optional<PluginOutput> compress_infra_tool_output(const InfraTool& tool, const SliceInput& slice,
                                                        const PluginContext& context) {
     static constexpr OwnedLineTest kNoLine = [](std::string_view) { return false; };
-    const std::string stripped = strip_ansi_codes(slice.text());
-    std::string compacted = retain_first_error_line(stripped, tool.compact(stripped, context));
+    const std::string_view text = slice.text();
+    std::string compacted = retain_first_error_line(text, tool.compact(text, context));
     const OwnedLineTest owned = tool.owns_line != nullptr ? tool.owns_line : kNoLine;
-    return shorter_text_output(tool.name, slice.text(),
-                               keep_unowned_error_lines(stripped, std::move(compacted), owned));
+    return shorter_text_output(tool.name, text, keep_unowned_error_lines(text, std::move(compacted), owned));
 }
 
 }  // namespace zantibrel
