@@ -57,15 +57,14 @@ void YamlLineShape::add(std::string_view line) {
         span_.step(line);
         return;
     }
-    const bool opens_node = content == 0 ? may_stand_at_yaml_margin(line) : opens_yaml_node(line);
-    if (!opens_node) {
-        if (after_document_mark_) {
-            scalar_document_ = true;
-        } else if (state_ != State::document || content == 0) {
-            // A deeper line of a document is not judged.
+    // A deeper line of a document is not judged.
+    const bool judged = content == 0 || state_ != State::document || after_document_mark_;
+    if (judged && !(content == 0 ? may_stand_at_yaml_margin(line) : opens_yaml_node(line))) {
+        if (!after_document_mark_) {
             state_ = State::other;
             return;
         }
+        scalar_document_ = true;
     }
     state_ = State::document;
     after_document_mark_ = false;
@@ -84,21 +83,33 @@ void YamlLineShape::reset() {
     directive_tags_ = DirectiveTags::none;
 }
 
+namespace {
+
+// The shape of the text's lines, up to the first line that opens or ends
+// the reading where `first_only`.
+YamlLineShape shape_of(std::string_view text, bool first_only) {
+    YamlLineShape shape;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        shape.add(text.substr(start, end - start));
+        if (end == text.size() || (first_only && !shape.unopened())) break;
+        start = end + 1;
+    }
+    return shape;
+}
+
+}  // namespace
+
 bool has_yaml_document_lines(std::string_view text) {
     // A JSON document is YAML too, but JSON's rules judge its forms.
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string_view::npos && (text[first] == '{' || text[first] == '[') && is_json_document(text)) {
         return false;
     }
-    YamlLineShape shape;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        shape.add(text.substr(start, end - start));
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-    return shape.looks_like_yaml();
+    return shape_of(text, false).looks_like_yaml();
 }
+
+bool opens_like_a_yaml_document(std::string_view text) { return shape_of(text, true).looks_like_yaml(); }
 
 }  // namespace zantibrel

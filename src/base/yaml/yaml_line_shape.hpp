@@ -19,6 +19,8 @@ class YamlLineShape {
 public:
     void add(std::string_view line);
     bool looks_like_yaml() const { return state_ == State::document; }
+    // No line read so far opens or ends a document: the next ones tell.
+    bool unopened() const { return state_ == State::unopened; }
     // The document read names tags by a handle a "%TAG" directive before it
     // set: a piece of it read alone names tags no directive sets.
     bool names_tags_by_directive() const { return directive_tags_ == DirectiveTags::applying; }
@@ -48,9 +50,15 @@ private:
 // Whether every line of the text looks so, and it is no JSON document,
 // which is YAML too but JSON's rules judge.
 bool has_yaml_document_lines(std::string_view text);
+// Whether the text's first line that opens or ends anything looks so: a
+// byte test of one line, which most text that is no YAML fails.
+bool opens_like_a_yaml_document(std::string_view text);
 
 // Whether every line of the text looks so, and it is no JSON document,
 // which is YAML too but JSON's rules judge.
 bool has_yaml_document_lines(std::string_view text);
+// Whether the text's first line that opens or ends anything looks so: a
+// byte test of one line, which most text that is no YAML fails.
+bool opens_like_a_yaml_document(std::string_view text);
 
 }  // namespace zantibrel

@@ -3,6 +3,7 @@
 #include "base/yaml/yaml_multiline_scalar_span.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace zantibrel {
@@ -128,9 +129,14 @@ bool is_quote(char c) { return c == '\'' || c == '"'; }
 // Whether the line holds a byte that opens a scalar over lines: a block
 // scalar's header, a quote or a flow collection. A byte test first, as the
 // parallel road asks it of every repeated line.
+// One look in a table per byte, as every line of a document is asked.
 bool may_open_scalar(std::string_view line) {
-    return std::ranges::any_of(
-        line, [](char c) { return c == '|' || c == '>' || c == '\'' || c == '"' || c == '[' || c == '{'; });
+    static constexpr auto kOpeners = [] {
+        std::array<bool, 256> table{};
+        for (const char c : std::string_view("|>'\"[{")) table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    return std::ranges::any_of(line, [](char c) { return kOpeners[static_cast<unsigned char>(c)]; });
 }
 
 bool opens_flow_collection(char c) { return c == '[' || c == '{'; }

@@ -13,24 +13,54 @@
 
 namespace zantibrel {
 
-bool keeps_yaml_data_of(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore) {
-    if (!has_yaml_document_lines(slice)) return true;
-    std::string joined;
-    std::string_view compact = compact_text(tokens, joined);
-    if (compact == slice) return true;
-    // A form of other tokens than texts is read by its own restore.
-    if (!std::ranges::all_of(tokens, [](const Token& token) { return token.is_text(); })) return true;
-    std::string restored;
-    if (compact.find('$') != std::string_view::npos) {
-        restored = restore(compact);
-        compact = restored;
+namespace {
+
+bool is_text_form(const std::vector<Token>& tokens) {
+    return std::ranges::all_of(tokens, [](const Token& token) { return token.is_text(); });
+}
+
+// The text a form of text tokens restores to: the form itself where it
+// names no placeholder.
+class RestoredForm {
+public:
+    RestoredForm(const std::vector<Token>& tokens, const RestoreForReading& restore)
+        : text_(compact_text(tokens, joined_)) {
+        if (text_.find('$') == std::string_view::npos) return;
+        restored_ = restore(text_);
+        text_ = restored_;
     }
-    switch (judge_yaml_data(slice, compact, YamlDataSought::structured)) {
+    RestoredForm(const RestoredForm&) = delete;
+    RestoredForm& operator=(const RestoredForm&) = delete;
+
+    std::string_view text() const { return text_; }
+    // Whether it is the slice as written, but for a last line feed.
+    bool is_written_as(std::string_view slice) const {
+        std::string_view text = text_;
+        if (text.ends_with('\n') && !slice.ends_with('\n')) text.remove_suffix(1);
+        return text == slice;
+    }
+
+private:
+    std::string joined_;
+    std::string restored_;
+    std::string_view text_;
+};
+
+}  // namespace
+
+bool keeps_yaml_data_of(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore) {
+    // A form of other tokens than texts is read by its own restore.
+    if (!is_text_form(tokens) || !opens_like_a_yaml_document(slice)) return true;
+    const RestoredForm form(tokens, restore);
+    // A form that restores to the slice itself (its paths as placeholders)
+    // keeps its data without the lines' shape or the reader asked.
+    if (form.is_written_as(slice) || !has_yaml_document_lines(slice)) return true;
+    switch (judge_yaml_data(slice, form.text(), YamlDataSought::structured)) {
         case YamlJudgement::other_data:
             return false;
         case YamlJudgement::unreadable:
             // Where the reader cannot tell, the document's shape must hold.
-            return keeps_every_line_indentation(slice, compact);
+            return keeps_every_line_indentation(slice, form.text());
         default:
             return true;
     }
@@ -38,16 +68,7 @@ bool keeps_yaml_data_of(std::string_view slice, const std::vector<Token>& tokens
 
 bool restores_as_written(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore) {
     // A form of other tokens than texts is read by a restore of its own.
-    if (!std::ranges::all_of(tokens, [](const Token& token) { return token.is_text(); })) return false;
-    std::string joined;
-    std::string_view compact = compact_text(tokens, joined);
-    std::string restored;
-    if (compact.find('$') != std::string_view::npos) {
-        restored = restore(compact);
-        compact = restored;
-    }
-    if (compact.ends_with('\n') && !slice.ends_with('\n')) compact.remove_suffix(1);
-    return compact == slice;
+    return is_text_form(tokens) && RestoredForm(tokens, restore).is_written_as(slice);
 }
 
 }  // namespace zantibrel
