@@ -192,6 +192,16 @@ std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_l
     return std::nullopt;
 }
 
+bool TextSlicer::yaml_document_goes_on_with(std::string_view next) const {
+    if (!yaml_value_may_hold_blank_lines()) return false;
+    // A node that goes on with an entry of the document (one deeper than the
+    // margin, or a complex key's value): parted there, the lines after it
+    // would be read without the nodes that hold them. Nor is a document whose
+    // tags a directive names parted before its end.
+    return goes_on_with_a_yaml_entry(next) ||
+           (paragraph_yaml_lines_.names_tags_by_directive() && !is_yaml_document_mark_line(next));
+}
+
 bool TextSlicer::block_defers_blank_line() const {
     // A separator slice would stand for the blank line where it is read:
     // only a slicer that writes none lets the blank line wait. In a diff
@@ -212,16 +222,7 @@ TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::
         return HeldBlankLines::Dropped;
     }
     if (const std::optional<HeldBlankLines> fate = yaml_value_fate_of_blank_lines(next)) return *fate;
-    // A node after them that goes on with an entry of the document (one
-    // deeper than the margin, or a complex key's value): parted there, the
-    // lines after them would be read without the nodes that hold them.
-    // Blank lines between nodes are none of the data.
-    if (next && yaml_value_may_hold_blank_lines() && goes_on_with_a_yaml_entry(*next)) return HeldBlankLines::Dropped;
-    // Nor is a document whose tags a directive names parted before its end.
-    if (next && yaml_value_may_hold_blank_lines() && paragraph_yaml_lines_.names_tags_by_directive() &&
-        !is_yaml_document_mark_line(*next)) {
-        return HeldBlankLines::Dropped;
-    }
+    if (next && yaml_document_goes_on_with(*next)) return HeldBlankLines::Dropped;
     if (held_blank_lines_.size() == 1 && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
         return HeldBlankLines::Dropped;
     }

@@ -125,6 +125,10 @@ private:
     // dropped where the value goes on past them with the same data; none
     // where they stand inside no value.
     std::optional<HeldBlankLines> yaml_value_fate_of_blank_lines(std::optional<std::string_view> next) const;
+    // Whether the paragraph's YAML document goes on with `next`, coming after
+    // held blank lines, which are then none of its data: the document is not
+    // parted there.
+    bool yaml_document_goes_on_with(std::string_view next) const;
     // Settles the held blank lines (none: nothing to do), adding their slices to `slices`.
     void settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices);
     // `breaks`: whether the line ends the open paragraph (breaks_paragraph).
