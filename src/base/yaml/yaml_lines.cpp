@@ -121,12 +121,16 @@ bool is_yaml_document_mark_line(std::string_view line) {
     return (line.starts_with("---") || line.starts_with("...")) && ends_or_blank_at(line, 3);
 }
 
-bool opens_yaml_scalar_document(std::string_view line) {
-    if (!line.starts_with("---")) return false;
-    std::size_t at = past_blanks(line, 3);
+std::size_t past_yaml_properties(std::string_view line, std::size_t at) {
     while (at < line.size() && (line[at] == '&' || line[at] == '!')) {
         at = past_blanks(line, std::min(line.find_first_of(" \t", at), line.size()));
     }
+    return at;
+}
+
+bool opens_yaml_scalar_document(std::string_view line) {
+    if (!line.starts_with("---")) return false;
+    const std::size_t at = past_yaml_properties(line, past_blanks(line, 3));
     return at < line.size() && line[at] != '#' && line[at] != '[' && line[at] != '{' && line[at] != '\r';
 }
 

@@ -38,6 +38,10 @@ bool may_stand_at_yaml_margin(std::string_view line);
 // before a blank).
 bool is_yaml_document_mark_line(std::string_view line);
 
+// Past the anchor and the tag that may stand before a node at `at`
+// ("&run", "!!str") and the blanks after them.
+std::size_t past_yaml_properties(std::string_view line, std::size_t at);
+
 // Whether a document's start line holds a scalar as the document's root
 // ("--- text", "--- |", "--- !!str 'a'"): past its properties, neither
 // nothing, a comment, nor a flow collection.

@@ -141,21 +141,12 @@ bool may_open_scalar(std::string_view line) {
 
 bool opens_flow_collection(char c) { return c == '[' || c == '{'; }
 
-// Past the anchor and the tag that may stand before a node ("&run", "!!str").
-std::size_t past_properties(std::string_view line, std::size_t at) {
-    while (at < line.size() && (line[at] == '&' || line[at] == '!')) {
-        at = std::min(line.find_first_of(" \t", at), line.size());
-        while (at < line.size() && is_yaml_inline_blank(line[at])) ++at;
-    }
-    return at;
-}
-
 // Where the document's root node starts on a document start line ("--- {a: 1,"), past its properties.
 std::optional<std::size_t> root_on_document_start_line(std::string_view line) {
     if (!line.starts_with("---") || line.size() == 3 || !is_yaml_inline_blank(line[3])) return std::nullopt;
     std::size_t at = 3;
     while (at < line.size() && is_yaml_inline_blank(line[at])) ++at;
-    return past_properties(line, at);
+    return past_yaml_properties(line, at);
 }
 
 // Where a line's node takes a value that may go on over later lines, and
@@ -185,7 +176,7 @@ std::optional<std::size_t> value_after_key(std::string_view line, std::size_t co
 std::optional<NodeValue> value_of_node(std::string_view line) {
     if (const std::optional<std::size_t> root = root_on_document_start_line(line)) return NodeValue{*root, 0};
     const auto [column, indicator] = node_start(line);
-    const std::size_t node = past_properties(line, column);
+    const std::size_t node = past_yaml_properties(line, column);
     if (node < line.size() && opens_flow_collection(line[node])) {
         return NodeValue{node, indicator ? *indicator + 1 : column};
     }
@@ -194,7 +185,8 @@ std::optional<NodeValue> value_of_node(std::string_view line) {
         const std::optional<std::size_t> past = past_yaml_closing_quote(line, node + 1, line[node]);
         if (!past) return indicator ? std::optional<NodeValue>(NodeValue{node, *indicator + 1}) : std::nullopt;
         const std::optional<std::size_t> value = value_after_key(line, *past);
-        return value ? std::optional<NodeValue>(NodeValue{past_properties(line, *value), column + 1}) : std::nullopt;
+        return value ? std::optional<NodeValue>(NodeValue{past_yaml_properties(line, *value), column + 1})
+                     : std::nullopt;
     }
     // A plain key: a quote stands after its colon, never inside it.
     const std::size_t colon = line.find(':', column);
@@ -203,7 +195,7 @@ std::optional<NodeValue> value_of_node(std::string_view line) {
     if (!value || line.substr(column, colon - column).find_first_of("'\"") != std::string_view::npos) {
         return std::nullopt;
     }
-    return NodeValue{past_properties(line, *value), column + 1};
+    return NodeValue{past_yaml_properties(line, *value), column + 1};
 }
 
 }  // namespace
