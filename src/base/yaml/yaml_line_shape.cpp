@@ -9,19 +9,28 @@
 
 namespace zantibrel {
 
-void YamlLineShape::add(std::string_view line) {
+void YamlLineShape::step_span(std::string_view line, bool follows_spans) {
+    if (follows_spans) {
+        span_.step(line);
+    } else {
+        span_.reset();
+    }
+}
+
+void YamlLineShape::read(std::string_view line, bool follows_spans) {
     if (state_ == State::other) return;
     if (state_ == State::unseen) {
         if (!is_yaml_document_mark_line(line)) return;
         reset();
     }
     const std::size_t spaces = yaml_indentation(line);
-    const std::size_t content = std::min(line.find_first_not_of(" \t", spaces), line.size());
+    std::size_t content = spaces;
+    while (content < line.size() && is_yaml_inline_blank(line[content])) ++content;
     if (content == line.size() || line[content] == '#' || line[content] == '\r') return;
     // The lines of a scalar or a flow collection over lines stand where they
     // may, tabs and all.
     if (span_.goes_on_with(line)) {
-        span_.step(line);
+        step_span(line, follows_spans);
         root_flow_closed_ = root_flow_ && !span_.following();
         return;
     }
@@ -54,7 +63,7 @@ void YamlLineShape::add(std::string_view line) {
         after_document_mark_ = !scalar_document_;
         root_flow_ = false;
         root_flow_closed_ = false;
-        span_.step(line);
+        step_span(line, follows_spans);
         return;
     }
     // A deeper line of a document is not judged.
@@ -68,7 +77,7 @@ void YamlLineShape::add(std::string_view line) {
     }
     state_ = State::document;
     after_document_mark_ = false;
-    span_.step(line);
+    step_span(line, follows_spans);
     root_flow_ = content == 0 && (line[0] == '[' || line[0] == '{');
     root_flow_closed_ = root_flow_ && !span_.following();
 }

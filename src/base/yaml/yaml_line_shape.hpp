@@ -17,7 +17,12 @@ namespace zantibrel {
 // their first line; a document's deeper lines are not judged.
 class YamlLineShape {
 public:
-    void add(std::string_view line);
+    void add(std::string_view line) { read(line, true); }
+    // A line that goes around the slicer, which opens no scalar or flow
+    // collection over lines (one that does keeps to the slicer): it is
+    // judged, and takes any the lines before it opened as ended, as the
+    // slicer takes them, without being read for one it opens.
+    void add_going_around(std::string_view line) { read(line, false); }
     bool looks_like_yaml() const { return state_ == State::document; }
     // No line read so far opens or ends a document: the next ones tell.
     bool unopened() const { return state_ == State::unopened; }
@@ -31,6 +36,10 @@ public:
     void open_unseen() { state_ = State::unseen; }
 
 private:
+    void read(std::string_view line, bool follows_spans);
+    // The span after the line: followed over it, or ended.
+    void step_span(std::string_view line, bool follows_spans);
+
     enum class State { unopened, document, unseen, other };
     State state_ = State::unopened;
     YamlMultilineScalarSpan span_;

@@ -467,7 +467,7 @@ bool TextSlicer::keeps_with_yaml_document(std::string_view written_next,
 
 YamlLineShape TextSlicer::yaml_lines_with(std::string_view line) const {
     YamlLineShape with_line = paragraph_yaml_lines_;
-    with_line.add(line);
+    with_line.add_going_around(line);
     return with_line;
 }
 

@@ -105,7 +105,8 @@ private:
     // so as a YAML document's: in paragraph mode, where no separator slice
     // stands for a blank line, outside a diff hunk.
     bool yaml_reading_holds(const YamlLineShape& paragraph_lines) const;
-    // The open paragraph's YAML reading with `line` added.
+    // The open paragraph's YAML reading with `line`, which goes around the
+    // slicer, added.
     YamlLineShape yaml_lines_with(std::string_view line) const;
     // What becomes of the held blank lines once the line after them is known.
     enum class HeldBlankLines {
