@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/utils/ansi.hpp"
 #include "base/utils/released_list.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "core/compression_pipeline/chunk_placeholders.hpp"
@@ -98,8 +99,10 @@ private:
             // the whole.
             const std::optional<std::string_view> after_text =
                 after ? std::optional<std::string_view>(after->text) : std::nullopt;
-            if (!slicer_.keeps_with_yaml_document(line.text, after_text)) {
-                append_repeated_line(line.text, Token::dict_ref(placeholder_of(line, repeated)));
+            std::string storage;
+            const std::string_view shown = shown_text(line.text, storage);
+            if (!slicer_.keeps_with_yaml_document(shown, after_text)) {
+                append_repeated_line(shown, Token::dict_ref(placeholder_of(line, repeated)));
                 record_repeated_line(outcomes_, line.text);
                 return;
             }
@@ -122,9 +125,10 @@ private:
     }
 
     // The reference stands for a line read after every line of the open
-    // paragraph, so that paragraph goes out first.
-    void append_repeated_line(std::string_view line, Token reference) {
-        for (const SliceInput& open : slicer_.flush_open(line)) handle_slice(open);
+    // paragraph, so that paragraph goes out first. `shown`: the line as a
+    // terminal shows it.
+    void append_repeated_line(std::string_view shown, Token reference) {
+        for (const SliceInput& open : slicer_.flush_open(shown)) handle_slice(open);
         append_slice_token(tokens_, std::move(reference));
     }
 

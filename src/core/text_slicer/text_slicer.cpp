@@ -403,10 +403,7 @@ void TextSlicer::reset_paragraph_buffer() {
 }
 
 std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> bypassing) {
-    std::string storage;
-    const std::optional<std::string_view> shown =
-        bypassing ? std::optional(shown_text(*bypassing, storage)) : std::nullopt;
-    const YamlLineShape with_bypassing = shown ? yaml_lines_with(*shown) : YamlLineShape();
+    const YamlLineShape with_bypassing = bypassing ? yaml_lines_with(*bypassing) : YamlLineShape();
     std::vector<SliceInput> slices;
     settle_held_blank_lines(std::nullopt, slices);
     // The slicer does not see the line that bypasses it: any block scalar
@@ -418,7 +415,7 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
     // pieces, read alone, are no document a reader could judge, and come
     // back as written, as do the pieces of a longer paragraph. A document's
     // start or end line parts two documents, not one.
-    const bool document_mark = shown && is_yaml_document_mark_line(*shown);
+    const bool document_mark = bypassing && is_yaml_document_mark_line(*bypassing);
     const bool parts_yaml_document = yaml_reading_holds(with_bypassing) && !document_mark;
     if (auto open = flush_paragraph(paragraph_last_line_, source)) {
         open->cut_from_longer_paragraph = open->cut_from_longer_paragraph || parts_yaml_document;
@@ -433,7 +430,7 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
     // the next document.
     if (document_mark) {
         paragraph_yaml_lines_.reset();
-        paragraph_yaml_lines_.add(*shown);
+        paragraph_yaml_lines_.add(*bypassing);
     } else {
         paragraph_yaml_lines_ = with_bypassing;
         if (!parts_yaml_document) paragraph_yaml_lines_.open_unseen();
@@ -443,14 +440,8 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
 
 std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
 
-bool TextSlicer::keeps_with_yaml_document(std::string_view written_next,
-                                          std::optional<std::string_view> written_after) const {
+bool TextSlicer::keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> written_after) const {
     if (slicer_mode_ != kParagraphMode) return false;
-    std::string next_shown;
-    std::string after_shown;
-    const std::string_view next = shown_text(written_next, next_shown);
-    const std::optional<std::string_view> after =
-        written_after ? std::optional(shown_text(*written_after, after_shown)) : std::nullopt;
     if (yaml_block_.goes_on_with(next)) return true;
     YamlMultilineScalarSpan after_next = yaml_block_;
     after_next.step(next);
@@ -460,9 +451,15 @@ bool TextSlicer::keeps_with_yaml_document(std::string_view written_next,
     // are a value's from the lines on both sides of them. A value that
     // goes on past the line would be read in neither piece; one that ends
     // with it ends in its own piece.
-    const bool value_may_go_on_across =
-        !held_blank_lines_.empty() || (after && (goes_on_with_a_yaml_value(*after) || is_blank(*after)));
-    return value_may_go_on_across && yaml_reading_holds(yaml_lines_with(next));
+    return value_may_go_on_across(written_after) && yaml_reading_holds(yaml_lines_with(next));
+}
+
+bool TextSlicer::value_may_go_on_across(std::optional<std::string_view> written_after) const {
+    if (!held_blank_lines_.empty()) return true;
+    if (!written_after) return false;
+    std::string storage;
+    const std::string_view after = shown_text(*written_after, storage);
+    return goes_on_with_a_yaml_value(after) || is_blank(after);
 }
 
 YamlLineShape TextSlicer::yaml_lines_with(std::string_view line) const {
