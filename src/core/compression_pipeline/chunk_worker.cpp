@@ -57,7 +57,8 @@ public:
           manager_(chunk_manager(inputs)),
           context_(manager_),
           scratch_(inputs.scratch),
-          slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)) {
+          slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)),
+          shown_as_written_(prepared.keys.text.find('\x1B') == std::string_view::npos) {
         tokens_.reserve(reserved_entries(prepared));
         if (inputs.keeps_slice_outcomes) outcomes_.emplace();
         converter_.set_shortens_pipeline_tag(inputs.shortens_pipeline_tag);
@@ -97,11 +98,12 @@ private:
             // A line that would part a YAML value stays with the document's
             // lines: the value's blank lines and trailing blanks are read in
             // the whole.
-            const std::optional<std::string_view> after_text =
-                after ? std::optional<std::string_view>(after->text) : std::nullopt;
             std::string storage;
-            const std::string_view shown = shown_text(line.text, storage);
-            if (!slicer_.keeps_with_yaml_document(shown, after_text)) {
+            std::string after_storage;
+            const std::string_view shown = shown_line(line.text, storage);
+            const std::optional<std::string_view> shown_after =
+                after ? std::optional(shown_line(after->text, after_storage)) : std::nullopt;
+            if (!slicer_.keeps_with_yaml_document(shown, shown_after)) {
                 append_repeated_line(shown, Token::dict_ref(placeholder_of(line, repeated)));
                 record_repeated_line(outcomes_, line.text);
                 return;
@@ -111,6 +113,11 @@ private:
                               chunk_.source};
         dispatch_.line(slicer_, input, inputs_.line_mode && line.ends_with_line_feed,
                        [this](const SliceInput& slice) { handle_slice(slice); });
+    }
+
+    // The line as a terminal shows it, kept in `storage` where it differs.
+    std::string_view shown_line(std::string_view written, std::string& storage) const {
+        return shown_as_written_ ? written : shown_text(written, storage);
     }
 
     // The placeholder of a repeated line: the text with its line feed, if it
@@ -151,6 +158,8 @@ private:
     RepeatPlaceholders placeholders_{&arena_};
     std::size_t next_repeat_ = 0;
     TextSlicer slicer_;
+    // No escape byte stands in the chunk: each line is shown as written.
+    const bool shown_as_written_;
     DispatchStats stats_;
     SliceOutcomes outcomes_;
     TimestampConverter converter_;

@@ -13,7 +13,6 @@
 #include "core/observability/operation_monitor.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
-#include "base/utils/ansi.hpp"
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/yaml/yaml_data.hpp"
@@ -440,7 +439,7 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
 
 std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
 
-bool TextSlicer::keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> written_after) const {
+bool TextSlicer::keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> after) const {
     if (slicer_mode_ != kParagraphMode) return false;
     if (yaml_block_.goes_on_with(next)) return true;
     YamlMultilineScalarSpan after_next = yaml_block_;
@@ -451,15 +450,9 @@ bool TextSlicer::keeps_with_yaml_document(std::string_view next, std::optional<s
     // are a value's from the lines on both sides of them. A value that
     // goes on past the line would be read in neither piece; one that ends
     // with it ends in its own piece.
-    return value_may_go_on_across(written_after) && yaml_reading_holds(yaml_lines_with(next));
-}
-
-bool TextSlicer::value_may_go_on_across(std::optional<std::string_view> written_after) const {
-    if (!held_blank_lines_.empty()) return true;
-    if (!written_after) return false;
-    std::string storage;
-    const std::string_view after = shown_text(*written_after, storage);
-    return goes_on_with_a_yaml_value(after) || is_blank(after);
+    const bool value_may_go_on_across =
+        !held_blank_lines_.empty() || (after && (goes_on_with_a_yaml_value(*after) || is_blank(*after)));
+    return value_may_go_on_across && yaml_reading_holds(yaml_lines_with(next));
 }
 
 YamlLineShape TextSlicer::yaml_lines_with(std::string_view line) const {

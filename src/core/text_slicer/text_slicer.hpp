@@ -67,15 +67,15 @@ public:
     std::vector<SliceInput> flush_open(std::optional<std::string_view> bypassing = std::nullopt);
     // The last slices, as flush_open gives them.
     std::vector<SliceInput> finish();
-    // Whether the next line (`next`, as a terminal shows it) is to come
-    // through push_line rather than bypass the slicer, which parts the
-    // paragraph around it: it stands inside a YAML scalar or flow collection
-    // that spans lines, or opens one; or it stands in a YAML document
-    // anywhere but before a node of it (it settles blank lines held before
-    // it, or the line after it, `written_after`, is blank or goes on with a
-    // value). Parted there, a value would lose the blank lines and trailing
-    // blanks that are its data.
-    bool keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> written_after) const;
+    // Whether the next line is to come through push_line rather than bypass
+    // the slicer, which parts the paragraph around it: it stands inside a
+    // YAML scalar or flow collection that spans lines, or opens one; or it
+    // stands in a YAML document anywhere but before a node of it (it
+    // settles blank lines held before it, or `after`, the line after it, is
+    // blank or goes on with a value). Parted there, a value would lose the
+    // blank lines and trailing blanks that are its data. Both lines as a
+    // terminal shows them.
+    bool keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> after) const;
 
 private:
     TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode,
@@ -106,10 +106,6 @@ private:
     // so as a YAML document's: in paragraph mode, where no separator slice
     // stands for a blank line, outside a diff hunk.
     bool yaml_reading_holds(const YamlLineShape& paragraph_lines) const;
-    // Whether a value may go on across a line that would part the open
-    // paragraph: blank lines are held before the line, or the line after it
-    // is blank or goes on with a value.
-    bool value_may_go_on_across(std::optional<std::string_view> written_after) const;
     // The open paragraph's YAML reading with `line`, which goes around the
     // slicer, added.
     YamlLineShape yaml_lines_with(std::string_view line) const;
