@@ -10,19 +10,7 @@ import yaml
 
 import zantibrel
 from yaml_documents import documents, kubectl_item, listings
-
-
-# The library's reader written in C where it was built with it: the same
-# reading, faster.
-LOADER = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
-
-
-def loaded(text):
-    return list(yaml.load_all(text, Loader=LOADER))
-
-
-def restored(text):
-    return zantibrel.decompress(zantibrel.compress(text))
+from yaml_loading import loaded, restored
 
 
 QUOTED_LOOK_ALIKES = ["0755", "22:22", "0x1F", "'007'", "yes", "on", "no", "off", "2024-01-01", "1_000",

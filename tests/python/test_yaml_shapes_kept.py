@@ -10,18 +10,8 @@ from pathlib import Path
 import pytest
 import yaml
 
-import zantibrel
+from yaml_loading import loaded, restored
 from yaml_shapes import Draws, NamedWriter, ShapeWriter
-
-LOADER = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
-
-
-def loaded(text):
-    return list(yaml.load_all(text, Loader=LOADER))
-
-
-def restored(text):
-    return zantibrel.decompress(zantibrel.compress(text))
 
 
 def changed_documents(text):

@@ -9,18 +9,8 @@ import re
 import pytest
 import yaml
 
-import zantibrel
+from yaml_loading import LOADER, loaded, restored
 from yaml_scalar_styles import documents
-
-LOADER = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
-
-
-def loaded(text):
-    return list(yaml.load_all(text, Loader=LOADER))
-
-
-def restored(text):
-    return zantibrel.decompress(zantibrel.compress(text))
 
 
 SHAPES = [

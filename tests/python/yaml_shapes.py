@@ -15,9 +15,9 @@ import re
 import yaml
 
 import yaml_scalar_styles
+from yaml_loading import LOADER
 from yaml_scalar_styles import Writer
 
-LOADER = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
 TYPED_SCALARS = [("int", '"42"'), ("int", "0x1F"), ("float", "'1.5'"), ("bool", '"yes"'), ("null", "''"),
                  ("timestamp", "2001-12-14"), ("binary", "aGVsbG8="), ("str", "42")]
 DIRECTIVES = {"!!": ["%YAML 1.1"], "!e!": ["%TAG !e! tag:yaml.org,2002:"]}
