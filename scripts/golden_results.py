@@ -9,20 +9,25 @@ byte-identical:
     (change, reinstall the module)
     .venv/bin/python scripts/golden_results.py > after.txt && diff before.txt after.txt
 
-`--quick` leaves out the 24 MB input.
+`--quick` leaves out the 24 MB input. `--yaml-seeds 94,95` adds the texts of the
+YAML sweep (bench/yaml_sweep.py) of those seeds and the machine's real YAML
+files, `--colour` the colour twins (bench/colour_twins.py), `--module-path DIR`
+measures the module built in DIR instead of the installed one.
 """
 import argparse
 import hashlib
+import importlib
+import importlib.util
 import json
 import random
 import sys
 from pathlib import Path
 
-import zantibrel
-
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "bench"))
 from generate_corpus import generate  # noqa: E402
+
+zantibrel = None
 
 SEEDS = (0, 1, 2, 3)
 SIZES = (4096, 300_000, 2_000_000)
@@ -62,6 +67,31 @@ def inputs(quick):
         yield str(path.relative_to(fixtures)), text
 
 
+def yaml_sweep_inputs(seeds):
+    """The texts the YAML sweep reads, seed by seed, then the real YAML files."""
+    import yaml_sweep
+    for seed in seeds:
+        for index, text in enumerate(yaml_sweep.documents(seed, 1500)):
+            yield f"yaml/{seed}/generated/{index}", text
+        draws = yaml_sweep.Draws(seed)
+        for family, texts in [("shapes", draws.shapes(2000)), ("long", draws.long_streams(60)),
+                              ("large", draws.large_streams(6))]:
+            for index, text in enumerate(texts):
+                yield f"yaml/{seed}/{family}/{index}", text[1] if isinstance(text, tuple) else text
+    for name, text in yaml_sweep.real_texts():
+        yield f"yaml/real/{name}", text
+
+
+def colour_twin_inputs():
+    # Loaded by its path: the tests' own colour_twins, which it reads, has its name.
+    spec = importlib.util.spec_from_file_location("colour_twin_bench", ROOT / "bench" / "colour_twins.py")
+    colour_twins = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(colour_twins)
+    for _, name, plain, coloured in colour_twins.twins():
+        yield f"colour/{name}/plain", plain
+        yield f"colour/{name}/coloured", coloured
+
+
 def digest(text):
     return hashlib.sha256(text.encode("utf-8", "surrogatepass")).hexdigest()[:16]
 
@@ -84,9 +114,22 @@ def result_line(name, text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="leave out the 24 MB input")
+    parser.add_argument("--yaml-seeds", default="", help="comma-separated seeds of the YAML sweep's texts to add")
+    parser.add_argument("--colour", action="store_true", help="add the colour twins")
+    parser.add_argument("--module-path", help="a directory put first on sys.path to import the module from")
     args = parser.parse_args()
-    for name, text in inputs(args.quick):
-        print(result_line(name, text), flush=True)
+    if args.module_path:
+        sys.path.insert(0, args.module_path)
+    global zantibrel
+    zantibrel = importlib.import_module("zantibrel")
+    families = [inputs(args.quick)]
+    if args.yaml_seeds:
+        families.append(yaml_sweep_inputs([int(seed) for seed in args.yaml_seeds.split(",")]))
+    if args.colour:
+        families.append(colour_twin_inputs())
+    for family in families:
+        for name, text in family:
+            print(result_line(name, text), flush=True)
 
 
 if __name__ == "__main__":
