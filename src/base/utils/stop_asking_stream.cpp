@@ -3,6 +3,7 @@
 #include "base/utils/stop_asking_stream.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/utils/thread_stop_check.hpp"
 
@@ -12,6 +13,8 @@ namespace {
 
 // A YAML reader takes a millisecond or two over this much text.
 constexpr std::size_t kWindowBytes = 4096;
+
+std::atomic<std::uint64_t> shown_to_readers{0};
 
 }  // namespace
 
@@ -23,6 +26,8 @@ StopAskingStream::StopAskingStream(std::string_view text) : std::istream(nullptr
     exceptions(std::ios::badbit);
 }
 
+std::uint64_t StopAskingStream::bytes_shown() { return shown_to_readers.load(std::memory_order_relaxed); }
+
 StopAskingStream::Windows::Windows(std::string_view text) : text_(text) {}
 
 StopAskingStream::Windows::int_type StopAskingStream::Windows::underflow() {
@@ -33,6 +38,7 @@ StopAskingStream::Windows::int_type StopAskingStream::Windows::underflow() {
     char* start = const_cast<char*>(text_.data()) + shown_;
     const std::size_t size = std::min(kWindowBytes, text_.size() - shown_);
     shown_ += size;
+    shown_to_readers.fetch_add(size, std::memory_order_relaxed);
     setg(start, start, start + size);
     return traits_type::to_int_type(*gptr());
 }

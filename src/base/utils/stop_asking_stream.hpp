@@ -1,6 +1,7 @@
 // A text handed as a stream to a library that reads it whole and asks no stop check of its own.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <streambuf>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace zantibrel {
 class StopAskingStream final : public std::istream {
 public:
     explicit StopAskingStream(std::string_view text);
+
+    // The bytes all such streams of the process have shown their readers:
+    // what the readers read, counted for the tests that hold it to a bound.
+    static std::uint64_t bytes_shown();
 
 private:
     // Shows the reader the text a window at a time; moving the window asks.

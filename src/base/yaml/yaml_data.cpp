@@ -42,7 +42,7 @@ struct Reading {
     bool refused = false;
 };
 
-Reading read_documents(std::string_view text) {
+Reading read_documents(std::string_view text, YamlResumeLines* resume_lines = nullptr) {
     if (holds_character_yaml_refuses(text)) return {};
     if (text.size() > kMaxYamlJudgedBytes) return {std::nullopt, true};
     std::string ended;
@@ -51,7 +51,7 @@ Reading read_documents(std::string_view text) {
         ended.append(text).push_back('\n');
         text = ended;
     }
-    std::optional<YamlTree> tree = read_yaml_tree(text);
+    std::optional<YamlTree> tree = read_yaml_tree(text, resume_lines);
     if (!tree) return {std::nullopt, true};
     return {std::move(tree)};
 }
@@ -132,8 +132,9 @@ private:
 
 }  // namespace
 
-YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, YamlDataSought sought) {
-    const Reading read = read_documents(text);
+YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, YamlDataSought sought,
+                              YamlResumeLines* resume_lines) {
+    const Reading read = read_documents(text, resume_lines);
     if (read.refused) return YamlJudgement::unreadable;
     if (!read.tree || !holds_data(*read.tree, text) ||
         (sought == YamlDataSought::structured && !holds_structure(*read.tree))) {

@@ -5,6 +5,8 @@
 
 namespace zantibrel {
 
+struct YamlResumeLines;
+
 // The most text the reader is handed for one judgement: past it the
 // judgement cannot be made, and the caller gives its text back as written.
 inline constexpr std::size_t kMaxYamlJudgedBytes = 256 * 1024;
@@ -38,8 +40,10 @@ enum class YamlDataSought {
 
 // Reads `text` and `changed` (each compared document by document: tags,
 // scalars, and members in order), as lines of a longer text that a line
-// feed ends.
-YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, YamlDataSought sought);
+// feed ends. With `resume_lines`, what the reading of `text` tells a later
+// reading of a longer text that opens with it (where the reader reads it).
+YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, YamlDataSought sought,
+                              YamlResumeLines* resume_lines = nullptr);
 
 // For a rewrite of blanks and line breaks only (a tidying): whether
 // `changed` keeps the YAML data of `text`. True for the same text, a text

@@ -9,6 +9,8 @@
 
 namespace zantibrel {
 
+struct YamlResumeLines;
+
 // Readers of nested data stop at this depth.
 inline constexpr std::size_t kMaxYamlNesting = 128;
 
@@ -36,6 +38,8 @@ struct YamlTree {
 // it reads more events than the text could hold or nests deeper than the
 // limit (a reader that loops on a text it misreads is stopped so). The
 // reader asks no stop check of its own: the stream it reads through asks it.
-std::optional<YamlTree> read_yaml_tree(std::string_view text);
+// With `resume_lines`, where a later reading of a longer text that opens
+// with this one may begin again, and where the reader refused it.
+std::optional<YamlTree> read_yaml_tree(std::string_view text, YamlResumeLines* resume_lines = nullptr);
 
 }  // namespace zantibrel
