@@ -144,7 +144,7 @@ bool TextSlicer::yaml_reading_holds(const YamlLineShape& paragraph_lines) const 
 }
 
 std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_lines(
-    std::optional<std::string_view> next) const {
+    std::optional<std::string_view> next) {
     if (!yaml_value_may_hold_blank_lines()) return std::nullopt;
     // A line of blanks deeper than a block scalar's lines goes on with its
     // value too. Only then is the reader asked.
@@ -155,30 +155,15 @@ std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_l
     // The reader reads the value from a node that holds it: the last line
     // that opens a node less deep than `next` (or at the margin).
     const std::size_t indentation = std::max<std::size_t>(next ? yaml_indentation(*next) : 0, 1);
-    const std::string_view paragraph = paragraph_buffer_;
-    std::optional<std::size_t> from;
-    const std::vector<std::size_t>& ends = paragraph_line_ends_;
-    for (std::size_t line = ends.size() + 1; line-- > 0;) {
-        const std::size_t start = line == 0 ? 0 : ends[line - 1];
-        const std::size_t end = line < ends.size() ? ends[line] - 1 : paragraph.size();
-        const std::string_view text = paragraph.substr(start, end - start);
-        if (yaml_indentation(text) < indentation && opens_yaml_node(text)) {
-            from = start;
-            break;
-        }
-    }
+    const std::optional<std::size_t> from =
+        yaml_values_.node_line_before(paragraph_buffer_, paragraph_line_ends_, indentation);
     // In a piece of a longer paragraph the node may stand in a piece before
     // it, which the reader does not see: the blank lines stay, as the
     // pieces come back as written.
     if (!from && goes_on_from_cut_) return HeldBlankLines::Joined;
-    std::string without_blank_lines(paragraph.substr(from.value_or(0)));
-    std::string with_blank_lines = without_blank_lines;
-    for (const HeldLine& held : held_blank_lines_) with_blank_lines.append("\n").append(held.view().text());
-    if (next) {
-        without_blank_lines.append("\n").append(*next);
-        with_blank_lines.append("\n").append(*next);
-    }
-    const YamlJudgement judgement = judge_yaml_data(with_blank_lines, without_blank_lines, YamlDataSought::any);
+    std::string held;
+    for (const HeldLine& line : held_blank_lines_) held.append("\n").append(line.view().text());
+    const YamlJudgement judgement = yaml_values_.judge(paragraph_buffer_, from.value_or(0), held, next);
     // Lines of blanks the reader cannot judge stay as written, and so do
     // blank lines before a line that goes on with a value it cannot read.
     if (judgement == YamlJudgement::other_data ||
@@ -209,7 +194,7 @@ bool TextSlicer::block_defers_blank_line() const {
     return suppress_separator_slices_ && !paragraph_in_hunk_ && paragraph_block_.may_go_on();
 }
 
-TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::string_view> next) const {
+TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::string_view> next) {
     if (block_scalar_holds_blank_lines() &&
         (yaml_block_.keeps_trailing_lines() || (next && yaml_block_.continues_with(*next)))) {
         return HeldBlankLines::Joined;
@@ -289,6 +274,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const ShownLine& line,
     paragraph_last_line_ = written.line_number;
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, text.size());
+    yaml_values_.take_in(text.size());
     // The paragraph closes at a line of text (the line break laid after a
     // slice is added only where its text does not already end with one),
     // once the next line tells whether it goes on.
@@ -338,6 +324,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     limits_reached_.reset();
     paragraph_block_.reset();
     paragraph_yaml_lines_.reset();
+    yaml_values_.reset();
     note_features(slice);
     return slice;
 }

@@ -18,6 +18,7 @@
 #include "base/yaml/yaml_multiline_scalar_span.hpp"
 #include "base/yaml/yaml_line_shape.hpp"
 #include "base/yaml/yaml_lines.hpp"
+#include "core/text_slicer/yaml_value_reading.hpp"
 #include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
@@ -120,13 +121,14 @@ private:
     // blank line that ends the paragraph. Joined where the block scalar goes
     // on with `next` or keeps its trailing blank lines; dropped where one
     // blank line stands between the block and `next`, which goes on with it.
-    HeldBlankLines held_blank_lines_fate(std::optional<std::string_view> next) const;
+    HeldBlankLines held_blank_lines_fate(std::optional<std::string_view> next);
     // What the reader makes of the held blank lines, with `next` after them
     // (none at the end), inside a value of the paragraph's YAML document:
     // joined where it reads other data without them, or cannot read it;
     // dropped where the value goes on past them with the same data; none
-    // where they stand inside no value.
-    std::optional<HeldBlankLines> yaml_value_fate_of_blank_lines(std::optional<std::string_view> next) const;
+    // where they stand inside no value. The reading is carried forward
+    // (YamlValueReading).
+    std::optional<HeldBlankLines> yaml_value_fate_of_blank_lines(std::optional<std::string_view> next);
     // Whether the paragraph's YAML document goes on with `next`, coming after
     // held blank lines, which are then none of its data: the document is not
     // parted there.
@@ -214,6 +216,9 @@ private:
     BlankSpanningBlock paragraph_block_;
     // Whether the open paragraph's lines look like a YAML document.
     YamlLineShape paragraph_yaml_lines_;
+    // The reader's reading of the open paragraph's values that blank lines
+    // are held in.
+    YamlValueReading yaml_values_;
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
     const FrameworkRules* framework_rules_;
