@@ -1,11 +1,7 @@
 // The YAML reader's work over one compress, counted in the bytes its streams show it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "plugins/registry.hpp"
+#include "yaml_family_samples.hpp"
 
 namespace zantibrel {
 namespace {
@@ -58,24 +55,11 @@ std::string unterminated_quote_then_entries(std::size_t entries) {
     return text;
 }
 
-std::vector<Text> family_samples() {
-    std::vector<Text> samples;
-    const std::filesystem::path folder = std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "yaml_families";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        samples.push_back({entry.path().filename().string(), text.str()});
-    }
-    std::sort(samples.begin(), samples.end(), [](const Text& a, const Text& b) { return a.name < b.name; });
-    return samples;
-}
-
 // Texts the reader was once handed again for each blank line they hold:
 // values over blank lines in every scalar style, a document's directive and
 // start line among them, a quote that never closes, and each family of the
-// YAML sweep and of real YAML, alone and repeated past 1 MiB, where the
-// text is read in chunks on all cores.
+// YAML sweep and of real YAML, alone and all of them repeated past 1 MiB,
+// where the text is read in chunks on all cores.
 std::vector<Text> texts() {
     const std::string block_unit = "k: >\n  a\n\\\n" + [] {
         std::string lines;
@@ -89,10 +73,12 @@ std::vector<Text> texts() {
         {"a quote that never closes, then entries", unterminated_quote_then_entries(20'000)},
         {"a plain value over blank lines", repeated_to("k: a\n", "  b\n\n", 400'000)},
     };
-    for (const Text& sample : family_samples()) {
-        all.push_back(sample);
-        all.push_back({sample.name + " past 1 MiB", repeated_to("", sample.text, 1'100'000)});
+    std::string families;
+    for (const testing::YamlFamilySample& sample : testing::yaml_family_samples()) {
+        all.push_back({sample.name, sample.text});
+        families += sample.text;
     }
+    all.push_back({"every family, repeated past 1 MiB", repeated_to("", families, 1'100'000)});
     return all;
 }
 

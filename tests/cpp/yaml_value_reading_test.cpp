@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "base/utils/stop_asking_stream.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/yaml/yaml_lines.hpp"
+#include "yaml_family_samples.hpp"
 
 namespace zantibrel {
 namespace {
@@ -78,18 +77,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> family_samples() {
-    std::vector<std::string> samples;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "yaml_families")) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        samples.push_back(text.str());
-    }
-    return samples;
-}
-
 // Paragraphs of at most this many lines, as the slicer's limits cut them.
 constexpr std::size_t kParagraphLines = 300;
 
@@ -98,15 +85,16 @@ constexpr std::size_t kParagraphLines = 300;
 // node's lines does.
 TEST(YamlValueReading, AReadingCarriedForwardJudgesAsAReadingOfTheWholeNode) {
     std::size_t judged = 0;
-    for (const std::string& sample : family_samples()) {
-        const std::vector<std::string> lines = lines_of(sample);
+    for (const testing::YamlFamilySample& sample : testing::yaml_family_samples()) {
+        const std::vector<std::string> lines = lines_of(sample.text);
         for (std::size_t first = 0; first < lines.size(); first += kParagraphLines) {
             GrowingParagraph paragraph(true);
             for (std::size_t at = first; at < std::min(lines.size(), first + kParagraphLines); ++at) {
                 const auto judgements = paragraph.take(lines[at]);
                 if (!judgements) continue;
                 ++judged;
-                EXPECT_EQ(judgements->first, judgements->second) << "before line " << at + 1 << ": " << lines[at];
+                EXPECT_EQ(judgements->first, judgements->second)
+                    << sample.name << ", before line " << at + 1 << ": " << lines[at];
             }
         }
     }

@@ -63,11 +63,4 @@ bool has_yaml_document_lines(std::string_view text);
 // byte test of one line, which most text that is no YAML fails.
 bool opens_like_a_yaml_document(std::string_view text);
 
-// Whether every line of the text looks so, and it is no JSON document,
-// which is YAML too but JSON's rules judge.
-bool has_yaml_document_lines(std::string_view text);
-// Whether the text's first line that opens or ends anything looks so: a
-// byte test of one line, which most text that is no YAML fails.
-bool opens_like_a_yaml_document(std::string_view text);
-
 }  // namespace zantibrel
