@@ -1,0 +1,230 @@
+"""Console output of infrastructure tools as they print it, made up with a seed: helm (install,
+upgrade, a dry run with its hooks and manifests, a failed release's status with its resource
+tables, uninstall, rollback, repository update, dependency build), pulumi, cloudformation, protoc,
+ansible and terraform. Each shape is a function of a `random.Random` giving one text; `SHAPES`
+names them by tool. Used by bench/uncounted_sweep.py.
+
+    .venv/bin/python bench/infra_shapes.py helm --seed 3
+"""
+import argparse
+import random
+import sys
+from pathlib import Path
+
+import yaml
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generate_manifests import generate as generate_manifests  # noqa: E402
+
+RELEASES = ["web", "api", "worker", "cache", "billing", "search"]
+DAYS = ["Mon Jun 10 12:00:00 2024", "Tue Jul  2 08:15:42 2024", "Fri Mar  1 23:59:01 2024"]
+
+
+def _status_block(rng, name, status, revision):
+    lines = [f"NAME: {name}", f"LAST DEPLOYED: {rng.choice(DAYS)}", f"NAMESPACE: {rng.choice(['default', 'prod', 'staging'])}",
+             f"STATUS: {status}", f"REVISION: {revision}"]
+    if rng.random() < 0.6:
+        lines.append("TEST SUITE: None")
+    return lines
+
+
+def _notes(rng, name):
+    lines = ["NOTES:", "1. Get the application URL by running these commands:"]
+    if rng.random() < 0.5:
+        lines += [f'  export POD_NAME=$(kubectl get pods --namespace default -l "app.kubernetes.io/name={name},'
+                  f'app.kubernetes.io/instance={name}" -o jsonpath="{{.items[0].metadata.name}}")',
+                  '  export CONTAINER_PORT=$(kubectl get pod --namespace default $POD_NAME -o jsonpath='
+                  '"{.spec.containers[0].ports[0].containerPort}")',
+                  '  echo "Visit http://127.0.0.1:8080 to use your application"',
+                  "  kubectl --namespace default port-forward $POD_NAME 8080:$CONTAINER_PORT"]
+    else:
+        lines += [f"  export SERVICE_IP=$(kubectl get svc --namespace default {name} --template "
+                  "\"{{ range (index .status.loadBalancer.ingress 0) }}{{.}}{{ end }}\")",
+                  "  echo http://$SERVICE_IP:80"]
+    return lines
+
+
+def _documents(rng, name, count):
+    """`count` rendered documents of a chart, each after its "---" and "# Source:" lines."""
+    stream = generate_manifests(900 * count, seed=rng.randrange(1 << 30))
+    documents = [doc for doc in stream.split("---\n") if doc.strip()][:count]
+    lines = []
+    for number, document in enumerate(documents):
+        kind = yaml.safe_load(document).get("kind", "Object").lower()
+        lines += ["---", f"# Source: {name}/templates/{kind}{number}.yaml"]
+        lines += [line for line in document.rstrip("\n").split("\n") if line.strip() or rng.random() < 0.3]
+    return lines
+
+
+def helm_install(rng, name):
+    return _status_block(rng, name, "deployed", 1) + _notes(rng, name)
+
+
+def helm_upgrade(rng, name):
+    revision = rng.randint(2, 9)
+    return ([f'Release "{name}" has been upgraded. Happy Helming!'] + _status_block(rng, name, "deployed", revision)
+            + _notes(rng, name))
+
+
+def helm_dry_run(rng, name):
+    status = rng.choice(["pending-install", "pending-upgrade"])
+    lines = _status_block(rng, name, status, 1) + ["HOOKS:"]
+    if rng.random() < 0.7:
+        lines += _documents(rng, name, 1)
+    lines += ["MANIFEST:"] + _documents(rng, name, rng.randint(1, 4))
+    if rng.random() < 0.5:
+        lines.append("")
+    return lines + _notes(rng, name)
+
+
+def helm_failed_status(rng, name):
+    lines = _status_block(rng, name, "failed", rng.randint(2, 5))
+    if rng.random() < 0.5:
+        lines.append(f'DESCRIPTION: Upgrade "{name}" failed: timed out waiting for the condition')
+    lines += ["RESOURCES:", "==> v1/Service", "NAME   TYPE        CLUSTER-IP      EXTERNAL-IP   PORT(S)   AGE",
+              f"{name}    ClusterIP   10.96.120.{rng.randint(2, 250)}    <none>        80/TCP    5m", "",
+              "==> v1/Deployment", "NAME   READY   UP-TO-DATE   AVAILABLE   AGE", f"{name}    0/1     1            0           5m",
+              "", "==> v1/Pod(related)", "NAME                   READY   STATUS             RESTARTS   AGE",
+              f"{name}-6d4cf56db6-x2x9k   0/1     CrashLoopBackOff   {rng.randint(1, 9)}          5m", ""]
+    return lines + _notes(rng, name)
+
+
+def helm_uninstall(rng, name):
+    return [f'release "{name}" uninstalled']
+
+
+def helm_rollback(rng, name):
+    return ["Rollback was a success! Happy Helming!"]
+
+
+def helm_repo_update(rng, name):
+    repos = rng.sample(["bitnami", "stable", "jetstack", "ingress-nginx", "prometheus-community"], rng.randint(1, 5))
+    return (["Hang tight while we grab the latest from your chart repositories..."]
+            + [f'...Successfully got an update from the "{repo}" chart repository' for repo in repos]
+            + ["Update Complete. \u2388Happy Helming!\u2388"])
+
+
+def helm_dependency_build(rng, name):
+    charts = rng.sample(["postgresql", "redis", "common", "mongodb"], rng.randint(1, 4))
+    return (["Hang tight while we grab the latest from your chart repositories...",
+             '...Successfully got an update from the "bitnami" chart repository',
+             "Update Complete. \u2388Happy Helming!\u2388", f"Saving {len(charts)} charts"]
+            + [f"Downloading {chart} from repo https://charts.bitnami.com/bitnami" for chart in charts]
+            + ["Deleting outdated charts"])
+
+
+HELM_COMMANDS = {helm_install: "helm install {name} ./{name}", helm_upgrade: "helm upgrade --install {name} ./{name}",
+                 helm_dry_run: "helm upgrade --install {name} ./{name} --dry-run", helm_failed_status: "helm status {name}",
+                 helm_uninstall: "helm uninstall {name}", helm_rollback: "helm rollback {name} 1",
+                 helm_repo_update: "helm repo update", helm_dependency_build: "helm dependency build ./{name}"}
+
+
+def helm(rng):
+    shape = rng.choice(list(HELM_COMMANDS))
+    name = rng.choice(RELEASES)
+    lines = shape(rng, name)
+    if rng.random() < 0.6:
+        lines = ["$ " + HELM_COMMANDS[shape].format(name=name)] + lines
+    return lines
+
+
+def pulumi(rng):
+    stack = rng.choice(["dev", "prod"])
+    failed = rng.random() < 0.4
+    rows = [("pulumi:pulumi:Stack", f"web-{stack}")] + [(rng.choice(["aws:s3:Bucket", "aws:iam:Role", "aws:lambda:Function"]),
+                                                          f"res{j}") for j in range(rng.randint(1, 6))]
+    lines = [f"Updating ({stack})", "", f"View in Browser (Ctrl+O): https://app.pulumi.com/acme/web/{stack}/updates/{rng.randint(1, 99)}",
+             "", "     Type                 Name         Status"]
+    for j, (kind, name) in enumerate(rows):
+        tree = "" if j == 0 else ("\u2514\u2500 " if j == len(rows) - 1 else "\u251c\u2500 ")
+        status = "**creating failed**     1 error" if failed and j == len(rows) - 1 else f"created ({rng.randint(1, 9)}s)"
+        lines.append(f" +   {tree}{kind}  {name}  {status}")
+    if failed:
+        lines += ["", "Diagnostics:", f"  {rows[-1][0]} ({rows[-1][1]}):", "    error: 1 error occurred:",
+                  f"        * creating {rows[-1][1]}: AccessDenied: not authorized", "",
+                  f"  pulumi:pulumi:Stack (web-{stack}):", "    error: update failed"]
+    lines += ["", "Outputs:", f'    bucketName: "site-bucket-{rng.randint(1000, 9999)}"', "", "Resources:",
+              f"    + {len(rows)} created", "", f"Duration: {rng.randint(3, 90)}s"]
+    return lines
+
+
+def cloudformation(rng):
+    stack = rng.choice(["web-stack", "api-stack"])
+    resources = [(f"Res{j}", rng.choice(["AWS::S3::Bucket", "AWS::IAM::Role", "AWS::Lambda::Function"])) for j in range(rng.randint(1, 8))]
+    failed = rng.random() < 0.4
+    lines = [f"2024-06-10T12:00:00.000Z  {stack}  AWS::CloudFormation::Stack  CREATE_IN_PROGRESS  User Initiated"]
+    for j, (name, kind) in enumerate(resources):
+        lines.append(f"2024-06-10T12:00:{j + 1:02d}.000Z  {name}  {kind}  CREATE_IN_PROGRESS")
+        if failed and j == len(resources) - 1:
+            lines.append(f"2024-06-10T12:00:{j + 2:02d}.000Z  {name}  {kind}  CREATE_FAILED  Resource handler returned message: \"Access Denied\"")
+            lines.append(f"2024-06-10T12:01:00.000Z  {stack}  AWS::CloudFormation::Stack  ROLLBACK_IN_PROGRESS  The following resource(s) failed to create: [{name}].")
+            lines.append(f"2024-06-10T12:02:00.000Z  {stack}  AWS::CloudFormation::Stack  ROLLBACK_COMPLETE")
+            return lines
+        lines.append(f"2024-06-10T12:00:{j + 2:02d}.000Z  {name}  {kind}  CREATE_COMPLETE")
+    return lines + [f"2024-06-10T12:01:00.000Z  {stack}  AWS::CloudFormation::Stack  CREATE_COMPLETE"]
+
+
+def protoc(rng):
+    lines = []
+    for j in range(rng.randint(1, 6)):
+        path = f"api/v{j % 2 + 1}/service{j}.proto"
+        lines.append(rng.choice([f'{path}:{j + 3}:5: "Type{j}" is not defined.',
+                                 f'{path}:{j + 7}:3: Field number {j + 1} has already been used in "api.Request{j}" by field "name{j}".',
+                                 f"{path}: warning: Import google/protobuf/empty{j}.proto is unused."]))
+    return lines
+
+
+def ansible(rng):
+    hosts = [f"web{j}" for j in range(1, rng.randint(2, 4))]
+    lines = ["PLAY [web] *********************************************************************", ""]
+    recap = {host: [0, 0, 0] for host in hosts}
+    for task in ["Gathering Facts", "Install nginx", "Template config", "Start service"][: rng.randint(2, 4)]:
+        lines += [f"TASK [{task}] " + "*" * 40]
+        for host in hosts:
+            if rng.random() < 0.15:
+                lines.append(f'fatal: [{host}]: FAILED! => {{"changed": false, "msg": "No package matching \'nginx{task[0]}\' found available"}}')
+                recap[host][2] += 1
+            else:
+                changed = rng.random() < 0.5
+                lines.append(f"{'changed' if changed else 'ok'}: [{host}]")
+                recap[host][0] += 1
+                recap[host][1] += changed
+        lines.append("")
+    lines.append("PLAY RECAP " + "*" * 40)
+    for host, (ok, changed, failed) in recap.items():
+        lines.append(f"{host:27}: ok={ok}    changed={changed}    unreachable=0    failed={failed}    skipped=0    rescued=0    ignored=0")
+    return lines
+
+
+def terraform(rng):
+    names = [f"site{j}" for j in range(rng.randint(1, 4))]
+    lines = ["Terraform used the selected providers to generate the following execution plan. Resource actions are",
+             "indicated with the following symbols:", "  + create", "", "Terraform will perform the following actions:", ""]
+    for name in names:
+        lines += [f"  # aws_s3_bucket.{name} will be created", f'  + resource "aws_s3_bucket" "{name}" {{',
+                  "      + arn    = (known after apply)", f'      + bucket = "{name}-{rng.randint(1000, 9999)}"', "    }", ""]
+    lines.append(f"Plan: {len(names)} to add, 0 to change, 0 to destroy.")
+    return lines
+
+
+SHAPES = {"helm": helm, "pulumi": pulumi, "cloudformation": cloudformation, "protoc": protoc, "ansible": ansible,
+          "terraform": terraform}
+# What may stand before a tool's output: nothing, its command at a prompt, another tool's lines.
+BEFORE = ["", "$ make deploy\n", "+ ./deploy.sh\nDeploying to cluster prod-eu-1\n",
+          "2024-06-10 12:00:00 INFO starting deploy\n2024-06-10 12:00:01 INFO using context prod\n"]
+
+
+def shape_text(tool, rng, before=""):
+    return before + "\n".join(SHAPES[tool](rng)) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("tool", choices=sorted(SHAPES))
+    parser.add_argument("--seed", type=int, default=0)
+    args = parser.parse_args()
+    sys.stdout.write(shape_text(args.tool, random.Random(args.seed)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,254 @@
+"""Uncounted sweep: per plugin, the input lines that neither come back nor are counted.
+
+usage: .venv/bin/python bench/uncounted_sweep.py [--groups real,colour,generated,ci,findings,infra]
+                                                 [--cases N] [--show K] [--driver PATH]
+
+Runs every input through bench/slice_claims (the library's own pipeline, built on demand with
+`cmake --build build/plain --target zantibrel_slice_claims`), which tells each slice and the plugin
+that claimed it, with the restored text. The restored text of a run of claimed slices is what
+stands between the lines of the unclaimed slices around it (which come back whole). For each
+claimed slice's lines, as a terminal shows them (escape sequences off), not blank:
+  lines      lines read
+  missing    lines that do not come back: no restored line of their run holds them (blank runs
+             made one; a line joined into a longer one counts as back, and so does a line moved),
+             nor all their words (a compact form that keeps a line's fields), and a copy of a line
+             is missing where fewer copies come back than went in
+  counted    what the run's notes count as left out ("N … suppressed", "truncated", "omitted")
+  rewritten  missing lines beyond what the notes count that come back in a shorter form of their
+             own: a restored line opens with their first word and holds at least half of their
+             words (npm's "added 383 packages in 1s" for "added 383 packages, and audited 924
+             packages in 1s"); set aside
+  uncounted  missing lines beyond what the notes count, in a run whose restored text holds no
+             compact form the README names (goal 0)
+  in forms   the same in a run that holds such a form ($GCC …, CI|…, PG|…, [SUMMARY] …, PYTEST: …)
+             or is YAML or JSON written again to the same data: set aside
+Groups: the real samples (tests/fixtures/real), their colour twins (tests/python/colour_twins.py
+colourings, and the real pairs), generated corpora (bench/generate_corpus.py, 256 KB a seed, and
+bench/generate_manifests.py), CI logs of the real samples (bench/ci_logs.py), the reports of
+bench/findings_sweep.py, and infrastructure tools' output (bench/infra_shapes.py: helm, pulumi,
+cloudformation, protoc, ansible, terraform), each alone and after other lines. It asserts
+nothing: it is a lens, not a test. `--driver` names another build's slice_claims to compare.
+"""
+import argparse
+import difflib
+import json
+import random
+import re
+import subprocess
+import sys
+from collections import Counter, defaultdict
+from pathlib import Path
+
+import yaml
+
+BENCH = Path(__file__).resolve().parent
+ROOT = BENCH.parent
+sys.path.insert(0, str(BENCH))
+sys.path.insert(0, str(ROOT / "tests" / "python"))
+import ci_logs  # noqa: E402
+import findings_sweep  # noqa: E402
+from colour_twins import COLOURINGS, shown  # noqa: E402
+from generate_corpus import generate  # noqa: E402
+from generate_manifests import generate as generate_manifests  # noqa: E402
+from infra_shapes import BEFORE, SHAPES, shape_text  # noqa: E402
+
+DRIVER = ROOT / "build" / "plain" / "bench" / "slice_claims" / "zantibrel_slice_claims"
+REAL = ROOT / "tests" / "fixtures" / "real"
+PAIRS = ROOT / "tests" / "fixtures" / "colour_twins"
+COUNT_NOTE = re.compile(r"(\d+)\b[^\n\d]*?\b(suppressed|truncated|omitted)", re.I)
+# The compact forms the README names: a tool's compact lines, a CI runner's summary and step lines,
+# the summaries plugins add, the digests of hex and binary data.
+NAMED_FORM = re.compile(r"^\s*!?(\$[A-Z]+[\s|]|[A-Z_]+\||\[(?!(INFO|ERROR|WARN|WARNING|DEBUG|TRACE|FATAL|NOTICE)\])[A-Z_ ]+\]|"
+                        r"PYTEST:|SUMMARY:|\[HEX_DUMP|\[BINARY_DATA)")
+WORD = re.compile(r"[a-z0-9_]{3,}")
+STAMP = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d:\d\d[.,\d]*(Z|[+-]\d\d:?\d\d| ?UTC)?|\[?\d\d:\d\d:\d\d[.,\d]*\]?")
+
+
+def norm(line):
+    return " ".join(line.split())
+
+
+def shown_line(line):
+    """A line as a terminal shows it: escape sequences off, its last state after carriage returns."""
+    states = [state for state in shown(line).split("\r") if state.strip()]
+    return states[-1] if states else ""
+
+
+def words(line):
+    return set(WORD.findall(STAMP.sub(" ", line.lower())))
+
+
+def inputs(groups, cases):
+    """(group, name, text) for every input of the groups asked."""
+    samples = sorted(p for p in REAL.rglob("*") if p.is_file() and p.name != "README.md")
+    if "real" in groups:
+        for path in samples:
+            yield "real", str(path.relative_to(REAL)), path.read_text(encoding="utf-8", errors="replace")
+    if "colour" in groups:
+        for path in samples:
+            for colouring, colour in COLOURINGS.items():
+                yield "colour", f"{path.relative_to(REAL)} x {colouring}", colour(path.read_text(encoding="utf-8", errors="replace"))
+        for plain in sorted(PAIRS.rglob("*.colour.txt")):
+            yield "colour", str(plain.relative_to(PAIRS)), plain.read_text(encoding="utf-8")
+    if "generated" in groups:
+        for seed in range(max(1, cases // 25)):
+            yield "generated", f"corpus seed {seed}", generate(256 << 10, seed=seed)
+        yield "generated", "manifests", generate_manifests(128 << 10)
+    if "ci" in groups:
+        pieces = ci_logs.samples()
+        for runner in ci_logs.RUNNERS:
+            for passing in (True, False):
+                rng = random.Random(f"{runner}{passing}")
+                chosen = [p for p in pieces if p[2]] if passing else pieces
+                yield "ci", f"{runner} {'passing' if passing else 'failing'}", ci_logs.ci_log(runner, chosen, passing, 200_000, rng)
+    if "findings" in groups:
+        for label, (make, commands) in findings_sweep.GENERATORS.items():
+            rng = random.Random(95)
+            for case in range(cases):
+                yield "findings", f"{label} {case}", make(rng, commands[case % len(commands)])[0]
+    if "infra" in groups:
+        for tool in SHAPES:
+            rng = random.Random(tool)
+            for case in range(cases):
+                yield "infra", f"{tool} {case}", shape_text(tool, rng, BEFORE[case % len(BEFORE)])
+
+
+def find_lines(lines, wanted, start):
+    """Where `wanted` stands whole, line after line, in `lines` from `start` on; None if nowhere."""
+    for at in range(start, len(lines) - len(wanted) + 1):
+        if lines[at] == wanted[0] and lines[at:at + len(wanted)] == wanted:
+            return at
+    return None
+
+
+def runs_of_claimed_slices(slices, restored_lines):
+    """Each run of claimed slices with the restored lines that stand for it: those between the
+    unclaimed slices' lines around it, found whole and in order. An unclaimed slice not found so
+    joins the run, unattributed."""
+    lines = [line.rstrip("\r") for line in restored_lines if line.strip()]
+    runs, run, start = [], [], 0
+    for text, plugin in slices:
+        wanted = [line.rstrip("\r") for line in text.split("\n") if line.strip()]
+        at = None if plugin is not None or not wanted else find_lines(lines, wanted, start)
+        if at is None:
+            run.append((text, plugin))
+            continue
+        if run:
+            runs.append((run, lines[start:at]))
+            run = []
+        start = at + len(wanted)
+    if run:
+        runs.append((run, lines[start:]))
+    return runs
+
+
+def loads_alike(slice_text, restored_text):
+    """Whether both load as the same YAML (so JSON too) data: a data form written again."""
+    try:
+        return list(yaml.safe_load_all(slice_text)) == list(yaml.safe_load_all(restored_text))
+    except yaml.YAMLError:
+        return False
+
+
+def account(run, restored):
+    """Per plugin of the run: lines, missing, counted; and whether the run is in a named form. The
+    run's lines are matched to the restored lines in order; a line left unmatched is back where a
+    restored line of another text holds all its words, or, where no restored line is that line, the
+    restored lines joined hold it."""
+    restored = [shown_line(line) for line in restored]
+    notes = [line for line in restored if COUNT_NOTE.search(line)]
+    counted = sum(int(m.group(1)) for line in notes for m in COUNT_NOTE.finditer(line))
+    kept = [norm(line) for line in restored if line.strip() and line not in notes]
+    present = set(kept)
+    joined = " ".join(kept)
+    squeezed = "".join(joined.split())
+    kept_words = [(line, words(line)) for line in kept]
+    in_form = any(NAMED_FORM.match(line) for line in kept) or loads_alike(
+        "\n".join(shown(text) for text, _ in run), "\n".join(restored))
+    read = [(plugin, norm(line)) for text, plugin in run for line in (shown_line(raw) for raw in text.split("\n"))
+            if line.strip()]
+    matched = set()
+    matcher = difflib.SequenceMatcher(None, [key for _, key in read], kept, autojunk=False)
+    for block in matcher.get_matching_blocks():
+        matched.update(range(block.a, block.a + block.size))
+    # Restored lines no read line matched in order: lines moved, which are back.
+    moved = Counter(kept) - Counter(read[index][1] for index in matched)
+    per_plugin = defaultdict(lambda: [0, [], []])
+    for index, (plugin, key) in enumerate(read):
+        if plugin is None:
+            continue
+        row = per_plugin[plugin]
+        row[0] += 1
+        if index in matched:
+            continue
+        if moved[key] > 0:
+            moved[key] -= 1
+            continue
+        said = words(key)
+        back = (said and any(line != key and said <= w for line, w in kept_words)) or (
+            key not in present and (key in joined or "".join(key.split()) in squeezed))
+        if back:
+            continue
+        first = key.split()[0]
+        rewritten = len(said) > 1 and any(line.startswith(first) and len(said & w) * 2 >= len(said) for line, w in kept_words)
+        row[2 if rewritten else 1].append(key)
+    return per_plugin, counted, in_form
+
+
+def sweep(driver, texts):
+    process = subprocess.Popen([str(driver)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
+    for group, name, text in texts:
+        process.stdin.write(json.dumps(text) + "\n")
+        process.stdin.flush()
+        reply = json.loads(process.stdout.readline())
+        if "error" in reply:
+            print(f"{group} {name}: {reply['error']}", file=sys.stderr)
+            continue
+        yield group, name, reply
+    process.stdin.close()
+    process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--groups", default="real,colour,generated,ci,findings,infra")
+    parser.add_argument("--cases", type=int, default=100, help="cases per generator of the findings and infra groups")
+    parser.add_argument("--show", type=int, default=0, help="print K uncounted lines per plugin, with their run")
+    parser.add_argument("--driver", type=Path, default=DRIVER)
+    args = parser.parse_args()
+    if args.driver == DRIVER:
+        subprocess.run(["cmake", "--build", str(ROOT / "build" / "plain"), "--target", "zantibrel_slice_claims"],
+                       check=True, capture_output=True)
+    totals = defaultdict(Counter)
+    examples = defaultdict(list)
+    for group, name, reply in sweep(args.driver, inputs(args.groups.split(","), args.cases)):
+        for run, restored in runs_of_claimed_slices(reply["slices"], reply["restored"].split("\n")):
+            per_plugin, counted, in_form = account(run, restored)
+            for plugin, (lines, gone, rewritten) in per_plugin.items():
+                row = totals[plugin]
+                row["lines"] += lines
+                row["missing"] += len(gone) + len(rewritten)
+                # A run's notes count its lines whichever of its plugins wrote them, the lines gone
+                # before those that come back rewritten.
+                share = min(len(gone), counted)
+                counted -= share
+                also = min(len(rewritten), counted)
+                counted -= also
+                row["counted"] += share + also
+                row["rewritten"] += len(rewritten) - also
+                row["in forms" if in_form else "uncounted"] += len(gone) - share
+                if len(gone) > share and not in_form:
+                    examples[plugin].append((group, name, gone, restored))
+    columns = ("lines", "missing", "counted", "rewritten", "uncounted", "in forms")
+    print(f"{'plugin':22s}" + "".join(f"{c:>11s}" for c in columns))
+    for plugin in sorted(totals, key=lambda p: (-totals[p]["uncounted"], p)):
+        print(f"{plugin:22s}" + "".join(f"{totals[plugin][c]:11d}" for c in columns))
+    print(f"{'all':22s}" + "".join(f"{sum(t[c] for t in totals.values()):11d}" for c in columns))
+    for plugin, found in examples.items():
+        for group, name, gone, restored in found[: args.show]:
+            print(f"--- {plugin}: {group} {name}; not back: {gone[:5]}\n" + "\n".join(restored[:40]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
