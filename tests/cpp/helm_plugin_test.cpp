@@ -7,7 +7,7 @@
 namespace zantibrel {
 namespace {
 
-TEST(HelmPlugin, UpgradeBecomesTheCommandAndOneStatusLine) {
+TEST(HelmPlugin, UpgradeBecomesTheCommandOneStatusLineAndACount) {
     const std::string input =
         "helm upgrade --install web ./chart\n"
         "Release \"web\" has been upgraded. Happy Helming!\n"
@@ -21,6 +21,7 @@ TEST(HelmPlugin, UpgradeBecomesTheCommandAndOneStatusLine) {
     const PluginOutput out = harness.run(plugin, input);
     EXPECT_EQ(testing::only_text(out),
               "helm upgrade --install web ./chart\n"
+              "(1 other lines suppressed)\n"
               "NAME: web | LAST DEPLOYED: Mon May 1 10:00:00 2024 | NAMESPACE: prod | STATUS: deployed | REVISION: 3");
     EXPECT_EQ(out.plugin_name, "helm");
 }
@@ -55,26 +56,75 @@ TEST(CompactHelm, ResourcesAreDistinctAndSortedFailuresJoinTheStatus) {
     EXPECT_EQ(compact_helm(input),
               "$ helm install api ./api\n"
               "NAME: | STATUS: failed | Error:   probe   timed out\n"
-              "RES: configmap/api-config,deployment/api,service/api");
+              "RES: configmap/api-config,deployment/api,service/api\n"
+              "(2 notes lines suppressed)");
 }
 
 TEST(CompactHelm, OutputWithoutStatusGetsOneLineWhenItCan) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         // "rollback" names a failure, so a rollback's lines are status parts
-        // and the output never gets as far as its own one-line form.
+        // and the output never gets as far as its own one-line form; the
+        // command is one of them, written once: one line is no compaction.
         {"$ helm rollback web 2\nRollback was a success! Happy Helming!\n",
-         "$ helm rollback web 2\n$ helm rollback web 2 | Rollback was a success! Happy Helming!"},
+         "$ helm rollback web 2\nRollback was a success! Happy Helming!\n"},
+        // A count stands where the first line it counts stood; the lines it
+        // does not count are counted by a note.
         {"$ helm repo update\n...Successfully got an update from \"a\"\n...Successfully got an update from \"b\"\n"
          "...successfully got an update from \"c\"\nUpdate Complete.\n",
-         "$ helm repo update\nREPO_UPDATE: repos=2"},
-        {"$ helm dep build\nDownloading a\nDownloading b\nSaving 2 charts\n", "$ helm dep build\nDEPS: downloads=2"},
+         "$ helm repo update\nREPO_UPDATE: repos=2\n(2 other lines suppressed)"},
+        {"$ helm dep build\nDownloading a\nDownloading b\nSaving 2 charts\n",
+         "$ helm dep build\nDEPS: downloads=2\n(1 other lines suppressed)"},
         {"$ helm dep build\nDownloading a\nSaving it\nversion.BuildInfo{Version:\"v3.14\"}\n",
-         "$ helm dep build\nversion.BuildInfo{Version:\"v3.14\"}"},
+         "$ helm dep build\n(2 other lines suppressed)\nversion.BuildInfo{Version:\"v3.14\"}"},
         {"$ helm uninstall web\nrelease \"web\"   uninstalled\n", "$ helm uninstall web\nrelease \"web\" uninstalled"},
         {"$ helm uninstall web\nUninstalled web\n", "$ helm uninstall web\nUninstalled web\n"},
         {"$ helm list\nweb  prod\n", "$ helm list\nweb  prod\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_helm(input), expected) << input;
+}
+
+TEST(CompactHelm, KeepsRenderedDocumentsAsWrittenAndCountsWhatItLeavesOut) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"an install: the first line is a status field, written once; the notes counted",
+         testing::lines_text({"NAME: web", "LAST DEPLOYED: Mon Jun 10 12:00:00 2024", "NAMESPACE: default",
+                              "STATUS: deployed", "REVISION: 1",
+                              "NOTES:", "1. Get the application URL by running these commands:",
+                              "  echo \"Visit http://127.0.0.1:8080 to use your application\""}),
+         "NAME: web | LAST DEPLOYED: Mon Jun 10 12:00:00 2024 | NAMESPACE: default | STATUS: deployed | REVISION: 1\n"
+         "(3 notes lines suppressed)"},
+        {"a dry run: its hooks and manifests are content, a failure word in them stays in place",
+         testing::lines_text({"$ helm install web ./web --dry-run", "NAME: web", "STATUS: pending-install",
+                              "HOOKS:", "---", "# Source: web/templates/tests/test.yaml", "kind: Pod",
+                              "MANIFEST:", "---", "# Source: web/templates/deployment.yaml", "kind: Deployment",
+                              "spec:", "  template:", "", "    spec:", "      failureThreshold: 3",
+                              "NOTES:", "1. Get the application URL", "  echo http://127.0.0.1:8080"}),
+         "$ helm install web ./web --dry-run\n"
+         "NAME: web | STATUS: pending-install\n"
+         "HOOKS:\n---\n# Source: web/templates/tests/test.yaml\nkind: Pod\n"
+         "MANIFEST:\n---\n# Source: web/templates/deployment.yaml\nkind: Deployment\nspec:\n  template:\n\n"
+         "    spec:\n      failureThreshold: 3\n"
+         "(3 notes lines suppressed)"},
+        {"a failed release's status: its resource tables counted, a failing row joins the status",
+         testing::lines_text({"NAME: web", "STATUS: failed", "REVISION: 2", "RESOURCES:", "==> v1/Service",
+                              "NAME   TYPE        CLUSTER-IP    PORT(S)", "web    ClusterIP   10.96.0.15    80/TCP",
+                              "==> v1/Pod(related)", "NAME        READY   STATUS   RESTARTS",
+                              "web-6d4cf   0/1     Error    5", "NOTES:", "See the logs"}),
+         "NAME: web | STATUS: failed | REVISION: 2 | web-6d4cf   0/1     Error    5\n"
+         "(6 resource table lines suppressed)\n"
+         "(2 notes lines suppressed)"},
+        {"lines another tool printed before the release are counted where they stood, helm's command kept",
+         testing::lines_text({"$ make deploy", "Deploying to cluster prod-eu-1", "Using context prod",
+                              "$ helm upgrade --install web ./web", "Release \"web\" has been upgraded. Happy Helming!",
+                              "NAME: web", "STATUS: deployed", "REVISION: 4"}),
+         "$ make deploy\n(2 other lines suppressed)\n$ helm upgrade --install web ./web\n(1 other lines suppressed)\n"
+         "NAME: web | STATUS: deployed | REVISION: 4"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compact_helm(c.input), c.expected) << c.name;
 }
 
 }  // namespace

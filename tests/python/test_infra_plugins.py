@@ -68,7 +68,7 @@ def test_terraform_plan_names_its_resource_by_placeholder_and_restores_it():
     )
 
 
-def test_helm_upgrade_becomes_the_command_and_one_status_line():
+def test_helm_upgrade_becomes_the_command_one_status_line_and_a_count():
     # The slice holds "/", so smart_path ties with helm at 0.9; helm comes
     # first in the registry.
     text = "".join(
@@ -86,6 +86,7 @@ def test_helm_upgrade_becomes_the_command_and_one_status_line():
     assert compress(text)["tokens"] == [
         {
             "Text": "helm upgrade --install web ./chart\n"
+            "(1 other lines suppressed)\n"
             "NAME: web | LAST DEPLOYED: Mon May 1 10:00:00 2024 | NAMESPACE: prod | STATUS: deployed | REVISION: 3"
         }
     ]

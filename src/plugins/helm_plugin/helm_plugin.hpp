@@ -11,8 +11,11 @@ namespace zantibrel {
 
 std::string compact_helm(std::string_view text);
 
-// Release commands: the first line, the status fields and failures on one
-// line, and the release's distinct resources on another.
+// Release commands: the first line and helm's command lines, the status
+// fields and failures on one line, the release's distinct resources on
+// another, and what a dry run renders (its values, hooks and manifests) as
+// written; every other line (the notes, a status's resource tables) is
+// counted where it stood.
 struct HelmTool {
     static constexpr std::string_view NAME = "helm";
     static constexpr std::uint8_t PRIORITY = 94;
