@@ -72,6 +72,8 @@ TEST(CompactHelm, OutputWithoutStatusGetsOneLineWhenItCan) {
         {"$ helm repo update\n...Successfully got an update from \"a\"\n...Successfully got an update from \"b\"\n"
          "...successfully got an update from \"c\"\nUpdate Complete.\n",
          "$ helm repo update\nREPO_UPDATE: repos=2\n(2 other lines suppressed)"},
+        {"$ helm repo update\nHang tight while we grab the latest\nUpdate Complete.\n",
+         "$ helm repo update\n(2 other lines suppressed)\nREPO_UPDATE: repos=0"},
         {"$ helm dep build\nDownloading a\nDownloading b\nSaving 2 charts\n",
          "$ helm dep build\nDEPS: downloads=2\n(1 other lines suppressed)"},
         {"$ helm dep build\nDownloading a\nSaving it\nversion.BuildInfo{Version:\"v3.14\"}\n",
@@ -117,6 +119,9 @@ TEST(CompactHelm, KeepsRenderedDocumentsAsWrittenAndCountsWhatItLeavesOut) {
          "NAME: web | STATUS: failed | REVISION: 2 | web-6d4cf   0/1     Error    5\n"
          "(6 resource table lines suppressed)\n"
          "(2 notes lines suppressed)"},
+        {"documents without a status block: their apiVersion is no version report",
+         testing::lines_text({"$ helm get hooks web", "MANIFEST:", "---", "apiVersion: v1", "kind: Pod"}),
+         "$ helm get hooks web\nMANIFEST:\n---\napiVersion: v1\nkind: Pod"},
         {"lines another tool printed before the release are counted where they stood, helm's command kept",
          testing::lines_text({"$ make deploy", "Deploying to cluster prod-eu-1", "Using context prod",
                               "$ helm upgrade --install web ./web", "Release \"web\" has been upgraded. Happy Helming!",

@@ -157,20 +157,21 @@ HelmReading read_helm_output(std::string_view text) {
 
 std::string compact_helm(std::string_view text) {
     HelmReading reading = read_helm_output(text);
+    // The one-line forms speak of output without a status block, resources
+    // or rendered documents (whose lines they would read as their own).
+    const bool only_lines = reading.status_parts.empty() && reading.resources.empty() && !reading.holds_documents;
     std::optional<StatuslessLine> statusless;
-    if (reading.status_parts.empty() && reading.resources.empty()) statusless = statusless_line(text);
-    if (!statusless && reading.status_parts.empty() && reading.resources.empty() && !reading.holds_documents) {
-        return std::string(text);
-    }
+    if (only_lines) statusless = statusless_line(text);
+    if (only_lines && !statusless) return std::string(text);
     // A line that stands for lines spread over the output stands where the
-    // first of them stood; every line left out is counted where it stood.
+    // first of them stood (a count of none, at the end); every line left out
+    // is counted where it stood.
     CountedLines out;
     bool status_written = false;
     bool resources_written = false;
     bool statusless_written = false;
     for (const HelmLine& line : reading.lines) {
-        if (statusless && line.role != Role::blank && line.role != Role::document &&
-            statusless->stands_for(line.line)) {
+        if (statusless && line.role != Role::blank && statusless->stands_for(line.line)) {
             if (!std::exchange(statusless_written, true)) out.keep(std::move(statusless->line));
             continue;
         }
@@ -194,6 +195,7 @@ std::string compact_helm(std::string_view text) {
                 break;
         }
     }
+    if (statusless && !statusless_written) out.keep(std::move(statusless->line));
     std::vector<std::string> lines = std::move(out).take();
     if (lines.size() < 2) return std::string(text);
     return join_lines(lines);
