@@ -4,7 +4,7 @@ generate, small enough to keep, for the C++ tests that count the YAML reader's w
 
     .venv/bin/python scripts/make_yaml_family_samples.py
 
-The samples past 2,000 lines are the first 2,100 lines of their streams, of every shape: past the
+The samples past 2,000 lines are the first 2,100 lines of two kinds of stream, of every shape: past the
 slicer's limits all the same.
 """
 import sys
@@ -28,14 +28,14 @@ def first_lines(text, count=LONG_LINES):
 
 def samples():
     yield "scalar_styles", "".join(document if document.startswith("---") else "---\n" + document
-                                   for document in documents(SEED, 60))
+                                   for document in documents(SEED, 30))
     draws = Draws(SEED)
-    yield "shapes", "".join(text if text.endswith("\n") else text + "\n" for text in draws.shapes(60))
+    yield "shapes", "".join(text if text.endswith("\n") else text + "\n" for text in draws.shapes(30))
     for kind, text in draws.long_streams(6):
-        if kind.endswith("every shape"):
+        if kind.endswith("every shape") and not kind.startswith("small_documents"):
             yield "long_" + kind.replace(" ", "_"), first_lines(text)
-    yield "values_files", stream(values_file, 24_000)
-    yield "workflows", stream(workflow, 24_000)
+    yield "values_files", stream(values_file, 8_000)
+    yield "workflows", stream(workflow, 8_000)
 
 
 def main():

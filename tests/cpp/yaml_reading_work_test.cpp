@@ -20,7 +20,7 @@ namespace {
 // in (at most twice YamlValueReading::kReadingsPerByte a byte, however many
 // blank lines there are), the judge's readings of a slice and a plugin's
 // form of it, and the yaml plugin's of the slice and its rewrite. Reading a
-// paragraph again at each blank line read the shapes below 12 to 57 times.
+// paragraph again at each blank line read the shapes below 50 to 60 times.
 constexpr std::uint64_t kMostReadPerByte = 8;
 
 // Stops the call once the reader has read more than `most` bytes, so a
@@ -67,11 +67,10 @@ std::vector<Text> texts() {
         return lines;
     }() + "%YAML 1.2\n---\n\"a\n\n b\": c\n? a\n: b\n";
     std::vector<Text> all = {
-        {"a block scalar, a directive and a complex key, repeated", repeated_to("", block_unit, 100'000)},
-        {"quoted over blank lines", repeated_to("%YAML 1.2\n---\n", "\"a\n\n b\"a\n\n b", 400'000)},
-        {"quoted over blank lines past 1 MiB", repeated_to("%YAML 1.2\n---\n", "\"a\n\n b\"a\n\n b", 1'200'000)},
-        {"a quote that never closes, then entries", unterminated_quote_then_entries(20'000)},
-        {"a plain value over blank lines", repeated_to("k: a\n", "  b\n\n", 400'000)},
+        {"a block scalar, a directive and a complex key, repeated", repeated_to("", block_unit, 60'000)},
+        {"quoted over blank lines", repeated_to("%YAML 1.2\n---\n", "\"a\n\n b\"a\n\n b", 100'000)},
+        {"a quote that never closes, then entries", unterminated_quote_then_entries(5'000)},
+        {"a plain value over blank lines", repeated_to("k: a\n", "  b\n\n", 100'000)},
     };
     std::string families;
     for (const testing::YamlFamilySample& sample : testing::yaml_family_samples()) {

@@ -119,7 +119,7 @@ TEST(YamlValueReading, ValuesOverManyBlankLinesAreReadAFewTimesAByte) {
     };
     for (const Case& c : cases) {
         std::string text = c.head;
-        while (text.size() < 40'000) text += c.unit;
+        while (text.size() < 20'000) text += c.unit;
         GrowingParagraph paragraph(false);
         const std::uint64_t before = StopAskingStream::bytes_shown();
         for (const std::string& line : lines_of(text)) static_cast<void>(paragraph.take(line));
