@@ -66,10 +66,7 @@ bool opens_as_yaml_stream(std::string_view text) {
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
-        const std::size_t content = line.find_first_not_of(" \t\r");
-        if (content != std::string_view::npos && line[content] != '#') {
-            return line.starts_with('%') || is_yaml_document_mark_line(line);
-        }
+        if (holds_yaml_content(line)) return line.starts_with('%') || is_yaml_document_mark_line(line);
         start = end + 1;
     }
     return false;

@@ -117,6 +117,11 @@ bool may_stand_at_yaml_margin(std::string_view line) {
            line.starts_with('{') || is_yaml_document_mark_line(line);
 }
 
+bool holds_yaml_content(std::string_view line) {
+    const std::size_t content = line.find_first_not_of(" \t\r");
+    return content != std::string_view::npos && line[content] != '#';
+}
+
 bool is_yaml_document_mark_line(std::string_view line) {
     return (line.starts_with("---") || line.starts_with("...")) && ends_or_blank_at(line, 3);
 }

@@ -34,6 +34,10 @@ bool goes_on_with_a_yaml_entry(std::string_view line);
 // line or a directive.
 bool may_stand_at_yaml_margin(std::string_view line);
 
+// Whether the line holds more than blanks and a comment: a line a YAML
+// reader reads something of.
+bool holds_yaml_content(std::string_view line);
+
 // Whether the line starts or ends a document ("---", "...", alone or
 // before a blank).
 bool is_yaml_document_mark_line(std::string_view line);

@@ -8,15 +8,6 @@
 
 namespace zantibrel {
 
-namespace {
-
-bool is_blank_or_comment(std::string_view line) {
-    const std::size_t content = line.find_first_not_of(" \t\r");
-    return content == std::string_view::npos || line[content] == '#';
-}
-
-}  // namespace
-
 void YamlResumeWatch::document_start(YamlMark mark) {
     if (++documents_ == 1) {
         first_document_on_first_line_ = mark.line == found_.node_line;
@@ -93,7 +84,7 @@ bool YamlResumeWatch::document_resumes_at(std::size_t line) {
     // A directive before the start line is the document's own.
     for (std::size_t before = line; before-- > 0;) {
         const std::string_view text = *line_text(before);
-        if (!is_blank_or_comment(text)) return !text.starts_with('%');
+        if (holds_yaml_content(text)) return !text.starts_with('%');
     }
     return true;
 }

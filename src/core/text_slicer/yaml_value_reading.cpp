@@ -24,8 +24,9 @@ public:
         if (!starts_.empty()) text_.push_back('\n');
         starts_.push_back(stretch.start);
         text_.append(paragraph_.substr(stretch.start, stretch.end - stretch.start));
-        for (std::size_t at = stretch.start; at < stretch.end; ++at) {
-            if (paragraph_[at] == '\n') starts_.push_back(at + 1);
+        for (std::size_t feed = paragraph_.find('\n', stretch.start); feed < stretch.end;
+             feed = paragraph_.find('\n', feed + 1)) {
+            starts_.push_back(feed + 1);
         }
     }
     const std::string& text() const { return text_; }
@@ -53,30 +54,28 @@ std::size_t line_feeds_in(std::string_view paragraph, std::size_t start, std::si
                                                paragraph.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
-// Where the first line past `offset` that holds more than blanks starts:
-// the line that went on after blank lines, whichever of them the paragraph
-// took; the paragraph's end where none does.
-std::size_t first_line_of_text_past(std::string_view paragraph, std::size_t offset) {
-    for (std::size_t start = paragraph.find('\n', offset); start != std::string_view::npos;
-         start = paragraph.find('\n', start)) {
-        ++start;
+// Where the first line that starts at or past `from` and passes `test`
+// starts; the paragraph's end where none does.
+template <class LineTest>
+std::size_t first_line_where(std::string_view paragraph, std::size_t from, LineTest&& test) {
+    for (std::size_t start = from; start < paragraph.size();) {
         const std::size_t end = std::min(paragraph.find('\n', start), paragraph.size());
-        if (!is_blank(paragraph.substr(start, end - start))) return start;
+        if (test(paragraph.substr(start, end - start))) return start;
+        start = end + 1;
     }
     return paragraph.size();
 }
 
-// Where the first line at or past `from` that is neither blank nor a comment
-// starts; the paragraph's end where none is.
-std::size_t first_line_of_yaml_text(std::string_view paragraph, std::size_t from) {
-    for (std::size_t start = from; start < paragraph.size();) {
-        const std::size_t end = std::min(paragraph.find('\n', start), paragraph.size());
-        const std::string_view line = paragraph.substr(start, end - start);
-        const std::size_t content = line.find_first_not_of(" \t");
-        if (!is_blank(line) && content != std::string_view::npos && line[content] != '#') return start;
-        start = end + 1;
-    }
-    return paragraph.size();
+bool holds_text(std::string_view line) { return !is_blank(line); }
+
+bool holds_yaml_text(std::string_view line) { return !is_blank(line) && holds_yaml_content(line); }
+
+// Where the first line past the one `offset` stands in that holds more than
+// blanks starts: the line that went on after blank lines, whichever of them
+// the paragraph took; the paragraph's end where none does.
+std::size_t first_line_of_text_past(std::string_view paragraph, std::size_t offset) {
+    const std::size_t feed = paragraph.find('\n', offset);
+    return feed == std::string_view::npos ? paragraph.size() : first_line_where(paragraph, feed + 1, holds_text);
 }
 
 }  // namespace
@@ -123,7 +122,8 @@ YamlJudgement YamlValueReading::read(Node& node, std::string_view paragraph, std
     YamlResumeLines found;
     const PiecedLines lines = lines_to_read(node, paragraph, from, found);
     std::string without = lines.text();
-    std::string with_blank_lines = without + std::string(held);
+    std::string with_blank_lines = without;
+    with_blank_lines.append(held);
     if (next) {
         without.append("\n").append(*next);
         with_blank_lines.append("\n").append(*next);
@@ -206,10 +206,8 @@ std::optional<std::size_t> YamlValueReading::plain_scalar_resume_line(const Piec
             after_text = false;
             continue;
         }
-        const std::size_t content = text.find_first_not_of(" \t");
-        if (content == std::string_view::npos || text[content] == '#' || is_yaml_document_mark_line(text)) {
-            return std::nullopt;
-        }
+        // A comment ends a plain scalar, a document's start or end line its document.
+        if (!holds_yaml_content(text) || is_yaml_document_mark_line(text)) return std::nullopt;
         if (after_text) resume = line;
         after_text = true;
     }
@@ -218,7 +216,7 @@ std::optional<std::size_t> YamlValueReading::plain_scalar_resume_line(const Piec
 
 std::size_t YamlValueReading::own_lines_end(Node& node, std::string_view paragraph, std::size_t from) {
     if (!node.own_end) {
-        node.line_start = first_line_of_yaml_text(paragraph, from);
+        node.line_start = first_line_where(paragraph, from, holds_yaml_text);
         if (*node.line_start >= paragraph.size()) {
             node.line_start.reset();
             return paragraph.size();

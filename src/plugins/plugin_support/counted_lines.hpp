@@ -22,11 +22,8 @@ public:
     }
 
     void leave_out(std::string_view kind) {
-        if (run_.count() > 0 && kind != kind_) end_run();
-        if (run_.count() == 0) {
-            kind_ = kind;
-            run_ = LeftOutLines(kind);
-        }
+        if (run_.count() > 0 && kind != run_.kind()) end_run();
+        if (run_.count() == 0) run_ = LeftOutLines(kind);
         run_.leave_out();
     }
 
@@ -40,7 +37,6 @@ private:
     void end_run() { run_.push_note(lines_); }
 
     std::vector<std::string> lines_;
-    std::string_view kind_;
     LeftOutLines run_{""};
 };
 

@@ -20,8 +20,9 @@ public:
 
     void leave_out(std::size_t lines = 1) { count_ += lines; }
 
-    // How many lines the run holds now.
+    // How many lines the run holds now, and of what kind.
     std::size_t count() const { return count_; }
+    std::string_view kind() const { return kind_; }
 
     // The note counting the run, none when it is empty; a new run begins.
     std::optional<std::string> take_note() {
