@@ -28,6 +28,32 @@ TEST(ArtifactSummaryPlugin, JunitReportBecomesSummaryFailureAndSlowestTest) {
               "JUNIT|SLOW|test=C::b time=0.250s");
 }
 
+TEST(ArtifactSummaryPlugin, TheTextAfterTheReportsRootComesBackAfterTheSummaryAsWritten) {
+    const std::string summary =
+        "JUNIT|SUMMARY|suites=1 tests=2 failures=1 errors=0 skipped=0 time=0.500s\n"
+        "!JUNIT|FAIL|suite=S test=C::b time=0.250s msg=boom at C.b(C.java:7)\n"
+        "JUNIT|SLOW|test=C::b time=0.250s";
+    const std::string table =
+        "NAME          READY   STATUS             RESTARTS   AGE\n"
+        "api-7f9b8-x   0/1     CrashLoopBackOff   7          5m\n"
+        "svc           <none>  80/TCP";
+    const std::pair<std::string, std::string> cases[] = {
+        {kSuite + "\n" + table, summary + "\n" + table},
+        {kSuite + "\n$ kubectl get pods\n" + table, summary + "\n$ kubectl get pods\n" + table},
+        // on the line the root closed on
+        {kSuite + table, summary + "\n" + table},
+        // another document right after the root is the report's too
+        {kSuite + "\n" + kSuite,
+         "JUNIT|SUMMARY|suites=2 tests=4 failures=2 errors=0 skipped=0 time=1.000s\n"
+         "!JUNIT|FAIL|suite=S test=C::b time=0.250s msg=boom at C.b(C.java:7)\n"
+         "!JUNIT|FAIL|suite=S test=C::b time=0.250s msg=boom at C.b(C.java:7)\n"
+         "JUNIT|SLOW|test=C::b time=0.250s"},
+    };
+    for (const auto& [xml, expected] : cases) {
+        EXPECT_EQ(lines_after_first(compact_artifact_summary("$ cat report.xml\n" + xml)), expected) << xml;
+    }
+}
+
 TEST(ArtifactSummaryPlugin, JunitEdgeCases) {
     const std::pair<std::string, std::string> cases[] = {
         // Counted elements stand in for missing counts; no suite gives "?".

@@ -132,5 +132,70 @@ TEST(CompactHelm, KeepsRenderedDocumentsAsWrittenAndCountsWhatItLeavesOut) {
     for (const Case& c : cases) EXPECT_EQ(compact_helm(c.input), c.expected) << c.name;
 }
 
+TEST(CompactHelm, TheNotesEndAtACommandLineAndTheNextCommandsOutputComesBackInItsPlace) {
+    const std::string install = testing::lines_text({"$ helm install web ./web", "NAME: web", "STATUS: deployed",
+                                                     "NOTES:", "1. Get the application URL:", "  echo http://web"});
+    const std::string install_compacted =
+        "$ helm install web ./web\nNAME: web | STATUS: deployed\n(3 notes lines suppressed)\n";
+    const std::string pods =
+        "NAME        READY   STATUS             RESTARTS   AGE\nweb-6d4cf   0/1     CrashLoopBackOff   5          5m";
+    const std::pair<std::string, std::string> cases[] = {
+        {"$ kubectl get pods\n" + pods, "$ kubectl get pods\n" + pods},
+        {"+ kubectl get pods\n" + pods, "+ kubectl get pods\n" + pods},
+        {"me@box:~/deploy$ kubectl get pods\n" + pods, "me@box:~/deploy$ kubectl get pods\n" + pods},
+        {"$ curl -si http://web/\nHTTP/1.1 503 Service Unavailable\n\nno healthy upstream",
+         "$ curl -si http://web/\nHTTP/1.1 503 Service Unavailable\n\nno healthy upstream"},
+        // a helm command's output is helm's again, its status on a line of its own
+        {"$ helm test web\nNAME: web\nSTATUS: deployed\nPhase:          Failed",
+         "$ helm test web\nNAME: web | STATUS: deployed | Phase: Failed"},
+        // an indented command is the notes' own text
+        {"  $ kubectl get svc -w web", "(1 notes lines suppressed)"},
+    };
+    for (const auto& [after, expected] : cases) {
+        const std::string input = install + after;
+        std::string compacted = compact_helm(input);
+        EXPECT_EQ(compacted, after.starts_with(" ")
+                                 ? "$ helm install web ./web\nNAME: web | STATUS: deployed\n(4 notes lines suppressed)"
+                                 : install_compacted + expected)
+            << after;
+    }
+}
+
+TEST(CompactHelm, ANotesKeyOfARenderedDocumentOpensNoNotes) {
+    const std::string manifest =
+        testing::lines_text({"MANIFEST:", "---", "kind: ConfigMap", "NOTES:", "  first: read me", "data:", "  a: b",
+                             "---", "kind: Service", "spec:", "  type: ClusterIP"});
+    const std::pair<std::string, std::string> cases[] = {
+        {testing::lines_text({"NAME: web", "STATUS: pending-install"}) + manifest,
+         "NAME: web | STATUS: pending-install\n" + manifest.substr(0, manifest.size() - 1)},
+        {testing::lines_text({"NAME: web", "STATUS: pending-install"}) + manifest + "NOTES:\n1. Visit the docs\n",
+         "NAME: web | STATUS: pending-install\n" + manifest + "(2 notes lines suppressed)"},
+        {testing::lines_text({"NAME: web", "STATUS: pending-install"}) + manifest +
+             "NOTES:\n1. Visit\n$ kubectl get cm\nNAME   DATA",
+         "NAME: web | STATUS: pending-install\n" + manifest +
+             "(2 notes lines suppressed)\n$ kubectl get cm\nNAME   DATA"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_helm(input), expected) << input;
+}
+
+TEST(CompactHelm, ARowInAFailingStateStaysWhereItStoodWhateverTheReleaseSays) {
+    const char* const states[] = {
+        "CrashLoopBackOff",           "ImagePullBackOff", "ErrImagePull", "OOMKilled",         "Init:CrashLoopBackOff",
+        "CreateContainerConfigError", "Evicted",          "Pending",      "ContainerCreating", "Terminating"};
+    for (const char* state : states) {
+        const std::string row = "web-6d4cf-x2x9k   0/1     " + std::string(state);
+        const std::string input = testing::lines_text(
+            {"NAME: web", "STATUS: deployed", "RESOURCES:", "==> v1/Pod(related)", "NAME              READY   STATUS",
+             "web-6d4cf-aaaaa   1/1     Running", row, "done-6d4cf-bbbbb  0/1     Completed"});
+        const std::string compacted = compact_helm(input);
+        // a state the error words name joins the status line, any other stays as its row
+        EXPECT_TRUE(compacted.find("\n" + row + "\n") != std::string::npos ||
+                    compacted.starts_with("NAME: web | STATUS: deployed | " + row))
+            << compacted;
+        EXPECT_EQ(compacted.find("aaaaa"), std::string::npos) << compacted;
+        EXPECT_EQ(compacted.find("bbbbb"), std::string::npos) << compacted;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

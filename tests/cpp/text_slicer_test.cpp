@@ -260,6 +260,38 @@ TEST(TextSlicer, BlankLinesInsideAnXmlDocumentDoNotEndItsParagraph) {
     }
 }
 
+TEST(TextSlicer, AnXmlDocumentIsAParagraphFromItsDeclarationToItsRootsClose) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        // the lines after the root's close are the next text
+        {"<?xml version=\"1.0\"?>\n<testsuite>\n\n</testsuite>\nNAME  STATUS\napi   CrashLoopBackOff",
+         {"<?xml version=\"1.0\"?>\n<testsuite>\n\n</testsuite>", "NAME  STATUS\napi   CrashLoopBackOff"}},
+        {"<?xml version=\"1.0\"?><r>x</r>\n$ kubectl get pods\nNAME",
+         {"<?xml version=\"1.0\"?><r>x</r>", "$ kubectl get pods\nNAME"}},
+        {"<?xml version=\"1.0\"?><done/>\nnext", {"<?xml version=\"1.0\"?><done/>", "next"}},
+        // an element named as the root closes inside it
+        {"<?xml version=\"1.0\"?>\n<s><s>\n</s>\n\n</s>\nnext",
+         {"<?xml version=\"1.0\"?>\n<s><s>\n</s>\n\n</s>", "next"}},
+        {"<?xml version=\"1.0\"?>\n<s><s/>\n\n</s>\nnext", {"<?xml version=\"1.0\"?>\n<s><s/>\n\n</s>", "next"}},
+        {"<?xml version=\"1.0\"?>\n<suite><suites>\n\n</suites></suite>\nnext",
+         {"<?xml version=\"1.0\"?>\n<suite><suites>\n\n</suites></suite>", "next"}},
+        // a declaration opens a document after other lines
+        {"$ cat report.xml\n<?xml version=\"1.0\"?>\n<note>a\n\nb</note>",
+         {"$ cat report.xml", "<?xml version=\"1.0\"?>\n<note>a\n\nb</note>"}},
+        {"[INFO] report\n<?xml version=\"1.0\"?>\n<note>a\n\nb</note>\nafter",
+         {"[INFO] report", "<?xml version=\"1.0\"?>\n<note>a\n\nb</note>", "after"}},
+        // not where it stands after the line's first byte
+        {"data:\n  report.xml: |\n    <?xml version=\"1.0\"?>\n    <r/>",
+         {"data:\n  report.xml: |\n    <?xml version=\"1.0\"?>\n    <r/>"}},
+        {"see <?xml version=\"1.0\"?><r>\nmore", {"see <?xml version=\"1.0\"?><r>\nmore"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<std::string> texts;
+        for (const SliceInput& slice : slice_all(slicer, lines_of(text))) texts.emplace_back(slice.text());
+        EXPECT_EQ(texts, expected) << text;
+    }
+}
+
 // The text without its empty lines: a paragraph's text holds none.
 std::string without_empty_lines(std::string text) {
     for (std::size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at)) text.erase(at, 1);

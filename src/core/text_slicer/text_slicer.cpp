@@ -118,6 +118,9 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const ShownLine& li
 
 void TextSlicer::take_paragraph_mode_line(const ShownLine& line, bool breaks, std::vector<SliceInput>& slices) {
     if (!breaks) close_at_limits(slices);
+    if (!breaks && xml_document_parts_before(line.text())) {
+        slices.push_back(*flush_paragraph(paragraph_last_line_, source_name(line.written())));
+    }
     const bool was_open = paragraph_open();
     std::optional<SliceInput> slice = push_paragraph_line(line, breaks);
     if (!slice) return;
@@ -222,6 +225,11 @@ void TextSlicer::settle_held_blank_lines(std::optional<std::string_view> next, s
         if (fate == HeldBlankLines::Joined && !next) end_with_empty_line_kept();
     }
     held_blank_lines_.clear();
+}
+
+bool TextSlicer::xml_document_parts_before(std::string_view text) const {
+    if (!paragraph_open()) return false;
+    return xml_document_.ended() || (!xml_document_.open() && opens_with_xml_declaration(text));
 }
 
 bool TextSlicer::breaks_paragraph(std::string_view blank_text) const {

@@ -144,6 +144,11 @@ private:
     // outside an open XML document that is no blank context line of the
     // paragraph's hunk.
     bool breaks_paragraph(std::string_view blank_text) const;
+    // Whether the open paragraph ends before the line `text`, as an XML
+    // document is a paragraph of its own: the paragraph's document closed
+    // its root on the line before, or `text` opens a document with its
+    // declaration after other lines.
+    bool xml_document_parts_before(std::string_view text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
     SliceInput line_paragraph(const ShownLine& line);
     // Before a line that goes on with a paragraph past its limits: closes

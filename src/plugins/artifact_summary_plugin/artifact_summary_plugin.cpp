@@ -91,6 +91,15 @@ std::string rules_line(const std::vector<SarifResult>& results) {
     return "SARIF|RULES|" + join_with(items, ",");
 }
 
+// The text after the report's root element is the next text, as written
+// and in its place after the summary: the line the root closed on goes on
+// with it.
+void push_text_after_report(std::vector<std::string>& out, std::string_view after) {
+    if (after.starts_with('\n')) after.remove_prefix(1);
+    while (after.ends_with('\n')) after.remove_suffix(1);
+    if (!trim_unicode_space(after).empty()) out.emplace_back(after);
+}
+
 }  // namespace
 
 std::string one_line(std::string_view text) {
@@ -145,6 +154,7 @@ std::string compact_artifact_summary(std::string_view text) {
     if (looks_like_junit(text)) {
         if (const auto report = parse_junit(text)) {
             for (std::string& line : render_junit_summary(*report)) out.push_back(std::move(line));
+            push_text_after_report(out, text.substr(report->text_end));
         }
     } else if (looks_like_sarif(text)) {
         if (const auto summary = parse_sarif(text)) {

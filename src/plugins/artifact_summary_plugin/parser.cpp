@@ -259,6 +259,12 @@ std::size_t next_markup(std::string_view text, std::size_t from) {
     return std::string_view::npos;
 }
 
+// Where markup opens right after `from`, past blank space only.
+std::size_t markup_right_after(std::string_view text, std::size_t from) {
+    const std::size_t at = from + (text.substr(from).size() - trim_start_unicode_space(text.substr(from)).size());
+    return next_markup(text, at) == at ? at : std::string_view::npos;
+}
+
 const JsonNode* at_pointer(const JsonNode& node, std::initializer_list<std::string_view> keys) {
     const JsonNode* current = &node;
     for (const std::string_view key : keys) {
@@ -326,14 +332,17 @@ bool looks_like_sarif(std::string_view text) {
 std::optional<JunitReport> parse_junit(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
     JunitReader reader(text);
-    for (std::size_t at = next_markup(text, 0); at != std::string_view::npos; at = next_markup(text, at)) {
+    std::size_t text_end = 0;
+    // A document ends at its root's close; another follows only where
+    // markup comes next, and any other text is the next text, none of the report.
+    for (std::size_t at = next_markup(text, 0); at != std::string_view::npos; at = markup_right_after(text, text_end)) {
         const auto end = reader.parse_document(at);
         if (!end) return std::nullopt;
-        at = *end;
-        if (at >= text.size()) break;
+        text_end = *end;
     }
     JunitReport report = reader.finish();
     if (report.tests == 0) return std::nullopt;
+    report.text_end = text_end;
     return report;
 }
 

@@ -31,6 +31,9 @@ struct JunitReport {
     std::uint64_t errors = 0;
     std::uint64_t skipped = 0;
     double time = 0.0;
+    // Where the last document's root element closed: the text after it is
+    // none of the report's.
+    std::size_t text_end = 0;
 };
 
 struct SarifResult {

@@ -12,7 +12,10 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "base/yaml/yaml_lines.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/infra_tools_common/resource_state_table.hpp"
+#include "plugins/plugin_support/command_prompt.hpp"
 #include "plugins/plugin_support/command_word.hpp"
 #include "plugins/plugin_support/counted_lines.hpp"
 
@@ -35,12 +38,12 @@ constexpr std::string_view kResourcesHeading = "RESOURCES:";
 
 // What the compaction makes of one line of the output.
 enum class Role {
-    blank,     // goes, as blank lines do
-    command,   // the first line, which heads the output, or a helm command line: kept
-    status,    // a status field or a failure: a part of the status line
-    resource,  // a name in the resource line
-    document,  // a line of a rendered document or of the values: content, kept as written
-    left_out,  // counted where it stood, as a line of its section
+    blank,       // goes, as blank lines do
+    command,     // the first line, which heads the output, or a command line: kept
+    status,      // a status field or a failure: a part of its command's status line
+    resource,    // a name in its command's resource line
+    as_written,  // content (a rendered document, the values), another tool's output, a row in a failing state
+    left_out,    // counted where it stood, as a line of its section
 };
 
 struct HelmLine {
@@ -48,11 +51,14 @@ struct HelmLine {
     Role role;
     // The kind of lines a note counts it among, where it is left out.
     std::string_view left_out_kind;
+    // The helm command whose output holds the line.
+    std::size_t block = 0;
 };
 
 // Which section of the output a line stands in: a heading at the line's
-// start opens the next.
-enum class Section { status, documents, notes, resources };
+// start opens the next; a command line opens a helm command's output, or
+// another tool's, which is none of helm's sections.
+enum class Section { status, documents, notes, resources, other_tool };
 
 // The one line said about output without a status block (a rollback, a
 // repository update, a dependency download, an uninstall or the version),
@@ -94,9 +100,31 @@ std::optional<StatuslessLine> statusless_line(std::string_view text) {
     return made_of_line(first_line_containing(text, "Version:"));
 }
 
-Section section_opened_by(std::string_view line, Section section) {
+// Whether a line of the documents shows that they go on: a document's mark,
+// or a heading helm prints once, its notes' last of all.
+bool documents_go_on_with(std::string_view line) {
     const std::string_view heading = trim_end_unicode_space(line);
-    if (heading == kNotesHeading) return Section::notes;
+    return is_yaml_document_mark_line(line) || heading == kNotesHeading ||
+           std::ranges::find(kDocumentHeadings, heading) != kDocumentHeadings.end();
+}
+
+// For each line, whether the rendered documents go on after it, up to the
+// next command line: helm prints its notes heading last, so a "NOTES:"
+// line the documents go on after is a key of a rendered document.
+std::vector<bool> documents_going_on(const std::vector<std::string_view>& lines) {
+    std::vector<bool> going_on(lines.size(), false);
+    bool later = false;
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        going_on[i] = later;
+        later = !command_line_command(lines[i]) && (later || documents_go_on_with(lines[i]));
+    }
+    return going_on;
+}
+
+Section section_opened_by(std::string_view line, Section section, bool documents_go_on) {
+    if (section == Section::other_tool) return section;
+    const std::string_view heading = trim_end_unicode_space(line);
+    if (heading == kNotesHeading && !(section == Section::documents && documents_go_on)) return Section::notes;
     if (section == Section::documents) return section;
     if (std::ranges::find(kDocumentHeadings, heading) != kDocumentHeadings.end()) return Section::documents;
     if (heading == kResourcesHeading) return Section::resources;
@@ -114,52 +142,113 @@ std::string_view left_out_kind(Section section) {
     }
 }
 
-// Every line's role, the status parts and the resources, in one pass.
-struct HelmReading {
-    std::vector<HelmLine> lines;
+// One helm command's status line and resources, each written where the
+// first of its lines stood.
+struct HelmBlock {
     std::vector<std::string> status_parts;
     std::set<std::string, std::less<>> resources;
+};
+
+// Every line's role, each command's status parts and resources, in one pass.
+struct HelmReading {
+    std::vector<HelmLine> lines;
+    std::vector<HelmBlock> blocks{1};
     bool holds_documents = false;
 };
 
-HelmReading read_helm_output(std::string_view text) {
-    HelmReading reading;
-    Section section = Section::status;
-    bool first_seen = false;
-    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
-        section = section_opened_by(line, section);
-        const std::string_view t = trim_unicode_space(line);
-        Role role = Role::left_out;
-        if (section == Section::documents) {
-            role = Role::document;
-            reading.holds_documents = true;
-        } else if (t.empty()) {
-            role = Role::blank;
-        } else if (t.size() >= 5 && starts_with_any(t, kStatusPrefixes)) {
-            role = Role::status;
-            reading.status_parts.push_back(collapse_space_runs(t));
-        } else if (starts_with_any(t, kResourcePrefixes)) {
-            role = Role::resource;
-            reading.resources.emplace(text_before_space(t));
-        } else if (is_failure_line(t)) {
-            role = Role::status;
-            reading.status_parts.emplace_back(t);
-        } else if (!first_seen || command_name(t) == "helm") {
-            role = Role::command;
-        }
-        first_seen = first_seen || role != Role::blank;
-        reading.lines.push_back({line, role, left_out_kind(section)});
+// The role of a line of helm's own output (no document, no command line),
+// its status part or resource noted in `block`. A row of a resource table
+// in a state that is not a healthy one stays as written, where it stood.
+Role helm_line_role(std::string_view line, bool unhealthy_row, HelmBlock& block) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.empty()) return Role::blank;
+    if (t.size() >= 5 && starts_with_any(t, kStatusPrefixes)) {
+        block.status_parts.push_back(collapse_space_runs(t));
+        return Role::status;
     }
-    return reading;
+    if (starts_with_any(t, kResourcePrefixes)) {
+        block.resources.emplace(text_before_space(t));
+        return Role::resource;
+    }
+    if (is_failure_line(t)) {
+        block.status_parts.emplace_back(t);
+        return Role::status;
+    }
+    if (command_name(t) == "helm") return Role::command;
+    return unhealthy_row ? Role::as_written : Role::left_out;
 }
+
+// Reads the lines of one output in order: the section each stands in and
+// the resource table it belongs to.
+class HelmReader {
+public:
+    explicit HelmReader(std::string_view text)
+        : lines_(split_lines_crlf_or_lf(text)), documents_go_on_(documents_going_on(lines_)) {}
+
+    HelmReading read() && {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const Role role = role_of(i);
+            first_seen_ = first_seen_ || role != Role::blank;
+            reading_.lines.push_back({lines_[i], role, left_out_kind(section_), reading_.blocks.size() - 1});
+        }
+        return std::move(reading_);
+    }
+
+private:
+    Role role_of(std::size_t i) {
+        const std::string_view line = lines_[i];
+        // A command line ends the section it stands in: a helm command's
+        // output reads as helm's, any other command's as that tool's own.
+        // The first line heads the output whatever it is.
+        if (const std::optional<std::string_view> command = command_line_command(line); command && first_seen_) {
+            enter(command_name(*command) == "helm" ? Section::status : Section::other_tool);
+            if (section_ == Section::status) reading_.blocks.emplace_back();
+            return Role::command;
+        }
+        enter(section_opened_by(line, section_, documents_go_on_[i]));
+        if (section_ == Section::other_tool) return Role::as_written;
+        if (section_ == Section::documents) {
+            reading_.holds_documents = true;
+            return Role::as_written;
+        }
+        const bool header = follow_tables(line);
+        const Role role = helm_line_role(line, !header && table_.row_unhealthy(line), reading_.blocks.back());
+        if (!first_seen_ && role != Role::blank && role != Role::status && role != Role::resource) return Role::command;
+        return role;
+    }
+
+    void enter(Section section) {
+        if (section != section_) table_.reset();
+        section_ = section;
+    }
+
+    // A table ends at a blank line or at the heading of helm's next kind of
+    // resource; a header opens the next. Returns whether the line is one.
+    bool follow_tables(std::string_view line) {
+        if (trim_unicode_space(line).empty() || line.starts_with("==>")) {
+            table_.reset();
+            return false;
+        }
+        return table_.read_header(line);
+    }
+
+    std::vector<std::string_view> lines_;
+    std::vector<bool> documents_go_on_;
+    HelmReading reading_;
+    Section section_ = Section::status;
+    ResourceStateTable table_;
+    bool first_seen_ = false;
+};
 
 }  // namespace
 
 std::string compact_helm(std::string_view text) {
-    HelmReading reading = read_helm_output(text);
+    HelmReading reading = HelmReader(text).read();
     // The one-line forms speak of output without a status block, resources
     // or rendered documents (whose lines they would read as their own).
-    const bool only_lines = reading.status_parts.empty() && reading.resources.empty() && !reading.holds_documents;
+    const bool only_lines = !reading.holds_documents && std::ranges::all_of(reading.blocks, [](const HelmBlock& block) {
+        return block.status_parts.empty() && block.resources.empty();
+    });
     std::optional<StatuslessLine> statusless;
     if (only_lines) statusless = statusless_line(text);
     if (only_lines && !statusless) return std::string(text);
@@ -167,14 +256,16 @@ std::string compact_helm(std::string_view text) {
     // first of them stood (a count of none, at the end); every line left out
     // is counted where it stood.
     CountedLines out;
-    bool status_written = false;
-    bool resources_written = false;
+    // The block whose status line, and whose resource line, were written last.
+    std::optional<std::size_t> status_written;
+    std::optional<std::size_t> resources_written;
     bool statusless_written = false;
     for (const HelmLine& line : reading.lines) {
         if (statusless && line.role != Role::blank && statusless->stands_for(line.line)) {
             if (!std::exchange(statusless_written, true)) out.keep(std::move(statusless->line));
             continue;
         }
+        const HelmBlock& block = reading.blocks[line.block];
         switch (line.role) {
             case Role::blank:
                 break;
@@ -182,12 +273,16 @@ std::string compact_helm(std::string_view text) {
                 out.keep(std::string(trim_unicode_space(line.line)));
                 break;
             case Role::status:
-                if (!std::exchange(status_written, true)) out.keep(join_with(reading.status_parts, " | "));
+                if (std::exchange(status_written, line.block) != line.block) {
+                    out.keep(join_with(block.status_parts, " | "));
+                }
                 break;
             case Role::resource:
-                if (!std::exchange(resources_written, true)) out.keep("RES: " + join_with(reading.resources, ","));
+                if (std::exchange(resources_written, line.block) != line.block) {
+                    out.keep("RES: " + join_with(block.resources, ","));
+                }
                 break;
-            case Role::document:
+            case Role::as_written:
                 out.keep(std::string(line.line));
                 break;
             case Role::left_out:
