@@ -1,6 +1,7 @@
 """Console output of infrastructure tools as they print it, made up with a seed: helm (install,
 upgrade, a dry run with its hooks and manifests, a failed release's status with its resource
-tables, uninstall, rollback, repository update, dependency build), pulumi, cloudformation, protoc,
+tables, a deployed release's status over a failing pod, an install followed by the next command's
+pod table, uninstall, rollback, repository update, dependency build), pulumi, cloudformation, protoc,
 ansible and terraform. Each shape is a function of a `random.Random` giving one text; `SHAPES`
 names them by tool. Used by bench/uncounted_sweep.py.
 
@@ -89,6 +90,32 @@ def helm_failed_status(rng, name):
     return lines + _notes(rng, name)
 
 
+FAILING_POD_STATES = ["CrashLoopBackOff", "ImagePullBackOff", "ErrImagePull", "OOMKilled", "Init:CrashLoopBackOff",
+                      "CreateContainerConfigError", "Evicted"]
+
+
+def _pod_table(rng, name):
+    """kubectl's pod table: a running pod and one in a failing state."""
+    state = rng.choice(FAILING_POD_STATES)
+    rows = [("NAME", "READY", "STATUS", "RESTARTS", "AGE"), (f"{name}-6d4cf56db6-a1b2c", "1/1", "Running", "0", "5m"),
+            (f"{name}-6d4cf56db6-x2x9k", "0/1", state, str(rng.randint(1, 9)), "5m")]
+    widths = [max(len(row[column]) for row in rows) + 3 for column in range(4)]
+    return ["".join(cell.ljust(width) for cell, width in zip(row, widths)) + row[4] for row in rows]
+
+
+def helm_deployed_status(rng, name):
+    """A release helm calls deployed whose pod fails."""
+    return (_status_block(rng, name, "deployed", rng.randint(2, 5)) + ["RESOURCES:", "==> v1/Pod(related)"]
+            + _pod_table(rng, name) + ["", "==> v1/Service", "NAME   TYPE        CLUSTER-IP      EXTERNAL-IP   PORT(S)   AGE",
+                                       f"{name}    ClusterIP   10.96.120.{rng.randint(2, 250)}    <none>        80/TCP    5m"])
+
+
+def helm_install_then_pods(rng, name):
+    """An install's notes, then the next command at a prompt and its pod table."""
+    prompt = rng.choice(["$ ", "+ ", "me@ci-runner:~/deploy$ "])
+    return helm_install(rng, name) + [prompt + "kubectl get pods"] + _pod_table(rng, name)
+
+
 def helm_uninstall(rng, name):
     return [f'release "{name}" uninstalled']
 
@@ -116,7 +143,9 @@ def helm_dependency_build(rng, name):
 HELM_COMMANDS = {helm_install: "helm install {name} ./{name}", helm_upgrade: "helm upgrade --install {name} ./{name}",
                  helm_dry_run: "helm upgrade --install {name} ./{name} --dry-run", helm_failed_status: "helm status {name}",
                  helm_uninstall: "helm uninstall {name}", helm_rollback: "helm rollback {name} 1",
-                 helm_repo_update: "helm repo update", helm_dependency_build: "helm dependency build ./{name}"}
+                 helm_repo_update: "helm repo update", helm_dependency_build: "helm dependency build ./{name}",
+                 helm_deployed_status: "helm status {name} --show-resources",
+                 helm_install_then_pods: "helm install {name} ./{name}"}
 
 
 def helm(rng):
