@@ -176,6 +176,10 @@ TEST(CompactHelm, ANotesKeyOfARenderedDocumentOpensNoNotes) {
              "(2 notes lines suppressed)\n$ kubectl get cm\nNAME   DATA"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_helm(input), expected) << input;
+    // in the last document: helm writes its notes trimmed, so no indented line follows its heading
+    const std::string last = testing::lines_text(
+        {"NAME: web", "MANIFEST:", "---", "kind: ConfigMap", "NOTES:", "  first: read me", "data:", "  a: b"});
+    EXPECT_EQ(compact_helm(last), last.substr(0, last.size() - 1));
 }
 
 TEST(CompactHelm, ARowInAFailingStateStaysWhereItStoodWhateverTheReleaseSays) {

@@ -109,14 +109,22 @@ def test_helm_notes_end_at_a_command_line(follower):
     assert helm_follower_readable(FOLLOWERS[follower], back), back
 
 
-def test_a_notes_key_in_a_rendered_document_opens_no_notes():
-    manifest = ["$ helm install web ./web --dry-run", "NAME: web", "STATUS: pending-install", "REVISION: 1",
-                "MANIFEST:", "---", "# Source: web/templates/release-notes.yaml", "apiVersion: v1",
-                "kind: ConfigMap", "metadata:", "  name: web-release-notes", "NOTES:", "  first: read the docs",
-                "data:", "  notes.txt: see the wiki", "---", "# Source: web/templates/service.yaml",
-                "apiVersion: v1", "kind: Service", "metadata:", "  name: web", "spec:", "  type: ClusterIP"]
-    back = restored("\n".join(manifest + HELM_INSTALL[7:]) + "\n")
-    assert readable_in_order(manifest[4:], back), back
+NOTES_KEY_DOCUMENT = ["---", "# Source: web/templates/release-notes.yaml", "apiVersion: v1", "kind: ConfigMap",
+                      "metadata:", "  name: web-release-notes", "NOTES:", "  first: read the docs", "data:",
+                      "  notes.txt: see the wiki"]
+SERVICE_DOCUMENT = ["---", "# Source: web/templates/service.yaml", "apiVersion: v1", "kind: Service", "metadata:",
+                    "  name: web", "spec:", "  type: ClusterIP"]
+MANIFESTS = {"before another document": NOTES_KEY_DOCUMENT + SERVICE_DOCUMENT,
+             "last": SERVICE_DOCUMENT + NOTES_KEY_DOCUMENT}
+
+
+@pytest.mark.parametrize("notes", ["with notes", "without notes"])
+@pytest.mark.parametrize("place", MANIFESTS)
+def test_a_notes_key_in_a_rendered_document_opens_no_notes(place, notes):
+    manifest = ["MANIFEST:"] + MANIFESTS[place]
+    text = ["$ helm install web ./web --dry-run", "NAME: web", "STATUS: pending-install", "REVISION: 1"] + manifest
+    back = restored("\n".join(text + (HELM_INSTALL[7:] if notes == "with notes" else [])) + "\n")
+    assert readable_in_order(manifest, back), back
 
 
 FAILING_STATES = ["CrashLoopBackOff", "ImagePullBackOff", "ErrImagePull", "OOMKilled", "Init:CrashLoopBackOff",

@@ -108,23 +108,27 @@ bool documents_go_on_with(std::string_view line) {
            std::ranges::find(kDocumentHeadings, heading) != kDocumentHeadings.end();
 }
 
-// For each line, whether the rendered documents go on after it, up to the
-// next command line: helm prints its notes heading last, so a "NOTES:"
-// line the documents go on after is a key of a rendered document.
-std::vector<bool> documents_going_on(const std::vector<std::string_view>& lines) {
-    std::vector<bool> going_on(lines.size(), false);
-    bool later = false;
+bool opens_with_blank(std::string_view line) { return line.starts_with(' ') || line.starts_with('\t'); }
+
+// For each line, whether it is a "NOTES:" key of a rendered document rather
+// than helm's heading. helm prints its notes last, trimmed: a "NOTES:" line
+// the documents go on after (up to the next command line), or one an
+// indented line follows, is a document's key.
+std::vector<bool> notes_keys_of_documents(const std::vector<std::string_view>& lines) {
+    std::vector<bool> keys(lines.size(), false);
+    bool documents_go_on = false;
     for (std::size_t i = lines.size(); i-- > 0;) {
-        going_on[i] = later;
-        later = !command_line_command(lines[i]) && (later || documents_go_on_with(lines[i]));
+        const bool indented_after = i + 1 < lines.size() && opens_with_blank(lines[i + 1]);
+        keys[i] = trim_end_unicode_space(lines[i]) == kNotesHeading && (documents_go_on || indented_after);
+        documents_go_on = !command_line_command(lines[i]) && (documents_go_on || documents_go_on_with(lines[i]));
     }
-    return going_on;
+    return keys;
 }
 
-Section section_opened_by(std::string_view line, Section section, bool documents_go_on) {
+Section section_opened_by(std::string_view line, Section section, bool notes_key_of_documents) {
     if (section == Section::other_tool) return section;
     const std::string_view heading = trim_end_unicode_space(line);
-    if (heading == kNotesHeading && !(section == Section::documents && documents_go_on)) return Section::notes;
+    if (heading == kNotesHeading && !(section == Section::documents && notes_key_of_documents)) return Section::notes;
     if (section == Section::documents) return section;
     if (std::ranges::find(kDocumentHeadings, heading) != kDocumentHeadings.end()) return Section::documents;
     if (heading == kResourcesHeading) return Section::resources;
@@ -183,7 +187,7 @@ Role helm_line_role(std::string_view line, bool unhealthy_row, HelmBlock& block)
 class HelmReader {
 public:
     explicit HelmReader(std::string_view text)
-        : lines_(split_lines_crlf_or_lf(text)), documents_go_on_(documents_going_on(lines_)) {}
+        : lines_(split_lines_crlf_or_lf(text)), notes_keys_(notes_keys_of_documents(lines_)) {}
 
     HelmReading read() && {
         for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -205,7 +209,7 @@ private:
             if (section_ == Section::status) reading_.blocks.emplace_back();
             return Role::command;
         }
-        enter(section_opened_by(line, section_, documents_go_on_[i]));
+        enter(section_opened_by(line, section_, notes_keys_[i]));
         if (section_ == Section::other_tool) return Role::as_written;
         if (section_ == Section::documents) {
             reading_.holds_documents = true;
@@ -233,7 +237,7 @@ private:
     }
 
     std::vector<std::string_view> lines_;
-    std::vector<bool> documents_go_on_;
+    std::vector<bool> notes_keys_;
     HelmReading reading_;
     Section section_ = Section::status;
     ResourceStateTable table_;
