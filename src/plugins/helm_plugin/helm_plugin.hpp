@@ -11,11 +11,13 @@ namespace zantibrel {
 
 std::string compact_helm(std::string_view text);
 
-// Release commands: the first line and helm's command lines, the status
-// fields and failures on one line, the release's distinct resources on
-// another, and what a dry run renders (its values, hooks and manifests) as
-// written; every other line (the notes, a status's resource tables) is
-// counted where it stood.
+// Release commands: the first line and the command lines, each helm
+// command's status fields and failures on one line, its release's distinct
+// resources on another, and what a dry run renders (its values, hooks and
+// manifests) as written; a resource table's row in a state that is not a
+// healthy one stays as written, and a command line ends helm's sections:
+// another tool's output after it comes back as written. Every other line
+// (the notes, a status's resource tables) is counted where it stood.
 struct HelmTool {
     static constexpr std::string_view NAME = "helm";
     static constexpr std::uint8_t PRIORITY = 94;
