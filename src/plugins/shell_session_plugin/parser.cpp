@@ -14,6 +14,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/prompt_line.hpp"
 
 namespace zantibrel {
 
@@ -57,18 +58,6 @@ std::optional<std::size_t> unix_prompt_end(std::string_view line) {
     if (line.find('@') == std::string_view::npos) return std::nullopt;
     if (auto match = unix_prompt_regex().find(line)) return match->end_in(line);
     return std::nullopt;
-}
-
-// Shell tracing writes "+ " (nested: "++ ") before each command it runs. A
-// blank after the plus signs and a command right after it are required, so
-// that the lines a diff adds ("+code", "+    indented", "+++ b/file") are
-// output, not prompts.
-std::optional<std::size_t> trace_prompt_end(std::string_view line) {
-    std::size_t pluses = 0;
-    while (pluses < line.size() && pluses < 2 && line[pluses] == '+') ++pluses;
-    if (pluses == 0 || pluses + 1 >= line.size() || line[pluses] != ' ') return std::nullopt;
-    if (unicode_space_length(line, pluses + 1) > 0) return std::nullopt;
-    return pluses + 1;
 }
 
 std::optional<std::size_t> windows_prompt_end(std::string_view line) {
