@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utils/line_rules.hpp"
 #include "plugins/vcs/plugin/command_recognition.hpp"
 #include "plugins/vcs/plugin/vcs_block_end.hpp"
 #include "plugins/vcs/plugin/vcs_plugin.hpp"
@@ -39,18 +41,6 @@ const Follower kFollowers[] = {
      "{\n  \"error\": {\n    \"code\": 503,\n    \"status\": \"UNAVAILABLE\"\n  }\n}\n"},
 };
 
-// The text's lines that hold something.
-std::vector<std::string> lines_of(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (end > start) lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // Each real diff sample under its echoed command, with another program's
 // output after it, straight on and after that program's command line: on
 // every road, the other program's lines come back as written and in their
@@ -69,20 +59,22 @@ TEST(VcsDiffFollowers, TheNextCommandsOutputComesBackAsWrittenOnEveryRoad) {
         if (!diff.ends_with('\n')) diff += '\n';
         for (const Follower& follower : kFollowers) {
             for (const bool prompt : {false, true}) {
-                const std::string text =
-                    diff + (prompt ? "$ " + std::string(follower.command) + "\n" : "") + std::string(follower.output);
+                const std::string after =
+                    (prompt ? "$ " + std::string(follower.command) + "\n" : "") + std::string(follower.output);
+                const std::vector<std::string_view> wanted = split_lines_crlf_or_lf(after);
                 for (std::uint8_t family = 0; family <= 4; ++family) {
-                    const std::string restored = testing::restored_on_road(plugin, text, family);
-                    const std::vector<std::string> got = lines_of(restored);
-                    std::size_t at = 0;
-                    for (const std::string& line : lines_of(follower.output)) {
-                        while (at < got.size() && got[at] != line) ++at;
-                        if (at == got.size()) {
+                    const std::string restored = testing::restored_on_road(plugin, diff + after, family);
+                    const std::vector<std::string_view> got = split_lines_crlf_or_lf(restored);
+                    auto at = got.begin();
+                    for (const std::string_view line : wanted) {
+                        at = std::find(at, got.end(), line);
+                        if (at == got.end()) {
                             ADD_FAILURE() << sample << " family " << int(family) << (prompt ? " prompt" : "")
                                           << " lost \"" << line << "\":\n"
                                           << restored;
                             break;
                         }
+                        ++at;
                     }
                 }
             }
