@@ -100,6 +100,7 @@ TEST(VcsBlockEnd, EndsAtTheNextCommandLineOrWhereTheLastHunkEnds) {
         // A line a hunk counts is the user's, whatever it looks like; an
         // indented prompt is a quote, and a prompt alone is no command.
         {"git diff\n@@ -1,2 +1,3 @@\n a\n+ make check\n+$ make\n", std::nullopt},
+        {"@@ -1,2 +1,3 @@\n a\n+ make check\n+$ make\n", std::nullopt},
         {"git log\ncommit 1a2b3c4\n\n    $ make check\n    me@box:~$\n", std::nullopt},
         {"git log\ncommit 1a2b3c4\n$\nme@box:~$\n", std::nullopt},
     };

@@ -8,14 +8,12 @@
 namespace zantibrel {
 
 std::optional<std::size_t> vcs_block_end(std::string_view text) {
-    const std::size_t first_end = text.find('\n');
-    if (first_end == std::string_view::npos) return std::nullopt;
     // A line a hunk counts is the user's content, whatever it looks like
     // ("+ item" is an added line).
     HunkLines hunks;
     bool in_hunk = false;
     std::optional<std::size_t> after_last_hunk;
-    for (auto cut = next_line_crlf_or_lf(text, first_end + 1); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         const auto start = static_cast<std::size_t>(cut->line.data() - text.data());
         const bool hunk_line = hunks.step(cut->line);
         if (hunk_line) {
@@ -24,7 +22,8 @@ std::optional<std::size_t> vcs_block_end(std::string_view text) {
             after_last_hunk = start;
         }
         in_hunk = hunk_line;
-        if (!hunk_line && is_command_line(cut->line)) return start;
+        // The first line is the slice's own echoed command.
+        if (start > 0 && !hunk_line && is_command_line(cut->line)) return start;
     }
     return after_last_hunk;
 }
