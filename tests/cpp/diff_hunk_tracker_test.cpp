@@ -27,6 +27,13 @@ TEST(DiffHunkTracker, FollowsEachHunkForTheLinesItsHeaderAnnounces) {
          {"\\ No newline at end of file", true},
          {"+new", true},
          {"+one more", false}},
+        // A note right after the hunk's last line is the hunk's; what follows is not.
+        {{"@@ -1 +1,2 @@", true},
+         {" keep", true},
+         {"+added", true},
+         {"\\ No newline at end of file", true},
+         {"\\ No newline at end of file", false},
+         {"  File \"run.py\", line 3", false}},
         // A line of another kind ends the hunk early.
         {{"@@ -1,5 +1,5 @@", true}, {" a", true}, {"index 1a2b..3c4d", false}, {" b", false}},
         // Headers that are not well formed open nothing.

@@ -22,7 +22,7 @@ struct FoldCase {
 std::string sample_diff() {
     std::string text =
         "diff --git a/src/app.txt b/src/app.txt\nindex 1111111..2222222 100644\n"
-        "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,14 +1,14 @@ section one\n";
+        "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,15 +1,15 @@ section one\n";
     for (int k = 1; k <= 10; ++k) text += " context line " + std::string(k < 10 ? "0" : "") + std::to_string(k) + "\n";
     text += "-gone value\n+here value\n context line 11\n context line 12\n context line 13\n context line 14\n";
     return text;
@@ -30,7 +30,7 @@ std::string sample_diff() {
 
 const std::string kSampleFolded =
     "diff --git a/src/app.txt b/src/app.txt\nindex 1111111..2222222 100644\n"
-    "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,14 +1,14 @@ section one\n"
+    "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,15 +1,15 @@ section one\n"
     "  ... 9 context lines suppressed ...\n context line 10\n-gone value\n+here value\n"
     " context line 11\n  ... 2 context lines suppressed ...\n context line 14\n";
 
@@ -112,18 +112,30 @@ TEST(GitDiffPlugin, FoldsContextAroundChanges) {
         {"@@ -1,4 +1,4 @@\n-x\n a\n b\n-y\n", "@@ -1,4 +1,4 @@\n-x\n a\n b\n-y\n"},
         {"@@ -1,5 +1,5 @@\n-x\n a\n b\n c\n-y\n",
          "@@ -1,5 +1,5 @@\n-x\n a\n  ... 1 context lines suppressed ...\n c\n-y\n"},
-        // Lines that are neither context nor change go out at once, before what is held.
+        // Every line keeps its place: a note goes out after the context held
+        // before it, and an empty line is an unchanged one whose blank was trimmed.
         {"@@ -1,3 +1,3 @@\n+x\n a\n b\n\\ No newline at end of file\n",
-         "@@ -1,3 +1,3 @@\n+x\n a\n\\ No newline at end of file\n b\n"},
-        {"@@ -1,3 +1,3 @@\n a\n b\n\n c\n", "@@ -1,3 +1,3 @@\n\n  ... 2 context lines suppressed ...\n c\n"},
+         "@@ -1,3 +1,3 @@\n+x\n a\n b\n\\ No newline at end of file\n"},
+        {"@@ -1,4 +1,4 @@\n a\n b\n\n c\n", "@@ -1,4 +1,4 @@\n  ... 3 context lines suppressed ...\n c\n"},
+        // A header whose counts are left out opens a hunk of one line.
         {"@@ -1,3 +1,3 @@\n a\n b\n@@ -7 +7 @@\n c\n",
-         "@@ -1,3 +1,3 @@\n@@ -7 +7 @@\n  ... 2 context lines suppressed ...\n c\n"},
+         "@@ -1,3 +1,3 @@\n  ... 1 context lines suppressed ...\n b\n@@ -7 +7 @@\n c\n"},
+        // A hunk ends when its counts are used up; a note on its last line is
+        // still its own. What follows is the next text, as it stands: another
+        // tool's lines that open with a blank are no context.
+        {"@@ -1,3 +1,3 @@\n 1\n 2\n-a\n+b\n\\ No newline at end of file\n 3\n 4\n",
+         "@@ -1,3 +1,3 @@\n  ... 1 context lines suppressed ...\n 2\n-a\n+b\n\\ No newline at end of file\n 3\n 4\n"},
+        {"@@ -1,4 +1,4 @@\n 1\n 2\n 3\n-a\n+b\nTraceback (most recent call last):\n  File \"run.py\", line 3\n"
+         "    main()\n  File \"calc.py\", line 9\n    x = 1 / 0\nZeroDivisionError: division by zero\n",
+         "@@ -1,4 +1,4 @@\n  ... 2 context lines suppressed ...\n 3\n-a\n+b\nTraceback (most recent call last):\n"
+         "  File \"run.py\", line 3\n    main()\n  File \"calc.py\", line 9\n    x = 1 / 0\n"
+         "ZeroDivisionError: division by zero\n"},
         // A file header ends the hunk even when it is not a full one.
-        {"@@ -1,3 +1,3 @@\n a\n b\n c\ndiff --git broken\n d\n",
-         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n c\ndiff --git broken\n d\n"},
+        {"@@ -1,4 +1,4 @@\n a\n b\n c\ndiff --git broken\n d\n",
+         "@@ -1,4 +1,4 @@\n  ... 2 context lines suppressed ...\n c\ndiff --git broken\n d\n"},
         // So does the next hunk header.
-        {"@@ -1,3 +1,3 @@\n a\n b\n c\n@@ -9,1 +9,1 @@ f()\n d\n e\n",
-         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n c\n@@ -9,1 +9,1 @@ f()\n  ... 1 context lines "
+        {"@@ -1,3 +1,3 @@\n a\n b\n c\n@@ -9,2 +9,2 @@ f()\n d\n e\n",
+         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n c\n@@ -9,2 +9,2 @@ f()\n  ... 1 context lines "
          "suppressed ...\n e\n"},
         // CR LF ends become LF; a CR that ends the text stays.
         {"@@ -1,1 +1,1 @@\r\n-a\r\n+b\r\n", "@@ -1,1 +1,1 @@\n-a\n+b\n"},
@@ -142,11 +154,11 @@ TEST(GitDiffPlugin, ContextLinesSetsHowManyUnchangedLinesStay) {
         std::string expected;
     };
     const Case cases[] = {
-        {0, "@@ -1,5 +1,5 @@\n a\n b\n-x\n c\n d\n+y\n e\n",
-         "@@ -1,5 +1,5 @@\n  ... 2 context lines suppressed ...\n-x\n  ... 2 context lines suppressed ...\n+y\n"
+        {0, "@@ -1,6 +1,6 @@\n a\n b\n-x\n c\n d\n+y\n e\n",
+         "@@ -1,6 +1,6 @@\n  ... 2 context lines suppressed ...\n-x\n  ... 2 context lines suppressed ...\n+y\n"
          "  ... 1 context lines suppressed ...\n"},
-        {2, "@@ -1,5 +1,5 @@\n a\n b\n c\n-x\n d\n e\n f\n g\n h\n",
-         "@@ -1,5 +1,5 @@\n  ... 1 context lines suppressed ...\n b\n c\n-x\n d\n e\n"
+        {2, "@@ -1,9 +1,8 @@\n a\n b\n c\n-x\n d\n e\n f\n g\n h\n",
+         "@@ -1,9 +1,8 @@\n  ... 1 context lines suppressed ...\n b\n c\n-x\n d\n e\n"
          "  ... 1 context lines suppressed ...\n g\n h\n"},
     };
     for (const auto& c : cases) {

@@ -7,14 +7,14 @@ import zantibrel
 
 DIFF = (
     "diff --git a/src/app.txt b/src/app.txt\nindex 1111111..2222222 100644\n"
-    "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,14 +1,14 @@ section one\n"
+    "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,15 +1,15 @@ section one\n"
     + "".join(" context line %02d\n" % k for k in range(1, 11))
     + "-gone value\n+here value\n context line 11\n context line 12\n context line 13\n context line 14\n"
 )
 
 FOLDED = (
     "diff --git a/src/app.txt b/src/app.txt\nindex 1111111..2222222 100644\n"
-    "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,14 +1,14 @@ section one\n"
+    "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,15 +1,15 @@ section one\n"
     "  ... 9 context lines suppressed ...\n context line 10\n-gone value\n+here value\n"
     " context line 11\n  ... 2 context lines suppressed ...\n context line 14\n"
 )

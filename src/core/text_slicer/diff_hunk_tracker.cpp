@@ -39,20 +39,25 @@ bool DiffHunkTracker::begin_hunk(std::string_view line) {
     return true;
 }
 
-bool DiffHunkTracker::step(std::string_view line) {
-    if (begin_hunk(line)) return true;
-    if (old_left_ == 0 && new_left_ == 0) return false;
+DiffHunkLine DiffHunkTracker::read(std::string_view line) {
+    const bool note_may_follow = note_may_follow_;
+    note_may_follow_ = false;
+    if (begin_hunk(line)) return DiffHunkLine::Header;
     const char marker = line.empty() ? ' ' : line.front();
-    if (marker == '\\') return true;
+    if (marker == '\\') {
+        return old_left_ > 0 || new_left_ > 0 || note_may_follow ? DiffHunkLine::Body : DiffHunkLine::Outside;
+    }
+    if (old_left_ == 0 && new_left_ == 0) return DiffHunkLine::Outside;
     const bool is_old = marker == ' ' || marker == '-';
     const bool is_new = marker == ' ' || marker == '+';
     if ((!is_old && !is_new) || (is_old && old_left_ == 0) || (is_new && new_left_ == 0)) {
         old_left_ = new_left_ = 0;
-        return false;
+        return DiffHunkLine::Outside;
     }
     if (is_old) --old_left_;
     if (is_new) --new_left_;
-    return true;
+    note_may_follow_ = old_left_ == 0 && new_left_ == 0;
+    return DiffHunkLine::Body;
 }
 
 }  // namespace zantibrel

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "base/utils/line_rules.hpp"
+#include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "plugins/git_diff_plugin/parser.hpp"
 #include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -15,35 +16,28 @@ namespace zantibrel {
 namespace {
 
 // The body of the hunk at hand: its unchanged lines are written next to a
-// change or counted.
+// change or counted, every line in the order it stood.
 class HunkFolder {
 public:
     HunkFolder(std::string& out, std::uint64_t context_lines) : out_(out), context_lines_(context_lines) {}
 
-    bool is_open() const { return open_; }
-
-    // Called once the hunk's header is written.
-    void open() { open_ = true; }
-
     void take(std::string_view line) {
-        if (line.starts_with(' ')) {
+        // An empty line is an unchanged blank line whose blank was trimmed.
+        if (line.empty() || line.starts_with(' ')) {
             take_context(line);
-        } else if (line.starts_with('-') || line.starts_with('+')) {
-            write_held();
-            append_line(out_, line);
-            after_count_ = context_lines_;
-        } else {
-            // Empty lines and git's "\ No newline" notes go out at once; the
-            // context held before them follows them.
-            append_line(out_, line);
+            return;
         }
+        // A change, or a note on the line before it ("\ No newline at end
+        // of file"), goes out after the context held before it.
+        write_held();
+        append_line(out_, line);
+        if (!line.starts_with('\\')) after_count_ = context_lines_;
     }
 
-    // Writes what the hunk still holds; nothing when no hunk is open.
+    // Writes what the hunk still holds, before any line after it.
     void close() {
         write_held();
         after_count_ = 0;
-        open_ = false;
     }
 
 private:
@@ -57,7 +51,7 @@ private:
         }
         // An unchanged line that reports an error is never folded away: it
         // goes out with the context held before it.
-        if (holds_error_word(line.substr(1))) {
+        if (holds_error_word(line.substr(line.empty() ? 0 : 1))) {
             write_held();
             append_line(out_, line);
             return;
@@ -82,7 +76,6 @@ private:
 
     std::string& out_;
     const std::uint64_t context_lines_;
-    bool open_ = false;
     std::uint64_t after_count_ = 0;
     std::deque<std::string_view> held_;  // never more than context_lines_ + 1
     std::uint64_t suppressed_ = 0;
@@ -101,22 +94,19 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
     std::string out;
     out.reserve(text.size() + 1);
     HunkFolder hunk(out, config.context_lines);
+    DiffHunkTracker hunks;
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         const std::string_view line = cut->line;
-        const bool hunk_header = opens_with_hunk_header(line);
-        if (hunk_header || line.starts_with(kFileHeaderStart)) hunk.close();
-        if (hunk_header) {
-            // The header stays whole: its section heading names where the
-            // hunk stands.
-            append_line(out, line);
-            hunk.open();
-        } else if (hunk.is_open()) {
+        const DiffHunkLine role = hunks.read(line);
+        if (role == DiffHunkLine::Body) {
             hunk.take(line);
-        } else {
-            // File headers with their index and "---"/"+++" lines, and
-            // anything else outside a hunk, stay as they are.
-            append_line(out, line);
+            continue;
         }
+        // A hunk ends when its counts are used up: a header after it opens
+        // the next, and any other line (the next file's header, or the next
+        // command's output) is the next text, written as it stands.
+        hunk.close();
+        append_line(out, line);
     }
     hunk.close();
     return out;

@@ -63,7 +63,16 @@ std::optional<std::string_view> command_line_command(std::string_view line) {
     std::optional<std::size_t> end = trace_prompt_end(line);
     if (!end && trim_start_unicode_space(line).size() == line.size()) end = plain_prompt_end(line);
     if (!end) return std::nullopt;
+    if (line.starts_with("PS ")) {
+        const std::size_t prompt_close = line.find("> ");
+        end = prompt_close == std::string_view::npos ? line.size() : prompt_close + 1;
+    }
     return trim_unicode_space(line.substr(std::min(*end, line.size())));
+}
+
+bool is_command_line(std::string_view line) {
+    const std::optional<std::string_view> command = command_line_command(line);
+    return command && !command->empty();
 }
 
 }  // namespace zantibrel

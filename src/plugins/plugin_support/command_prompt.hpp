@@ -21,8 +21,13 @@ std::optional<std::size_t> trace_prompt_end(std::string_view line);
 
 // The command of a command line: a line that opens, at its first byte, with
 // a prompt or with shell tracing's "+ ", its command trimmed (empty after a
-// bare prompt); none for any other line. An indented line is none: text
+// bare prompt; PowerShell's prompt runs to its "> "); none for any other
+// line. An indented line is none: text
 // that suggests commands (a chart's notes, a README) indents them.
 std::optional<std::string_view> command_line_command(std::string_view line);
+
+// Whether the line is a command line with its command: the next command's
+// output starts there. A prompt alone types no command.
+bool is_command_line(std::string_view line);
 
 }  // namespace zantibrel

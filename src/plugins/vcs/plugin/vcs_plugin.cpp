@@ -14,6 +14,7 @@
 #include "plugins/vcs/plugin/detect_score.hpp"
 #include "plugins/vcs/plugin/finishing_steps.hpp"
 #include "plugins/vcs/plugin/lossless_pass.hpp"
+#include "plugins/vcs/plugin/vcs_block_end.hpp"
 #include "plugins/vcs/plugin/override_layers.hpp"
 #include "plugins/vcs/plugin/record_openings.hpp"
 #include "plugins/vcs/plugin/recognise_vcs_kind.hpp"
@@ -69,7 +70,14 @@ Detection VcsDescription::detect(const SliceInput& slice) const {
     return {true, score_vcs_output(view.lower(), hits)};
 }
 
-std::optional<PluginOutput> VcsDescription::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> VcsDescription::compress(const SliceInput& whole, const PluginContext& context) const {
+    // The tool's block ends at the next command line, or where its last
+    // hunk ends: what follows is no output of the tool's, and comes back as
+    // written.
+    const std::optional<std::size_t> block_end = vcs_block_end(whole.text());
+    std::optional<SliceInput> block;
+    if (block_end) block.emplace(whole.with_text(whole.text().substr(0, *block_end - 1)));
+    const SliceInput& slice = block ? *block : whole;
     const std::string_view text = slice.text();
     const VcsText view(slice);
     VcsKind tool = vcs_kind_of_command_line(text, commands->tables);
@@ -98,6 +106,10 @@ std::optional<PluginOutput> VcsDescription::compress(const SliceInput& slice, co
     } else {
         metadata.emplace("mode", "lossless");
         result = match_trailing_newline(text, keep_echoed_command_line(text, std::string(text)));
+    }
+    if (block_end) {
+        if (!result.ends_with('\n')) result += '\n';
+        result = match_trailing_newline(whole.text(), result.append(whole.text().substr(*block_end)));
     }
     PluginOutput out = text_output(NAME, std::move(result));
     out.metadata = std::move(metadata);

@@ -27,7 +27,10 @@ namespace zantibrel {
 // block comes back as it was ("mode" "lossless"); any other output of a
 // version-control tool goes through the lossless line pass under a
 // "$VCS {tool}" header, which the restore takes off. The metadata names the tool and the road. Its
-// detect declares no pre-filter literals: its body tests have none.
+// detect declares no pre-filter literals: its body tests have none. The
+// tool's block ends at the next command line, or where its last diff hunk
+// ends (vcs_block_end.hpp): the lines from there on are the next command's
+// output and come back as written.
 struct VcsDescription {
     static constexpr std::string_view NAME = "vcs";
     static constexpr std::uint8_t PRIORITY = 150;

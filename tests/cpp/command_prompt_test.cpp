@@ -1,0 +1,42 @@
+#include "plugins/plugin_support/command_prompt.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <utility>
+
+namespace zantibrel {
+namespace {
+
+TEST(CommandPrompt, ACommandLineIsAPromptWithItsCommandAtTheMargin) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"$ make check", true},
+        {"me@box:~/src$ git status", true},
+        {"[me@box src]$ make", true},
+        {"root# systemctl restart nginx", true},
+        {"C:\\repo> dir", true},
+        {"PS C:\\repo> git status", true},
+        {"+ make check", true},
+        {"++ dirname /app/run.sh", true},
+        {"$ make check\r", true},
+        // A prompt alone types no command.
+        {"$", false},
+        {"$ ", false},
+        {"me@box:~$", false},
+        {"PS C:\\repo>", false},
+        // Indented, it is a quote; a bare "#" or ">" is a heading, a comment or a quote.
+        {"    $ make check", false},
+        {"# Heading", false},
+        {"> quoted", false},
+        {"a > b", false},
+        // What a diff adds is no traced command.
+        {"+code", false},
+        {"+    indented", false},
+        {"+++ b/file", false},
+        {"", false},
+    };
+    for (const auto& [line, command] : cases) EXPECT_EQ(is_command_line(line), command) << line;
+}
+
+}  // namespace
+}  // namespace zantibrel
