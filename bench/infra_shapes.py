@@ -280,13 +280,14 @@ def shape_text(shape, rng, place=PLACES[0]):
     return place("\n".join(shape(rng)) + "\n")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("tool", choices=sorted(SHAPES))
+def show_shape(description, shapes):
+    """The command line of a table of shapes: one text of the tool named, made with the seed given."""
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("tool", choices=sorted(shapes))
     parser.add_argument("--seed", type=int, default=0)
     args = parser.parse_args()
-    sys.stdout.write(shape_text(SHAPES[args.tool], random.Random(args.seed)))
+    sys.stdout.write(shape_text(shapes[args.tool], random.Random(args.seed)))
 
 
 if __name__ == "__main__":
-    main()
+    show_shape(__doc__, SHAPES)

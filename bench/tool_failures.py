@@ -5,15 +5,12 @@ holds the infrastructure tools' own. Used by bench/uncounted_sweep.py and its te
 
     .venv/bin/python bench/tool_failures.py gradle --seed 3
 """
-import argparse
-import random
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from infra_shapes import shape_text  # noqa: E402
+from infra_shapes import show_shape  # noqa: E402
 
-FILES = ["src/app", "src/core/engine", "lib/net/client", "tools/report"]
 NAMES = ["total", "parse", "connect", "render", "flush"]
 
 
@@ -357,13 +354,5 @@ SHAPES = {"gradle": gradle, "bazel": bazel, "dotnet": dotnet, "java": java, "spr
           "pytest": pytest_run, "apt": apt}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("tool", choices=sorted(SHAPES))
-    parser.add_argument("--seed", type=int, default=0)
-    args = parser.parse_args()
-    sys.stdout.write(shape_text(SHAPES[args.tool], random.Random(args.seed)))
-
-
 if __name__ == "__main__":
-    main()
+    show_shape(__doc__, SHAPES)
