@@ -85,6 +85,8 @@ TEST(CompactPulumi, KeepsDiagnosticsAsWrittenAndCountsWhatItLeavesOut) {
          "    url: http\n",
          "$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n"
          "(2 other lines suppressed)"},
+        {"error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n    done\nDuration: 3s\n",
+         "error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n(2 other lines suppressed)"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
 }

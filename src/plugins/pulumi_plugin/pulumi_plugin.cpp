@@ -23,6 +23,16 @@ const Regex& operation_regex() {
     return regex;
 }
 
+// A resource's header in the diagnostics: its type, its name in brackets, a colon.
+const Regex& resource_header_regex() {
+    static const Regex regex(unicode_pattern("^[\\w./-]+:[\\w:./-]+ \\(.*\\):$"));
+    return regex;
+}
+
+bool is_resource_header(std::string_view trimmed) {
+    return trimmed.ends_with("):") && resource_header_regex().is_match(trimmed);
+}
+
 constexpr std::string_view kDiagnosticsHeading = "Diagnostics:";
 
 // Operations by kind: "+" adds, "~" modifies, "-" deletes.
@@ -55,15 +65,16 @@ std::size_t indentation(std::string_view line) { return line.size() - trim_start
 // The section pulumi heads "Diagnostics:": under it, a header per resource
 // ("  aws:ec2:Instance (web):") and, deeper, every line that resource
 // reported (its errors, the causes of a multi-error and their
-// continuations). It runs up to the next line no deeper than its heading.
+// continuations). It runs up to the next line no deeper than its heading;
+// a resource's header opens one too, where a slice begins past the heading.
 class DiagnosticsSection {
 public:
-    // Whether the line is the heading or stands under it.
+    // Whether the line is a heading or stands under one.
     bool holds(std::string_view line) {
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.empty()) return open_;
         if (open_ && indentation(line) > heading_indentation_) return true;
-        open_ = trimmed == kDiagnosticsHeading;
+        open_ = trimmed == kDiagnosticsHeading || is_resource_header(trimmed);
         heading_indentation_ = indentation(line);
         return open_;
     }
