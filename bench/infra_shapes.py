@@ -1,9 +1,11 @@
 """Console output of infrastructure tools as they print it, made up with a seed: helm (install,
 upgrade, a dry run with its hooks and manifests, a failed release's status with its resource
 tables, a deployed release's status over a failing pod, an install followed by the next command's
-pod table, uninstall, rollback, repository update, dependency build), pulumi, cloudformation, protoc,
-ansible and terraform. Each shape is a function of a `random.Random` giving one text; `SHAPES`
-names them by tool. Used by bench/uncounted_sweep.py.
+pod table, uninstall, rollback, repository update, dependency build), pulumi (updates that fail in one
+or several resources, with multi-error causes and their continuations), cloudformation, protoc,
+ansible and terraform. Each shape is a function of a `random.Random` giving one text's lines;
+`SHAPES` names them by tool, and `PLACES` says where a text stands: alone, after other lines or
+inside a CI step. Used by bench/uncounted_sweep.py.
 
     .venv/bin/python bench/infra_shapes.py helm --seed 3
 """
@@ -157,24 +159,72 @@ def helm(rng):
     return lines
 
 
+# Failing resources of a pulumi update: type, name, and the lines its error prints under
+# "error: N errors occurred:", each cause a tab and "* ", its continuations a tab.
+PULUMI_FAILURES = [
+    ("aws:ec2:Instance", "web", ['* creating EC2 Instance: InvalidAMIID.Malformed: Invalid id: "ami-12345" (expecting "ami-...")',
+                                 "status code: 400, request id: {request}"]),
+    ("aws:s3:Bucket", "logs", ["* creating S3 Bucket (logs-prod): BucketAlreadyExists",
+                               "status code: 409, request id: {request}, host id: Zm9vYmFy"]),
+    ("aws:iam:Role", "deployer", ["* creating IAM Role (deployer): AccessDenied: User: arn:aws:iam::123456789012:user/ci is "
+                                  "not authorized to perform: iam:CreateRole", "status code: 403, request id: {request}",
+                                  "* waiting for IAM Role (deployer) tags: timeout while waiting for state to become 'success'"]),
+    ("aws:lambda:Function", "handler", ["* creating Lambda Function (handler): InvalidParameterValueException: The role "
+                                        "defined for the function cannot be assumed by Lambda.", "{{",
+                                        "  RespMetadata: {{", "    StatusCode: 400,", '    RequestID: "{request}"', "  }},",
+                                        '  Message_: "The role defined for the function cannot be assumed by Lambda.",',
+                                        '  Type: "User"', "}}"]),
+]
+# What the stack itself reports: the update failed, or its program did.
+PULUMI_STACK_ERRORS = [["error: update failed"],
+                       ["error: Running program '/home/runner/work/infra/infra' failed with an unhandled exception:",
+                        "TypeError: Cannot read properties of undefined (reading 'id')",
+                        "    at Object.<anonymous> (/home/runner/work/infra/infra/index.ts:12:30)",
+                        "    at Module._compile (node:internal/modules/cjs/loader:1256:14)"]]
+
+
+def _pulumi_diagnostics(rng, failing, stack):
+    """The Diagnostics section: a header per failing resource, its error and causes under it, the stack last."""
+    lines = ["Diagnostics:"]
+    for kind, name, causes in failing:
+        request = f"{rng.randrange(1 << 32):08x}-{rng.randrange(1 << 16):04x}-4{rng.randrange(1 << 12):03x}-a0b1-{rng.randrange(1 << 48):012x}"
+        shown = [cause.format(request=request) for cause in causes]
+        errors = sum(cause.startswith("*") for cause in causes)
+        if rng.random() < 0.2 and errors == 1:
+            lines += [f"  {kind} ({name}):", f"    error: {shown[0][2:]}", ""]
+            continue
+        lines += [f"  {kind} ({name}):", f"    error: {errors} error{'s' if errors > 1 else ''} occurred:"]
+        lines += [f"    \t{cause}" for cause in shown] + [""]
+    if rng.random() < 0.3:
+        lines += ["  pulumi:providers:aws (default_6_22_0):",
+                  "    warning: unable to validate AWS credentials: no valid credential sources found", ""]
+    lines += [f"  pulumi:pulumi:Stack (infra-{stack}):"] + [f"    {line}" for line in rng.choice(PULUMI_STACK_ERRORS)]
+    return lines
+
+
 def pulumi(rng):
     stack = rng.choice(["dev", "prod"])
-    failed = rng.random() < 0.4
-    rows = [("pulumi:pulumi:Stack", f"web-{stack}")] + [(rng.choice(["aws:s3:Bucket", "aws:iam:Role", "aws:lambda:Function"]),
-                                                          f"res{j}") for j in range(rng.randint(1, 6))]
-    lines = [f"Updating ({stack})", "", f"View in Browser (Ctrl+O): https://app.pulumi.com/acme/web/{stack}/updates/{rng.randint(1, 99)}",
-             "", "     Type                 Name         Status"]
-    for j, (kind, name) in enumerate(rows):
-        tree = "" if j == 0 else ("\u2514\u2500 " if j == len(rows) - 1 else "\u251c\u2500 ")
-        status = "**creating failed**     1 error" if failed and j == len(rows) - 1 else f"created ({rng.randint(1, 9)}s)"
+    failed = rng.random() < 0.6
+    kinds = ["aws:s3:Bucket", "aws:iam:Role", "aws:lambda:Function", "aws:ec2:SecurityGroup"]
+    failing = rng.sample(PULUMI_FAILURES, rng.randint(1, 3)) if failed else []
+    rows = ([(rng.choice(kinds), f"res{j}", False) for j in range(rng.randint(1, 5))]
+            + [(kind, name, True) for kind, name, _ in failing])
+    lines = [f"Updating ({stack})", "", f"View in Browser (Ctrl+O): https://app.pulumi.com/acme/infra/{stack}/updates/{rng.randint(1, 99)}",
+             "", "     Type                 Name         Status                  Info",
+             f" +   pulumi:pulumi:Stack  infra-{stack}  {'**failed**              1 error' if failed else 'created (1s)'}"]
+    for j, (kind, name, fails) in enumerate(rows):
+        tree = "\u2514\u2500 " if j == len(rows) - 1 else "\u251c\u2500 "
+        status = "**creating failed**     1 error" if fails else f"created ({rng.randint(1, 9)}s)"
         lines.append(f" +   {tree}{kind}  {name}  {status}")
     if failed:
-        lines += ["", "Diagnostics:", f"  {rows[-1][0]} ({rows[-1][1]}):", "    error: 1 error occurred:",
-                  f"        * creating {rows[-1][1]}: AccessDenied: not authorized", "",
-                  f"  pulumi:pulumi:Stack (web-{stack}):", "    error: update failed"]
-    lines += ["", "Outputs:", f'    bucketName: "site-bucket-{rng.randint(1000, 9999)}"', "", "Resources:",
-              f"    + {len(rows)} created", "", f"Duration: {rng.randint(3, 90)}s"]
-    return lines
+        lines += [""] + _pulumi_diagnostics(rng, failing, stack)
+    else:
+        lines += ["", "Outputs:", f'    bucketName: "site-bucket-{rng.randint(1000, 9999)}"']
+    created = sum(not fails for _, _, fails in rows) + (not failed)
+    lines += ["", "Resources:", f"    + {created} created"]
+    if rng.random() < 0.5:
+        lines.append(f"    {rng.randint(1, 9)} unchanged")
+    return lines + ["", f"Duration: {rng.randint(3, 90)}s"]
 
 
 def cloudformation(rng):
@@ -243,17 +293,30 @@ BEFORE = ["", "$ make deploy\n", "+ ./deploy.sh\nDeploying to cluster prod-eu-1\
           "2024-06-10 12:00:00 INFO starting deploy\n2024-06-10 12:00:01 INFO using context prod\n"]
 
 
-def shape_text(tool, rng, before=""):
-    return before + "\n".join(SHAPES[tool](rng)) + "\n"
+def in_github_step(text):
+    """The text as a failing GitHub Actions step prints it: each line after the runner's time stamp."""
+    lines = (["##[group]Run ./deploy.sh", "./deploy.sh", "shell: /usr/bin/bash -e {0}", "##[endgroup]"]
+             + text.rstrip("\n").split("\n") + ["##[error]Process completed with exit code 1."])
+    return "".join(f"2024-06-10T12:00:{at // 100 % 60:02d}.{at:07d}Z {line}\n" for at, line in enumerate(lines))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("tool", choices=sorted(SHAPES))
+# Where a tool's output stands: after each of BEFORE, or inside a CI runner's step.
+PLACES = [lambda text, before=before: before + text for before in BEFORE] + [in_github_step]
+
+
+def shape_text(shape, rng, place=PLACES[0]):
+    """One text of a shape (a function of SHAPES or of another tool's table), in its place."""
+    return place("\n".join(shape(rng)) + "\n")
+
+
+def show_shape(description, shapes):
+    """The command line of a table of shapes: one text of the tool named, made with the seed given."""
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("tool", choices=sorted(shapes))
     parser.add_argument("--seed", type=int, default=0)
     args = parser.parse_args()
-    sys.stdout.write(shape_text(args.tool, random.Random(args.seed)))
+    sys.stdout.write(shape_text(shapes[args.tool], random.Random(args.seed)))
 
 
 if __name__ == "__main__":
-    main()
+    show_shape(__doc__, SHAPES)

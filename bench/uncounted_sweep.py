@@ -1,6 +1,6 @@
 """Uncounted sweep: per plugin, the input lines that neither come back nor are counted.
 
-usage: .venv/bin/python bench/uncounted_sweep.py [--groups real,colour,generated,ci,findings,infra]
+usage: .venv/bin/python bench/uncounted_sweep.py [--groups real,colour,generated,ci,findings,infra,tools]
                                                  [--cases N] [--show K] [--driver PATH]
 
 Runs every input through bench/slice_claims (the library's own pipeline, built on demand with
@@ -25,9 +25,10 @@ claimed slice's lines, as a terminal shows them (escape sequences off), not blan
 Groups: the real samples (tests/fixtures/real), their colour twins (tests/python/colour_twins.py
 colourings, and the real pairs), generated corpora (bench/generate_corpus.py, 256 KB a seed, and
 bench/generate_manifests.py), CI logs of the real samples (bench/ci_logs.py), the reports of
-bench/findings_sweep.py, and infrastructure tools' output (bench/infra_shapes.py: helm, pulumi,
-cloudformation, protoc, ansible, terraform), each alone and after other lines. It asserts
-nothing: it is a lens, not a test. `--driver` names another build's slice_claims to compare.
+bench/findings_sweep.py, infrastructure tools' output (bench/infra_shapes.py: helm, pulumi,
+cloudformation, protoc, ansible, terraform) and other tools' failing output (bench/tool_failures.py),
+each alone, after other lines and inside a CI step. It asserts nothing: it is a lens;
+tests/python/test_uncounted_sweep.py holds its goal over the real samples and the shapes. `--driver` names another build's slice_claims to compare.
 """
 import argparse
 import difflib
@@ -50,7 +51,8 @@ import findings_sweep  # noqa: E402
 from colour_twins import COLOURINGS, shown  # noqa: E402
 from generate_corpus import generate  # noqa: E402
 from generate_manifests import generate as generate_manifests  # noqa: E402
-from infra_shapes import BEFORE, SHAPES, shape_text  # noqa: E402
+import tool_failures  # noqa: E402
+from infra_shapes import PLACES, SHAPES, shape_text  # noqa: E402
 
 DRIVER = ROOT / "build" / "plain" / "bench" / "slice_claims" / "zantibrel_slice_claims"
 REAL = ROOT / "tests" / "fixtures" / "real"
@@ -60,7 +62,8 @@ COUNT_NOTE = re.compile(r"(\d+)\b[^\n\d]*?\b(suppressed|truncated|omitted)", re.
 # the summaries plugins add, the digests of hex and binary data.
 NAMED_FORM = re.compile(r"^\s*!?(\$[A-Z]+[\s|]|[A-Z_]+\||\[(?!(INFO|ERROR|WARN|WARNING|DEBUG|TRACE|FATAL|NOTICE)\])[A-Z_ ]+\]|"
                         r"PYTEST:|SUMMARY:|\[HEX_DUMP|\[BINARY_DATA)")
-WORD = re.compile(r"[a-z0-9_]{3,}")
+# A word holds a letter or digit: a rule of underscores ("____ test_x ____") is none.
+WORD = re.compile(r"(?=[a-z0-9_]*[a-z0-9])[a-z0-9_]{3,}")
 STAMP = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d:\d\d[.,\d]*(Z|[+-]\d\d:?\d\d| ?UTC)?|\[?\d\d:\d\d:\d\d[.,\d]*\]?")
 
 
@@ -106,11 +109,13 @@ def inputs(groups, cases):
             rng = random.Random(95)
             for case in range(cases):
                 yield "findings", f"{label} {case}", make(rng, commands[case % len(commands)])[0]
-    if "infra" in groups:
-        for tool in SHAPES:
+    for group, shapes in (("infra", SHAPES), ("tools", tool_failures.SHAPES)):
+        if group not in groups:
+            continue
+        for tool in shapes:
             rng = random.Random(tool)
             for case in range(cases):
-                yield "infra", f"{tool} {case}", shape_text(tool, rng, BEFORE[case % len(BEFORE)])
+                yield group, f"{tool} {case}", shape_text(shapes[tool], rng, PLACES[case % len(PLACES)])
 
 
 def find_lines(lines, wanted, start):
@@ -209,19 +214,27 @@ def sweep(driver, texts):
     process.wait()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--groups", default="real,colour,generated,ci,findings,infra")
-    parser.add_argument("--cases", type=int, default=100, help="cases per generator of the findings and infra groups")
-    parser.add_argument("--show", type=int, default=0, help="print K uncounted lines per plugin, with their run")
-    parser.add_argument("--driver", type=Path, default=DRIVER)
-    args = parser.parse_args()
-    if args.driver == DRIVER:
-        subprocess.run(["cmake", "--build", str(ROOT / "build" / "plain"), "--target", "zantibrel_slice_claims"],
-                       check=True, capture_output=True)
+def built_driver():
+    """The slice reader of build/plain, built when asked for; none where that build holds no such target
+    (its tests are not configured)."""
+    build = subprocess.run(["cmake", "--build", str(ROOT / "build" / "plain"), "--target", "zantibrel_slice_claims"],
+                           capture_output=True, text=True)
+    if build.returncode != 0 and "unknown target" in build.stdout + build.stderr:
+        return None
+    build.check_returncode()
+    return DRIVER
+
+
+def registered_plugins(driver):
+    """The names of the plugins the library registers."""
+    return json.loads(subprocess.run([str(driver), "--plugins"], capture_output=True, text=True, check=True).stdout)
+
+
+def tally(driver, texts):
+    """Per plugin, the columns of the table over the texts; and per plugin, the runs with lines uncounted."""
     totals = defaultdict(Counter)
     examples = defaultdict(list)
-    for group, name, reply in sweep(args.driver, inputs(args.groups.split(","), args.cases)):
+    for group, name, reply in sweep(driver, texts):
         for run, restored in runs_of_claimed_slices(reply["slices"], reply["restored"].split("\n")):
             per_plugin, counted, in_form = account(run, restored)
             for plugin, (lines, gone, rewritten) in per_plugin.items():
@@ -239,11 +252,26 @@ def main():
                 row["in forms" if in_form else "uncounted"] += len(gone) - share
                 if len(gone) > share and not in_form:
                     examples[plugin].append((group, name, gone, restored))
+    return totals, examples
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--groups", default="real,colour,generated,ci,findings,infra,tools")
+    parser.add_argument("--cases", type=int, default=100, help="cases per generator of the findings, infra and tools groups")
+    parser.add_argument("--show", type=int, default=0, help="print K uncounted lines per plugin, with their run")
+    parser.add_argument("--driver", type=Path, default=None, help="another build's slice reader (default: build/plain's)")
+    args = parser.parse_args()
+    driver = args.driver or built_driver()
+    if driver is None:
+        sys.exit("build/plain has no slice reader: configure it with ZANTIBREL_BUILD_TESTS=ON")
+    totals, examples = tally(driver, inputs(args.groups.split(","), args.cases))
     columns = ("lines", "missing", "counted", "rewritten", "uncounted", "in forms")
     print(f"{'plugin':22s}" + "".join(f"{c:>11s}" for c in columns))
     for plugin in sorted(totals, key=lambda p: (-totals[p]["uncounted"], p)):
         print(f"{plugin:22s}" + "".join(f"{totals[plugin][c]:11d}" for c in columns))
     print(f"{'all':22s}" + "".join(f"{sum(t[c] for t in totals.values()):11d}" for c in columns))
+    print("not met:", ", ".join(sorted(set(registered_plugins(driver)) - set(totals))) or "none")
     for plugin, found in examples.items():
         for group, name, gone, restored in found[: args.show]:
             print(f"--- {plugin}: {group} {name}; not back: {gone[:5]}\n" + "\n".join(restored[:40]))

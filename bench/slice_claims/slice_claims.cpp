@@ -2,9 +2,12 @@
 // its slices in output order, each with the plugin that claimed it (null for
 // none), and its restored text: what the sweeps need to tell which plugin
 // left out which lines, beside what the module's round trip gives back.
+// With `--plugins` it writes the names of the plugins registered instead, as
+// one JSON list: what the sweeps must meet.
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -33,9 +36,19 @@ nlohmann::json slices_and_restore(const std::string& text) {
     return {{"slices", std::move(slices)}, {"restored", restored.value()}};
 }
 
+nlohmann::json plugin_names() {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& plugin : zantibrel::builtin_plugins()) names.push_back(std::string(plugin->name()));
+    return names;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--plugins") {
+        std::cout << plugin_names().dump() << '\n';
+        return 0;
+    }
     std::string line;
     while (std::getline(std::cin, line)) {
         const nlohmann::json reply = slices_and_restore(nlohmann::json::parse(line).get<std::string>());

@@ -18,7 +18,7 @@ TEST(PulumiPlugin, DetectsItsKeywordsAndNothingInAnEmptySlice) {
     }
 }
 
-TEST(CompactPulumi, CountsOperationsAfterSummaryAndFailureLines) {
+TEST(CompactPulumi, CountsOperationsAfterSummaryFailureAndCountedLines) {
     const std::string input =
         "Previewing update (dev)\n"
         "     Type                 Name        Plan\n"
@@ -39,8 +39,10 @@ TEST(CompactPulumi, CountsOperationsAfterSummaryAndFailureLines) {
     const std::string instance = harness.manager->intern_path("aws:ec2:Instance web");
     EXPECT_EQ(compacted,
               "Previewing update (dev)\n"
+              "(1 other lines suppressed)\n"
               "error: update failed\n"
               "Resources:\n"
+              "(1 other lines suppressed)\n"
               "Resources: +3 ~1\n"
               "OPS: +3 ~1 -0\n"
               "A " +
@@ -55,6 +57,38 @@ TEST(CompactPulumi, CountsOperationsAfterSummaryAndFailureLines) {
                   "A " +
                   instance);
     EXPECT_EQ(stack, "$P1");
+}
+
+// Under "Diagnostics:" each resource's header and every line it reported
+// (a multi-error's causes after a tab, their continuations) stand as
+// written, up to the next line no deeper than the heading; every other line
+// left out is counted where it stood.
+TEST(CompactPulumi, KeepsDiagnosticsAsWrittenAndCountsWhatItLeavesOut) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Diagnostics:\n  aws:ec2:Instance (web):\n    error: 1 error occurred:\n"
+         "    \t* creating EC2 Instance: InvalidAMIID.Malformed\n\n  pulumi:pulumi:Stack (infra-dev):\n"
+         "    error: update failed\n",
+         "Diagnostics:\n  aws:ec2:Instance (web):\n    error: 1 error occurred:\n"
+         "    \t* creating EC2 Instance: InvalidAMIID.Malformed\n  pulumi:pulumi:Stack (infra-dev):\n"
+         "    error: update failed"},
+        {"Updating (dev)\n     Type                 Name       Status\n"
+         " +   pulumi:pulumi:Stack  infra-dev  **failed**\nDiagnostics:\n  aws:s3:Bucket (logs):\n"
+         "    error: 2 errors occurred:\n    \t* creating S3 Bucket (logs): BucketAlreadyExists\n"
+         "    \tstatus code: 409, request id: 9a8b7c6d\n    \t* waiting for tags: timeout\n"
+         "Resources:\n    + 1 created\n    3 unchanged\nDuration: 14s\n",
+         "Updating (dev)\n(1 other lines suppressed)\nDiagnostics:\n  aws:s3:Bucket (logs):\n"
+         "    error: 2 errors occurred:\n    \t* creating S3 Bucket (logs): BucketAlreadyExists\n"
+         "    \tstatus code: 409, request id: 9a8b7c6d\n    \t* waiting for tags: timeout\nResources:\n"
+         "(3 other lines suppressed)\nOPS: +1 ~0 -0\nA pulumi:pulumi:Stack infra-dev"},
+        {"$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n  Outputs:\n"
+         "    url: http\n",
+         "$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n"
+         "(2 other lines suppressed)"},
+        {"error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n    done\nDuration: 3s\n",
+         "error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n(2 other lines suppressed)"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
 }
 
 TEST(CompactPulumi, RunsWithoutOperationsGetOneLineWhenTheyCan) {

@@ -101,6 +101,13 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
         {"coverage failures and details",
          "s\nFAIL Required test coverage of 90% not reached\n>   assert x\nE   AssertionError\n",
          "s\nFAIL Required test coverage of 90% not reached\n> assert x\nE AssertionError"},
+        {"progress no counts line sums up is counted", "$ pytest -q\n....F   [100%]\n==== FAILURES ====\n",
+         "$ pytest -q\n(1 other lines suppressed)\n==== FAILURES ===="},
+        {"a warning's test id is counted, a counts line or none",
+         "s\na.py::t PASSED\n==== warnings summary ====\n"
+         "a.py::t\n  a.py:3: DeprecationWarning: x\n",
+         "s\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(2 other lines suppressed)\n"
+         "a.py:3: DeprecationWarning: x"},
         {"only a first line", "pytest\n", "pytest\n"},
         {"collected line heading the output is written once", "  collected 5 items\n", "  collected 5 items\n"},
     };

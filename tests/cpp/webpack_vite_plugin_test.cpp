@@ -73,7 +73,7 @@ TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
              "\nTime: 20ms\nBuilt at: now\nVersion: webpack 4\n"
              "Time: compiled in 5ms\nand " +
              std::string(40, '-'),
-         "Time: compiled in 5ms\nand " + std::string(40, '-') + "\n"},
+         "(4 build stats lines suppressed)\nTime: compiled in 5ms\nand " + std::string(40, '-') + "\n"},
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(compact_build_output(input, no_dictionary()), expected) << input;
@@ -126,7 +126,8 @@ TEST(WebpackVitePlugin, MustShowAssetTable) {
         "main.js   1.2 MiB    main  [emitted]  main\nvendor.js   640 KiB  vendor  [emitted]  vendor\n"
         "style.css  12.5 KiB    main  [emitted]  main\nEntrypoint main = main.js style.css";
     EXPECT_EQ(testing::only_text(harness.run(plugin, input)),
-              "[FRONTEND_ASSETS: 4 items, 1881.3 KiB total]\nEntrypoint main = main.js style.css\n");
+              "(3 build stats lines suppressed)\n[FRONTEND_ASSETS: 4 items, 1881.3 KiB total]\n"
+              "Entrypoint main = main.js style.css\n");
 }
 
 TEST(WebpackVitePlugin, ConfigureTakesOnlyItsRecord) {

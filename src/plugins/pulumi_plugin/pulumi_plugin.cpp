@@ -1,7 +1,10 @@
-// The Pulumi compaction: operations counted by kind, each resource as a path placeholder.
+// The Pulumi compaction: operations counted by kind, each resource as a path placeholder, diagnostics kept.
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 
 #include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "base/utils/regex.hpp"
 #include "base/utils/line_rules.hpp"
@@ -9,6 +12,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/counted_lines.hpp"
 
 namespace zantibrel {
 
@@ -18,6 +22,18 @@ const Regex& operation_regex() {
     static const Regex regex(unicode_pattern("^\\s*([+\\-~])\\s+([\\w./-]+:[\\w:./-]+)\\s+([\\w./-]+)"));
     return regex;
 }
+
+// A resource's header in the diagnostics: its type, its name in brackets, a colon.
+const Regex& resource_header_regex() {
+    static const Regex regex(unicode_pattern("^[\\w./-]+:[\\w:./-]+ \\(.*\\):$"));
+    return regex;
+}
+
+bool is_resource_header(std::string_view trimmed) {
+    return trimmed.ends_with("):") && resource_header_regex().is_match(trimmed);
+}
+
+constexpr std::string_view kDiagnosticsHeading = "Diagnostics:";
 
 // Operations by kind: "+" adds, "~" modifies, "-" deletes.
 struct OperationCounts {
@@ -44,49 +60,163 @@ struct OperationCounts {
     }
 };
 
-// The one line said about a run without operations: an unchanged summary,
-// the stack outputs, a plugin installation or the version.
-std::optional<std::string> quiet_run_line(std::string_view text) {
+std::size_t indentation(std::string_view line) { return line.size() - trim_start_unicode_space(line).size(); }
+
+// The section pulumi heads "Diagnostics:": under it, a header per resource
+// ("  aws:ec2:Instance (web):") and, deeper, every line that resource
+// reported (its errors, the causes of a multi-error and their
+// continuations). It runs up to the next line no deeper than its heading;
+// a resource's header opens one too, where a slice begins past the heading.
+class DiagnosticsSection {
+public:
+    // Whether the line is a heading or stands under one.
+    bool holds(std::string_view line) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (trimmed.empty()) return open_;
+        if (open_ && indentation(line) > heading_indentation_) return true;
+        open_ = trimmed == kDiagnosticsHeading || is_resource_header(trimmed);
+        heading_indentation_ = indentation(line);
+        return open_;
+    }
+
+private:
+    bool open_ = false;
+    std::size_t heading_indentation_ = 0;
+};
+
+// What the compaction makes of one line.
+enum class Role {
+    blank,      // goes, as blank lines do
+    operation,  // counted by kind and listed after the kept lines
+    kept,       // written as `kept` holds it
+    left_out,   // counted where it stood
+};
+
+struct PulumiLine {
+    std::string_view line;
+    Role role;
+    std::string kept;
+};
+
+// Every line's role and the operations, in one pass; whether a line past
+// the first was kept for what it says.
+struct PulumiReading {
+    std::vector<PulumiLine> lines;
+    OutputLines operations;
+    OperationCounts counts;
+    bool keeps_more_than_first = false;
+};
+
+// The role of a line that is not the first one nor in the diagnostics.
+Role role_of(std::string_view trimmed, PulumiReading& reading, std::string& kept, const PluginContext& context) {
+    if (const auto operation = operation_regex().find(trimmed)) {
+        const std::string_view symbol = reading.counts.count(operation->groups[1]->front());
+        const std::string resource = std::string(*operation->groups[2]) + " " + std::string(*operation->groups[3]);
+        reading.operations.push_back(std::string(symbol) + " " + context.tokenize_path(resource));
+        return Role::operation;
+    }
+    if (trimmed.size() >= 10 && trimmed.starts_with("Resources:")) {
+        kept = collapse_space_runs(trimmed);
+        return Role::kept;
+    }
+    if (is_failure_line(trimmed)) {
+        kept = std::string(trimmed);
+        return Role::kept;
+    }
+    return Role::left_out;
+}
+
+PulumiReading read_pulumi_output(std::string_view text, const PluginContext& context) {
+    PulumiReading reading;
+    DiagnosticsSection diagnostics;
+    bool first_seen = false;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        PulumiLine read{line, Role::blank, {}};
+        if (diagnostics.holds(line) && !trimmed.empty()) {
+            read.role = Role::kept;
+            read.kept = trim_end_unicode_space(line);
+        } else if (!trimmed.empty()) {
+            read.role = role_of(trimmed, reading, read.kept, context);
+        }
+        // The first line heads the output as it stands, an operation too.
+        if (!first_seen && !trimmed.empty()) {
+            read.role = Role::kept;
+            read.kept = trimmed;
+            first_seen = true;
+        } else if (read.role == Role::kept || read.role == Role::operation) {
+            reading.keeps_more_than_first = true;
+        }
+        reading.lines.push_back(std::move(read));
+    }
+    return reading;
+}
+
+// The one line said about a run without operations (an unchanged summary,
+// the stack outputs, a plugin installation or the version) and the lines it
+// stands for.
+struct QuietRunLine {
+    std::string line;
+    std::unordered_set<const char*> stands_for;
+};
+
+std::optional<QuietRunLine> made_of(std::optional<std::string> line, std::optional<std::string_view> found) {
+    if (!line) return std::nullopt;
+    return QuietRunLine{std::move(*line), {found->data()}};
+}
+
+std::optional<QuietRunLine> quiet_run_line(std::string_view text) {
     if (contains_ignoring_ascii_case(text, "unchanged")) {
-        return collapsed_line(first_line_containing(text, "unchanged"));
+        const auto found = first_line_containing(text, "unchanged");
+        return made_of(collapsed_line(found), found);
     }
     if (contains_ignoring_ascii_case(text, "current stack outputs")) {
-        std::size_t outputs = 0;
+        QuietRunLine outputs;
+        std::size_t count = 0;
         for (const std::string_view line : split_lines_crlf_or_lf(text)) {
-            if (trim_start_unicode_space(line).find(" : ") != std::string_view::npos) ++outputs;
+            const bool output = trim_start_unicode_space(line).find(" : ") != std::string_view::npos;
+            if (output) ++count;
+            if (output || contains_ignoring_ascii_case(line, "current stack outputs")) {
+                outputs.stands_for.insert(line.data());
+            }
         }
-        return "OUTPUTS: " + std::to_string(outputs);
+        outputs.line = "OUTPUTS: " + std::to_string(count);
+        return outputs;
     }
     if (contains_ignoring_ascii_case(text, "successfully installed plugin")) {
-        return collapsed_line(first_line_containing(text, "Successfully installed"));
+        const auto found = first_line_containing(text, "Successfully installed");
+        return made_of(collapsed_line(found), found);
     }
-    return as_line(first_line_starting_with(text, "v"));
+    const auto found = first_line_starting_with(text, "v");
+    return made_of(as_line(found), found);
 }
 
 }  // namespace
 
 std::string compact_pulumi(std::string_view text, const PluginContext& context) {
-    OutputLines lines;
-    push_first_nonempty_line(lines, text);
-    OutputLines operations;
-    OperationCounts counts;
-    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
-        const std::string_view t = trim_unicode_space(line);
-        if (const auto operation = operation_regex().find(t)) {
-            const std::string_view symbol = counts.count(operation->groups[1]->front());
-            const std::string resource = std::string(*operation->groups[2]) + " " + std::string(*operation->groups[3]);
-            operations.push_back(std::string(symbol) + " " + context.tokenize_path(resource));
-        } else if (t.size() >= 10 && t.starts_with("Resources:")) {
-            lines.push_back(collapse_space_runs(t));
-        } else if (is_failure_line(t)) {
-            lines.emplace_back(t);
+    PulumiReading reading = read_pulumi_output(text, context);
+    std::optional<QuietRunLine> quiet;
+    if (!reading.keeps_more_than_first) quiet = quiet_run_line(text);
+    // A line that stands for lines spread over the output stands where the
+    // first of them stood; every line left out is counted where it stood.
+    CountedLines out;
+    bool quiet_written = false;
+    for (PulumiLine& line : reading.lines) {
+        if (line.role == Role::kept) {
+            out.keep(std::move(line.kept));
+        } else if (line.role != Role::left_out) {
+            continue;
+        } else if (quiet && quiet->stands_for.contains(line.line.data())) {
+            if (!std::exchange(quiet_written, true)) out.keep(std::move(quiet->line));
+        } else {
+            out.leave_out("other");
         }
     }
-    if (counts.any()) lines.push_back(counts.line());
-    append_lines(lines, std::move(operations));
-    if (lines.size() < 2) {
-        if (auto quiet = quiet_run_line(text)) lines.push_back(std::move(*quiet));
-    }
+    // Nothing said past the first line: the input itself.
+    if (!reading.keeps_more_than_first && !quiet_written) return std::string(text);
+    std::vector<std::string> lines = std::move(out).take();
+    if (reading.counts.any()) lines.push_back(reading.counts.line());
+    append_lines(lines, std::move(reading.operations));
     return join_lines_or_original(std::move(lines), text);
 }
 

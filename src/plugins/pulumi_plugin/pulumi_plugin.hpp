@@ -15,7 +15,8 @@ namespace zantibrel {
 std::string compact_pulumi(std::string_view text, const PluginContext& context);
 
 // Previews and updates: the first line, the resource summary and failures,
-// the operations counted by kind, and one line per operation with the
+// the diagnostics as written, every other line counted where it stood, the
+// operations counted by kind, and one line per operation with the
 // resource's type and name as a placeholder.
 struct PulumiTool {
     static constexpr std::string_view NAME = "pulumi";

@@ -180,13 +180,6 @@ struct PytestReport {
         return lines;
     }
 
-    // Without a single result line, the counts come from the run's summary line.
-    void add_summary_counts(const std::vector<SummaryCount>& pairs) {
-        for (const SummaryCount& pair : pairs) {
-            if (std::uint64_t* counter = counts.of_kind(pair.kind)) *counter = saturating_sum(*counter, pair.count);
-        }
-    }
-
     // Counts read from result lines speak for this slice alone (a run cut by
     // another voice's lines gives a counts line in each part) and say so;
     // counts read from the run's summary line speak for the run.
@@ -224,13 +217,44 @@ std::optional<SummaryLine> find_summary_line(const std::vector<std::string_view>
 }
 
 // A line of the run that the report writes apart from its rules, or that
-// needs no note: the count of collected tests, the run's progress, the ids
-// of tests starting and its summary (which the counts line sums up) and a
-// blank line.
-bool written_apart(std::string_view line) {
+// needs no note: the count of collected tests, its summary and a blank line;
+// and where the report writes its counts line, which sums up the tests they
+// show, the run's progress and the ids of tests starting. The ids of the
+// tests a warning came from are not tests starting: they are counted.
+bool written_apart(std::string_view line, bool tests_summed_up) {
     const std::string_view trimmed = trim_unicode_space(line);
-    return trimmed.empty() || trimmed.starts_with("collected ") || is_progress_line(trimmed) ||
-           is_test_id_line(trimmed) || run_summary_of(line).has_value();
+    if (trimmed.empty() || trimmed.starts_with("collected ") || run_summary_of(line).has_value()) return true;
+    return tests_summed_up && (is_progress_line(trimmed) || is_test_id_line(trimmed));
+}
+
+// Whether a line is a section rule, and whether it opens the warnings
+// summary, which lists the tests each warning came from.
+struct SectionWatch {
+    bool in_warnings = false;
+
+    void read(std::string_view line) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (!trimmed.starts_with("==")) return;
+        const std::optional<std::string_view> name = section_rule_name(trimmed);
+        in_warnings = name && name->ends_with("warnings summary");
+    }
+};
+
+// The counts of the kinds a run's summary line names.
+PytestCounts counts_named(const std::vector<SummaryCount>& pairs) {
+    PytestCounts counts;
+    for (const SummaryCount& pair : pairs) {
+        if (std::uint64_t* counter = counts.of_kind(pair.kind)) *counter = saturating_sum(*counter, pair.count);
+    }
+    return counts;
+}
+
+// Whether the report writes its counts line: a result line counts, or the
+// run's summary counts a kind the line names.
+bool writes_counts_line(const std::vector<std::string_view>& own, const std::optional<SummaryLine>& summary) {
+    return (summary && !counts_named(summary->pairs).all_zero()) ||
+           std::any_of(own.begin(), own.end(),
+                       [](std::string_view line) { return parse_test_result(trim_unicode_space(line)).has_value(); });
 }
 
 std::optional<std::string> collected_line(const std::vector<std::string_view>& lines) {
@@ -345,9 +369,13 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     const RunLines read = read_run_lines(lines);
     const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
     const char* const first_line = first == lines.end() ? nullptr : first->data();
+    const std::optional<SummaryLine> summary = find_summary_line(read.own);
+    const bool counts_written = writes_counts_line(read.own, summary);
     PytestReport report;
+    SectionWatch sections;
     for (const auto& [line, owned] : read.run) {
         if (owned) {
+            sections.read(line);
             const bool read_by_a_rule = report.read_line(line, context);
             // The report's first line is the text's first line: it is not
             // written a second time as a failure line.
@@ -355,16 +383,19 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
                 report.failure_lines.back() == collapse_space_runs(line)) {
                 report.failure_lines.pop_back();
             }
-            if (!read_by_a_rule && line.data() != first_line && !written_apart(line)) report.leave_out_line();
+            if (!read_by_a_rule && line.data() != first_line &&
+                !written_apart(line, counts_written && !sections.in_warnings)) {
+                report.leave_out_line();
+            }
         } else {
             report.keep_foreign_line(line);
         }
     }
     report.close_failure_section();
     report.end_left_out_run();
-    const std::optional<SummaryLine> summary = find_summary_line(read.own);
     const bool from_result_lines = !report.counts.all_zero();
-    if (summary && !from_result_lines) report.add_summary_counts(summary->pairs);
+    // Without a single result line, the counts come from the run's summary line.
+    if (summary && !from_result_lines) report.counts = counts_named(summary->pairs);
 
     OutputLines out;
     push_first_nonempty_line(out, text);

@@ -10,6 +10,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/webpack_vite_plugin/parser.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
@@ -63,10 +64,18 @@ struct Walk {
     const PluginContext& context;
     BuildLogState state;
     std::string out;
+    // The bundler's stats lines left out since the last line written.
+    LeftOutLines noise{"build stats"};
 
-    void write(std::string_view line) { (out += line) += '\n'; }
+    // The output, with the note of the noise left out before the line
+    // about to be written.
+    std::string& next_line() {
+        noise.append_note(out);
+        return out;
+    }
+    void write(std::string_view line) { (next_line() += line) += '\n'; }
     void write_count(std::string_view before, std::size_t count, std::string_view after) {
-        out += before;
+        next_line() += before;
         out += std::to_string(count);
         out += after;
         out += '\n';
@@ -131,7 +140,7 @@ struct Walk {
             ++count;
         }
         if (count < kFoldedAssetTable) return std::nullopt;
-        out += fmt::format("[FRONTEND_ASSETS: {} items, {:.1f} KiB total]\n", count, total);
+        next_line() += fmt::format("[FRONTEND_ASSETS: {} items, {:.1f} KiB total]\n", count, total);
         return at + count;
     }
 
@@ -145,7 +154,7 @@ struct Walk {
 
     void write_with_hashes_interned(std::string_view line) {
         if (context.dict_manager() == nullptr) return write(line);
-        out += replace_hashes(line, [&](std::string_view hash) { return context.intern_macro(hash); });
+        next_line() += replace_hashes(line, [&](std::string_view hash) { return context.intern_macro(hash); });
         out += '\n';
     }
 
@@ -153,7 +162,10 @@ struct Walk {
     std::size_t step(std::size_t index) {
         const std::string_view line = lines[index];
         const std::string_view trimmed = trim_unicode_space(line);
-        if (is_bundler_noise_line(trimmed)) return index + 1;
+        if (is_bundler_noise_line(trimmed)) {
+            noise.leave_out();
+            return index + 1;
+        }
         classify_error(state, line);
         classify_warning(state, line);
         std::size_t at = index;
@@ -226,6 +238,7 @@ std::string compact_build_output(std::string_view text, const PluginContext& con
     Walk walk{lines, context, {}, {}};
     walk.out.reserve(text.size());
     for (std::size_t index = 0; index < lines.size();) index = walk.step(index);
+    walk.noise.append_note(walk.out);
     if (const auto summary = build_summary_line(walk.state)) walk.write(*summary);
     return std::move(walk.out);
 }
