@@ -3,7 +3,8 @@ and after: how many come back loading to other data, and how many no longer
 load.
 
     .venv/bin/python bench/yaml_sweep.py [--count 1500] [--shapes 2000] [--long-streams 60]
-        [--large-streams 6] [--seed 94] [--real] [--show 3] [--shrink] [--module-path DIR]
+        [--large-streams 6] [--long-scalars 2] [--config-maps 20] [--seed 94] [--real] [--show 3]
+        [--shrink] [--module-path DIR]
 
 The families, each reported as documents / changed / unparsable:
 - generated: documents mixing every style of scalar (tests/python/yaml_scalar_styles.py);
@@ -13,6 +14,13 @@ The families, each reported as documents / changed / unparsable:
 - streams past 2,000 lines: documents joined, hundreds of small documents, one long document;
 - streams past 1 MiB, which the module reads in chunks on all cores, of documents drawn again
   and again from a pool;
+- scalars longer than a chunk: a document of 1 to 8 MiB holding one scalar in each style a reader
+  reads over blank lines (tests/python/yaml_long_values.py), `--long-scalars` of each style;
+- ConfigMaps with long scripts: streams of Services of 1 to 3 MiB holding one ConfigMap whose
+  `init.sql: |` is a script of 3,000 lines with blank lines, at `--config-maps` places from the
+  stream's start to its end;
+- first keys in other shapes: the generated documents with their first key holding a blank,
+  quoted or written as a complex key (`? key`);
 - real files (`--real`): the YAML files of this machine (`*.yml`, `*.yaml` outside /proc,
   /sys and the build trees) and of tests/fixtures, each that loads before.
 Each kind of stream, of the scalar styles alone and of every shape, is counted on a line of its
@@ -29,6 +37,7 @@ A benchmark reports; nothing here passes or fails.
 import argparse
 import importlib
 import os
+import random
 import resource
 import sys
 import time
@@ -41,6 +50,7 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "python"))
 from yaml_scalar_styles import documents  # noqa: E402
 from yaml_shapes import SHAPES, Draws, held_shapes  # noqa: E402
+from yaml_long_values import LONG_SCALAR_STYLES, config_map_stream, first_key_documents, long_scalar  # noqa: E402
 
 LOADER = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
 SKIPPED_TREES = ("/proc", "/sys", "/dev")
@@ -233,12 +243,28 @@ def labelled(texts):
     return ((f"#{index}", text) for index, text in enumerate(texts))
 
 
+def long_scalar_texts(seed, count):
+    """(style, text): `count` documents of each style, of 1 to 8 MiB."""
+    rng = random.Random(seed)
+    return [(style, long_scalar(rng, style, rng.randint(1 << 20, 8 << 20)))
+            for style in LONG_SCALAR_STYLES for _ in range(count)]
+
+
+def config_map_texts(seed, places):
+    """(place, text): the ConfigMap at `places` places from a stream's start to its end."""
+    rng = random.Random(seed)
+    return [(f"at {place}/{places - 1}", config_map_stream(rng, rng.randint(1 << 20, 3 << 20), place / (places - 1)))
+            for place in range(places)]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--count", type=int, default=1500, help="documents of every scalar style")
     parser.add_argument("--shapes", type=int, default=2000, help="texts of the other shapes")
     parser.add_argument("--long-streams", type=int, default=60, help="streams past 2,000 lines")
     parser.add_argument("--large-streams", type=int, default=6, help="streams past 1 MiB")
+    parser.add_argument("--long-scalars", type=int, default=2, help="documents of each style of one scalar past 1 MiB")
+    parser.add_argument("--config-maps", type=int, default=20, help="places of a ConfigMap in streams past 1 MiB")
     parser.add_argument("--seed", type=int, default=94)
     parser.add_argument("--real", action="store_true")
     parser.add_argument("--show", type=int, default=0, help="print this many changed texts")
@@ -254,9 +280,12 @@ def main():
     module = importlib.import_module("zantibrel")
     print(f"module: {module.__file__}")
     round_trip = RoundTrip(module)
-    failing = report(round_trip, "generated", labelled(documents(args.seed, args.count)), args.show)
+    generated = documents(args.seed, args.count)
+    failing = report(round_trip, "generated", labelled(generated), args.show)
     if args.shrink:
         print_shortest(round_trip, failing, {"any shape": None})
+    report(round_trip, "first keys in other shapes", first_key_documents(generated, args.seed), args.show,
+           by_kind=True)
     draws = Draws(args.seed)
     shapes = draws.shapes(args.shapes)
     failing = report(round_trip, "shapes", labelled(shapes), args.show,
@@ -266,6 +295,9 @@ def main():
     for name, streams in [("streams past 2,000 lines", draws.long_streams(args.long_streams)),
                           ("streams past 1 MiB", draws.large_streams(args.large_streams))]:
         report(round_trip, name, streams, args.show, f"{len(streams)} streams, ", by_kind=True)
+    report(round_trip, "scalars longer than a chunk", long_scalar_texts(args.seed, args.long_scalars), args.show,
+           by_kind=True)
+    report(round_trip, "ConfigMaps with long scripts", config_map_texts(args.seed, args.config_maps), args.show)
     if args.real:
         report(round_trip, "real files", real_texts(), args.show)
 

@@ -11,6 +11,7 @@
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "base/yaml/yaml_data.hpp"
 #include "counting_stop.hpp"
 #include "plugins/registry.hpp"
 #include "result/result_json_writer.hpp"
@@ -290,6 +291,72 @@ public:
         throw std::runtime_error("worker failed");
     }
 };
+
+// A document of `lines` lines of words under `head`, the line that opens the
+// value they stand in, with runs of one or two blank lines among them; `last`
+// ends the value's last line.
+std::string document_with_value_over_lines(const std::string& head, const std::string& last, int lines) {
+    std::string text = "name: long\ndata:\n  before: 1\n" + head + "\n";
+    for (int i = 0; i < lines; ++i) {
+        text += "    words of line " + std::to_string(i % 97) + (i % 13 == 0 ? " and more" : "");
+        if (i + 1 == lines) text += last;
+        text += i % 5 == 0 ? "\n\n\n" : (i % 2 == 0 ? "\n\n" : "\n");
+    }
+    return text + "  after: 2\nkind: end\n";
+}
+
+// A stream of Services holding one ConfigMap, `before` Services into the
+// stream, whose script holds blank lines among its 3,000 lines.
+std::string services_with_config_map(int before, int services) {
+    std::string script;
+    for (int i = 0; i < 3000; ++i) {
+        script += i % 7 == 6 ? std::string("\n")
+                             : "    INSERT INTO t" + std::to_string(i % 40) + " VALUES (" + std::to_string(i) + ");\n";
+    }
+    std::string text;
+    for (int i = 0; i < services; ++i) {
+        if (i == before) text += "---\napiVersion: v1\nkind: ConfigMap\ndata:\n  init.sql: |\n" + script;
+        text += "---\napiVersion: v1\nkind: Service\nmetadata:\n  name: svc-" + std::to_string(i) +
+                "\nspec:\n  ports:\n    - port: 80\n      targetPort: " + std::to_string(8000 + i) + "\n";
+    }
+    return text;
+}
+
+// Past 1 MiB a chunk cut may fall inside a value longer than a chunk, and a
+// document may open with a key in any shape: a reader reads the restored
+// text to the same data, one chunk or many, on one worker or eight. The
+// chunks' least size is lowered so that a value of tens of kilobytes spans
+// several chunks, as one of megabytes does at the module's sizes.
+TEST(ParallelRoad, ADocumentsDataHoldsAcrossEveryChunkCut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"literal", document_with_value_over_lines("  body: |", "", 2400)},
+        {"folded", document_with_value_over_lines("  body: >", "", 2400)},
+        {"folded strip", document_with_value_over_lines("  body: >-", "", 2400)},
+        {"plain", document_with_value_over_lines("  body: first words", "", 2400)},
+        {"double-quoted", document_with_value_over_lines("  body: \"first words", "\"", 2400)},
+        {"config map first", services_with_config_map(0, 600)},
+        {"config map at a quarter", services_with_config_map(150, 600)},
+        {"config map in the middle", services_with_config_map(300, 600)},
+        {"config map at three quarters", services_with_config_map(450, 600)},
+        {"config map last", services_with_config_map(599, 600)},
+        {"first key holding a blank", "my key: 1\nsummary: one\n\n  two\n"},
+        {"first key holding a blank, trailing blank", "my key: 1\nk: |\n  lead \n  x\n"},
+        {"first key holding blanks, a value over blank lines", "my first key: one\n\n  two\nk: v\n"},
+        {"quoted first key", "'my key': 1\nsummary: one\n\n  two\n"},
+        {"complex first key", "? my key\n: 1\nk: |\n  lead \n  x\n"},
+    };
+    PipelineConfig lowered = PipelineConfig::defaults();
+    lowered.parallel_threshold = 1;
+    lowered.min_chunk_bytes = 4096;
+    for (const auto& [name, text] : cases) {
+        for (const auto& [config, workers] :
+             {std::pair{lowered, 1}, std::pair{lowered, 8}, std::pair{PipelineConfig::defaults(), 1}}) {
+            const std::string back = restore(compress_with_workers(text, workers, config));
+            EXPECT_EQ(judge_yaml_data(text, back, YamlDataSought::any), YamlJudgement::same_data)
+                << name << ", " << workers << " workers, threshold " << config.parallel_threshold;
+        }
+    }
+}
 
 TEST(ParallelRoad, AnExceptionOnAWorkerReachesTheCaller) {
     const std::string text(3 * 1048576, 'x');

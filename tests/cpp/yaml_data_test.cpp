@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/yaml/yaml_line_shape.hpp"
@@ -98,11 +99,16 @@ TEST(YamlLines, LinesLookLikeAYamlDocumentByTheirShape) {
         {"k: |\n  a\n  \tb", true},
         {"---\nplain text of a document\nat the margin\n---\nk: v", true},
         {"--- |\n  text\n... \n%YAML 1.1\n---\n{a: 1,\n b: 2}", true},
+        // A key holding blanks, as prose opens a line too: the reader
+        // judges such lines.
+        {"my key: 1\nsummary: one\n\n  two", true},
+        {"Build failed: see below", true},
         // Prose, a tool's location, a log line, a line at the margin that
         // opens no node, a tab in the indentation, lines of JSON records
         // (a document of one flow collection ends with it), a JSON document
         // (JSON's to judge).
-        {"Build failed: see below", false},
+        {"Build failed. See below", false},
+        {"2 const a: Order = { id: 1 }\nk: v", false},
         {"main.c:12:5: error: x", false},
         {"2024-01-01 12:00:00 INFO k: v", false},
         {"k: v\nplain text at the margin", false},
@@ -113,6 +119,39 @@ TEST(YamlLines, LinesLookLikeAYamlDocumentByTheirShape) {
         {"", false},
     };
     for (const auto& [text, looks] : cases) EXPECT_EQ(has_yaml_document_lines(text), looks) << text;
+}
+
+// Lines whose entries are keys holding blanks look like a document once
+// another line shows a document's structure: an entry at the margin opened
+// by another node, or a value over lines that an indicator opens. Until then
+// they may be one, or prose (a docstring's fields, deeper, show nothing).
+TEST(YamlLines, KeysHoldingBlanksLookLikeADocumentOnceAnotherLineShowsOne) {
+    struct Case {
+        std::string text;
+        bool looks;
+        bool may_be;
+    };
+    const Case cases[] = {
+        {"my key: 1\nsummary: one", true, true},
+        {"my key:\n  sub key: x\n  sub: y\nk: v", true, true},
+        {"def send(msg, code):\n    msg: the text\n    code: the status", false, true},
+        {"my key: |\n  lead \n  x", true, true},
+        {"'my key': 1", true, true},
+        {"Build failed: see below", false, true},
+        {"Build failed: see below\n  in step two: compile\nNext step: link", false, true},
+        {"my key: one\n  two", false, true},
+        {"Build failed: see below\nthen it stopped", false, false},
+    };
+    for (const Case& c : cases) {
+        YamlLineShape shape;
+        for (std::size_t start = 0; start <= c.text.size();) {
+            const std::size_t end = std::min(c.text.find('\n', start), c.text.size());
+            shape.add(std::string_view(c.text).substr(start, end - start));
+            start = end + 1;
+        }
+        EXPECT_EQ(shape.looks_like_yaml(), c.looks) << c.text;
+        EXPECT_EQ(shape.may_be_yaml(), c.may_be) << c.text;
+    }
 }
 
 }  // namespace

@@ -67,19 +67,32 @@ void YamlLineShape::read(std::string_view line, bool follows_spans) {
         return;
     }
     // A deeper line of a document is not judged.
-    const bool judged = content == 0 || state_ != State::document || after_document_mark_;
+    const bool judged = content == 0 || state_ == State::unopened || after_document_mark_;
     if (judged && !(content == 0 ? may_stand_at_yaml_margin(line) : opens_yaml_node(line))) {
         if (!after_document_mark_) {
             state_ = State::other;
             return;
         }
         scalar_document_ = true;
+        state_ = State::document;
+    } else if (state_ != State::document) {
+        state_ = state_after_entry(line, judged);
     }
-    state_ = State::document;
     after_document_mark_ = false;
     step_span(line, follows_spans);
+    // A value over lines that an indicator opens shows a document's structure.
+    if (state_ == State::pending && span_.following()) state_ = State::document;
     root_flow_ = content == 0 && (line[0] == '[' || line[0] == '{');
     root_flow_closed_ = root_flow_ && !span_.following();
+}
+
+YamlLineShape::State YamlLineShape::state_after_entry(std::string_view line, bool judged) const {
+    // Prose opens a line as a key holding blanks does ("Build failed: see
+    // below"), and goes on with deeper lines of any shape (a docstring's
+    // fields): such keys alone leave the document to be shown by another
+    // entry at the margin opened by another node.
+    if (!judged) return state_;
+    return opens_yaml_node_by_a_key_holding_blanks(line) ? State::pending : State::document;
 }
 
 void YamlLineShape::reset() {
@@ -116,9 +129,9 @@ bool has_yaml_document_lines(std::string_view text) {
     if (first != std::string_view::npos && (text[first] == '{' || text[first] == '[') && is_json_document(text)) {
         return false;
     }
-    return shape_of(text, false).looks_like_yaml();
+    return shape_of(text, false).may_be_yaml();
 }
 
-bool opens_like_a_yaml_document(std::string_view text) { return shape_of(text, true).looks_like_yaml(); }
+bool opens_like_a_yaml_document(std::string_view text) { return shape_of(text, true).may_be_yaml(); }
 
 }  // namespace zantibrel

@@ -14,7 +14,11 @@ namespace zantibrel {
 // indented with a tab; but the lines of a scalar or a flow collection over
 // lines, up to its end (YamlMultilineScalarSpan), and of a document that is
 // one scalar, which stand where they may. Prose and most log lines fail on
-// their first line; a document's deeper lines are not judged.
+// their first line; a document's deeper lines are not judged. A document
+// whose entries are keys holding blanks ("my key: 1"), as a line of prose
+// may open, looks so once a line shows a document's structure: an entry at
+// the margin opened by another node, or a value over lines that an
+// indicator opens.
 class YamlLineShape {
 public:
     void add(std::string_view line) { read(line, true); }
@@ -24,6 +28,9 @@ public:
     // slicer takes them, without being read for one it opens.
     void add_going_around(std::string_view line) { read(line, false); }
     bool looks_like_yaml() const { return state_ == State::document; }
+    // The lines look like a YAML document, or open nodes by keys holding
+    // blanks alone, as a document's may, or prose's.
+    bool may_be_yaml() const { return state_ == State::document || state_ == State::pending; }
     // No line read so far opens or ends a document: the next ones tell.
     bool unopened() const { return state_ == State::unopened; }
     // The document read names tags by a handle a "%TAG" directive before it
@@ -40,7 +47,12 @@ private:
     // The span after the line: followed over it, or ended.
     void step_span(std::string_view line, bool follows_spans);
 
-    enum class State { unopened, document, unseen, other };
+    // `pending`: a document whose entries so far are keys holding blanks,
+    // whose lines another line is yet to show a document's.
+    enum class State { unopened, document, pending, unseen, other };
+    // The state after a line that passed its judgement (`judged`: one at the
+    // margin or the first, which opens a node) or went on deeper.
+    State state_after_entry(std::string_view line, bool judged) const;
     State state_ = State::unopened;
     YamlMultilineScalarSpan span_;
     // The last line that counts was a document's start or end line.
@@ -56,11 +68,14 @@ private:
     bool root_flow_closed_ = false;
 };
 
-// Whether every line of the text looks so, and it is no JSON document,
-// which is YAML too but JSON's rules judge.
+// Whether every line of the text looks so, or its entries are keys holding
+// blanks, which a reader reads as a document's as well as prose's; and it is
+// no JSON document, which is YAML too but JSON's rules judge. A reader asked
+// after it judges the rest.
 bool has_yaml_document_lines(std::string_view text);
-// Whether the text's first line that opens or ends anything looks so: a
-// byte test of one line, which most text that is no YAML fails.
+// Whether the text's first line that opens or ends anything looks so, or
+// opens a key holding blanks: a byte test of one line, which most text that
+// is no YAML fails.
 bool opens_like_a_yaml_document(std::string_view text);
 
 }  // namespace zantibrel

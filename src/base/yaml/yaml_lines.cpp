@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace zantibrel {
 
@@ -60,18 +61,46 @@ bool is_indicator(char c) {
     return kIndicators[static_cast<unsigned char>(c)];
 }
 
-// A plain key: a run without blanks or colons, then blanks and the key's
-// colon. Its first byte is none a YAML reader takes for an indicator. (A
-// reader also takes "file.py:42: Error" for a key, but a name that holds a
-// colon is a tool's location, not a document's key.)
-bool opens_with_plain_key(std::string_view content) {
-    if (is_indicator(content[0])) return false;
-    // One pass over the name: a search for any of three bytes asks a
-    // search of the three for every byte of the line.
-    const auto name_end = std::ranges::find_if(content, [](char c) { return c == ':' || is_yaml_inline_blank(c); });
-    if (name_end == content.end()) return false;
-    const auto colon = static_cast<std::size_t>(name_end - content.begin());
-    return is_key_colon_at(content, past_blanks(content, colon));
+bool holds_blanks(std::string_view text) { return text.find_first_of(" \t") != std::string_view::npos; }
+
+// Where a comment opens in a line's text, after a blank; none where none does.
+std::size_t comment_start(std::string_view text) {
+    const std::size_t space = text.find(" #");
+    const std::size_t tab = text.find("\t#");
+    return std::min(space, tab);
+}
+
+// Whether the text after a key's colon reads as the key's value: a node
+// that opens with an indicator, or a plain scalar, which holds no other
+// key's colon before its comment.
+bool reads_as_a_value(std::string_view value) {
+    value = value.substr(past_blanks(value, 0));
+    if (value.empty() || is_indicator(value[0])) return true;
+    value = value.substr(0, comment_start(value));
+    for (std::size_t colon = value.find(':'); colon != std::string_view::npos; colon = value.find(':', colon + 1)) {
+        if (is_key_colon_at(value, colon)) return false;
+    }
+    return true;
+}
+
+// The name of a plain key the text opens with: a run without colons, then
+// the key's colon; none where the text opens with none. Its first byte is
+// none a YAML reader takes for an indicator. A name may hold blanks ("my
+// key: 1") as a reader reads it, where no comment stands in it and the rest
+// of the line reads as its value: a line of code ("2 const a: Order = { id:
+// 1 }") is no entry. (A reader also takes "file.py:42: Error" for a key, but
+// a name that holds a colon is a tool's location, not a document's key.)
+std::optional<std::string_view> plain_key_name(std::string_view content) {
+    if (is_indicator(content[0])) return std::nullopt;
+    const std::size_t colon = content.find(':');
+    if (!is_key_colon_at(content, colon)) return std::nullopt;
+    std::string_view name = content.substr(0, colon);
+    while (is_yaml_inline_blank(name.back())) name.remove_suffix(1);
+    if (holds_blanks(name) &&
+        (comment_start(name) != std::string_view::npos || !reads_as_a_value(content.substr(colon + 1)))) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 }  // namespace
@@ -97,7 +126,14 @@ bool opens_yaml_node(std::string_view line) {
     if ((content[0] == '-' || content[0] == '?' || content[0] == ':') && ends_or_blank_at(content, 1)) return true;
     if (content[0] == '\'' || content[0] == '"') return opens_with_quoted_key(content);
     if (content[0] == '*') return opens_with_alias_key(content);
-    return opens_with_plain_key(content);
+    return plain_key_name(content).has_value();
+}
+
+bool opens_yaml_node_by_a_key_holding_blanks(std::string_view line) {
+    const std::string_view content = line.substr(past_yaml_properties(line, past_blanks(line, 0)));
+    if (content.empty()) return false;
+    const std::optional<std::string_view> name = plain_key_name(content);
+    return name && holds_blanks(*name);
 }
 
 bool goes_on_with_a_yaml_value(std::string_view line) {

@@ -14,11 +14,15 @@ std::size_t yaml_indentation(std::string_view line);
 
 // Whether the line, past its indentation and the properties that name its
 // node ("&base", "!!map"), opens a node of a block collection: a key (a
-// name without blanks or a quoted one or an alias, then ":" and a blank or
+// plain name, blanks and all, or a quoted one or an alias, then ":" and a blank or
 // the line's end; a plain name holds no colon), a sequence item ("-"), a
 // complex key ("?") or its value (":"), each then a blank or the line's
 // end; or is properties alone, which name the node on the next line.
 bool opens_yaml_node(std::string_view line);
+
+// Whether the line opens a node by a plain key whose name holds blanks ("my
+// key: 1"), which a line of prose opens as well ("Build failed: see below").
+bool opens_yaml_node_by_a_key_holding_blanks(std::string_view line);
 
 // Whether the line goes on with a value a line before it holds, where one
 // is open: it is deeper than the margin and neither opens a node nor is a

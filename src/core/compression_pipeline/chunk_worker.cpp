@@ -59,6 +59,7 @@ public:
           scratch_(inputs.scratch),
           slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)),
           shown_as_written_(prepared.keys.text.find('\x1B') == std::string_view::npos) {
+        if (prepared.reading_at_cut) slicer_.open_after_cut(*prepared.reading_at_cut);
         tokens_.reserve(reserved_entries(prepared));
         if (inputs.keeps_slice_outcomes) outcomes_.emplace();
         converter_.set_shortens_pipeline_tag(inputs.shortens_pipeline_tag);
@@ -75,7 +76,10 @@ public:
             read_line(*line, after, index++);
             line = after;
         }
-        for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
+        const std::optional<std::string>& after_cut = prepared_.text_after_cut;
+        for (const SliceInput& slice : after_cut ? slicer_.finish_before_cut(*after_cut) : slicer_.finish()) {
+            handle_slice(slice);
+        }
         std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
         const std::size_t own_entries = inputs_.interns_into_call ? 0 : hand_entries_to_call(tokens);
         return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_), own_entries};
@@ -194,6 +198,17 @@ void decide_repeats(std::vector<PreparedChunk>& chunks) {
         chunks[c].repeats = std::move(repeats[c]);
         // The lines' places are not needed past the decision.
         release_list(chunks[c].keys.lines);
+    }
+}
+
+void read_cuts_inside_documents(std::vector<PreparedChunk>& chunks) {
+    std::vector<std::string_view> texts;
+    for (const PreparedChunk& chunk : chunks) texts.push_back(chunk.keys.text);
+    std::vector<std::optional<YamlReadingAtCut>> readings = yaml_readings_at_cuts(texts);
+    for (std::size_t c = 1; c < chunks.size(); ++c) {
+        if (!readings[c]) continue;
+        chunks[c].reading_at_cut = std::move(readings[c]);
+        chunks[c - 1].text_after_cut = first_line_of_text(texts[c]);
     }
 }
 

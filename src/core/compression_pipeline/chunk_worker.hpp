@@ -15,6 +15,7 @@
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 #include "core/plugin_interface/scratch_settings.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
+#include "core/text_slicer/yaml_reading_at_cut.hpp"
 #include "core/timestamp_converter/rfc3339.hpp"
 #include "result/token.hpp"
 
@@ -49,6 +50,11 @@ struct PreparedChunk {
     std::unique_ptr<const std::string> replaced;
     ChunkLineKeys keys;
     ChunkRepeats repeats;
+    // Where the cut before the chunk falls inside lines that go on with the
+    // ones before it, in a YAML document: what those lines tell of it.
+    std::optional<YamlReadingAtCut> reading_at_cut;
+    // Where the cut after the chunk falls so: the first line of text after it.
+    std::optional<std::string> text_after_cut;
 };
 
 // Preprocesses the chunk and hashes its lines; runs on any thread.
@@ -56,6 +62,12 @@ PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dis
 
 // Records in every chunk which of its lines become references.
 void decide_repeats(std::vector<PreparedChunk>& chunks);
+
+// Records on both sides of every cut that falls inside a YAML document's
+// lines that go on with the ones before (a scalar longer than a chunk) what
+// the chunk's slicer learns of the other side, so that the lines on either
+// side are read as the document reads them.
+void read_cuts_inside_documents(std::vector<PreparedChunk>& chunks);
 
 // One chunk's share of the output, owning all its text.
 struct ChunkResult {

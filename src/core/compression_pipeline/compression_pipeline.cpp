@@ -212,6 +212,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     // Which occurrence of a line comes first is decided by input order, from
     // the hashes the workers made.
     decide_repeats(prepared);
+    read_cuts_inside_documents(prepared);
     // In chunk order, before any chunk hands out an id.
     for (const PreparedChunk& chunk : prepared) {
         if (chunk.replaced) dict_manager_->avoid_placeholders_of(*chunk.replaced);

@@ -15,18 +15,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// A line that goes on with what stands before it: an indented one, a
-// comment, a closing bracket, or the value of a complex key (": "), which a
-// YAML document writes at its margin too.
-bool is_continuation_line(std::string_view line) {
-    if (line.empty()) return false;
-    const char first = line.front();
-    return first == ' ' || first == '\t' || first == '#' || first == ']' || first == '}' ||
-           (first == ':' && (line.size() == 1 || line[1] == ' ' || line[1] == '\t'));
-}
-
-bool is_empty_line(std::string_view line) { return line.empty() || line == "\r"; }
-
 // Where the chunk starting at `start` ends, for a target size and the limit of
 // twice the target. Sizes and lines are read as a terminal shows them, so a
 // coloured text is cut where its twin without colour is.
@@ -53,7 +41,7 @@ std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t
         const std::size_t line_feed = text.find('\n', cut);
         const std::size_t line_end = line_feed == npos ? size : line_feed;
         const std::string_view line = shown_text(text.substr(cut, line_end - cut), shown_storage);
-        if (!is_empty_line(line) && !is_continuation_line(line)) return cut;
+        if (!goes_on_with_line_before(line)) return cut;
         if (line_end >= size) return size;
         const std::size_t next = line_end + 1;
         if (next >= bound) return first_cut;
@@ -62,6 +50,13 @@ std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t
 }
 
 }  // namespace
+
+bool goes_on_with_line_before(std::string_view line) {
+    if (line.empty() || line == "\r") return true;
+    const char first = line.front();
+    return first == ' ' || first == '\t' || first == '#' || first == ']' || first == '}' ||
+           (first == ':' && (line.size() == 1 || line[1] == ' ' || line[1] == '\t'));
+}
 
 std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t workers, std::size_t min_target) {
     const std::string_view text = source.text();

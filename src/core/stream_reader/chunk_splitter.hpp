@@ -25,6 +25,11 @@ struct InputChunk {
 inline constexpr std::size_t kMinChunkTarget = 262144;
 inline constexpr std::size_t kMaxChunkTarget = 5242880;
 
+// Whether a line, as a terminal shows it, goes on with what stands before it:
+// an indented one, a comment, a closing bracket, the value of a complex key
+// (": "), which a YAML document writes at its margin too, or an empty one.
+bool goes_on_with_line_before(std::string_view line);
+
 // Cuts a source into chunks at line boundaries, in source order, aiming at
 // an equal share per worker of no fewer than `min_target` bytes (of 1 at
 // least) and no more than kMaxChunkTarget, counted as a terminal shows them

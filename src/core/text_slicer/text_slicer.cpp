@@ -135,15 +135,16 @@ void TextSlicer::take_paragraph_mode_line(const ShownLine& line, bool breaks, st
 }
 
 bool TextSlicer::holds_blank_line() const {
-    // Past a cut at the limits, the paragraph's open scalar goes on.
-    if (!paragraph_open()) return goes_on_from_cut_ && block_scalar_holds_blank_lines();
+    // Past a cut, the paragraph's open scalar or value goes on.
+    if (!paragraph_open()) {
+        return goes_on_from_cut_ && (block_scalar_holds_blank_lines() || yaml_value_may_hold_blank_lines());
+    }
     return block_scalar_holds_blank_lines() || yaml_value_may_hold_blank_lines() ||
            (held_blank_lines_.empty() && block_defers_blank_line());
 }
 
-bool TextSlicer::yaml_reading_holds(const YamlLineShape& paragraph_lines) const {
-    return slicer_mode_ == kParagraphMode && suppress_separator_slices_ && !paragraph_in_hunk_ &&
-           paragraph_lines.looks_like_yaml();
+bool TextSlicer::reads_yaml_values() const {
+    return slicer_mode_ == kParagraphMode && suppress_separator_slices_ && !paragraph_in_hunk_;
 }
 
 std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_lines(
@@ -167,6 +168,11 @@ std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_l
     std::string held;
     for (const HeldLine& line : held_blank_lines_) held.append("\n").append(line.view().text());
     const YamlJudgement judgement = yaml_values_.judge(paragraph_buffer_, from.value_or(0), held, next);
+    // A paragraph that may be prose keeps its blank lines only where the
+    // reader reads other data without them; else they end it, as in prose.
+    if (!paragraph_yaml_lines_.looks_like_yaml()) {
+        return judgement == YamlJudgement::other_data ? std::optional(HeldBlankLines::Joined) : std::nullopt;
+    }
     // Lines of blanks the reader cannot judge stay as written, and so do
     // blank lines before a line that goes on with a value it cannot read.
     if (judgement == YamlJudgement::other_data ||
@@ -180,7 +186,7 @@ std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_l
 }
 
 bool TextSlicer::yaml_document_goes_on_with(std::string_view next) const {
-    if (!yaml_value_may_hold_blank_lines()) return false;
+    if (!yaml_reading_holds(paragraph_yaml_lines_)) return false;
     // A node that goes on with an entry of the document (one deeper than the
     // margin, or a complex key's value): parted there, the lines after it
     // would be read without the nodes that hold them. Nor is a document whose
@@ -216,8 +222,9 @@ TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::
     return HeldBlankLines::Breaking;
 }
 
-void TextSlicer::settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices) {
-    if (held_blank_lines_.empty()) return;
+std::optional<TextSlicer::HeldBlankLines> TextSlicer::settle_held_blank_lines(std::optional<std::string_view> next,
+                                                                              std::vector<SliceInput>& slices) {
+    if (held_blank_lines_.empty()) return std::nullopt;
     const HeldBlankLines fate = held_blank_lines_fate(next);
     if (fate != HeldBlankLines::Dropped) {
         const bool breaks = fate == HeldBlankLines::Breaking;
@@ -225,6 +232,7 @@ void TextSlicer::settle_held_blank_lines(std::optional<std::string_view> next, s
         if (fate == HeldBlankLines::Joined && !next) end_with_empty_line_kept();
     }
     held_blank_lines_.clear();
+    return fate;
 }
 
 bool TextSlicer::xml_document_parts_before(std::string_view text) const {
@@ -433,6 +441,22 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
 }
 
 std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
+
+std::vector<SliceInput> TextSlicer::finish_before_cut(std::string_view next) {
+    std::vector<SliceInput> slices;
+    // The paragraph ends here, though the text goes on: an empty line it
+    // took in last ends with its line feed.
+    if (settle_held_blank_lines(next, slices) == HeldBlankLines::Joined) end_with_empty_line_kept();
+    for (SliceInput& slice : flush_open(next)) slices.push_back(std::move(slice));
+    return slices;
+}
+
+void TextSlicer::open_after_cut(const YamlReadingAtCut& reading) {
+    if (slicer_mode_ != kParagraphMode) return;
+    paragraph_yaml_lines_ = reading.lines;
+    yaml_block_ = reading.span;
+    goes_on_from_cut_ = true;
+}
 
 bool TextSlicer::keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> after) const {
     if (slicer_mode_ != kParagraphMode) return false;

@@ -18,6 +18,7 @@
 #include "base/yaml/yaml_multiline_scalar_span.hpp"
 #include "base/yaml/yaml_line_shape.hpp"
 #include "base/yaml/yaml_lines.hpp"
+#include "core/text_slicer/yaml_reading_at_cut.hpp"
 #include "core/text_slicer/yaml_value_reading.hpp"
 #include "base/slice/slice_input.hpp"
 
@@ -68,6 +69,17 @@ public:
     std::vector<SliceInput> flush_open(std::optional<std::string_view> bypassing = std::nullopt);
     // The last slices, as flush_open gives them.
     std::vector<SliceInput> finish();
+    // The last slices where a chunk cut parts the text before `next`, the
+    // first line of text after the cut, which goes on with the lines before
+    // it: the held blank lines are settled with it as the line after them,
+    // and a YAML document it goes on with is parted there, as around a line
+    // that goes around the slicer (flush_open).
+    std::vector<SliceInput> finish_before_cut(std::string_view next);
+    // Before the first line: it goes on with lines a chunk cut left before
+    // it, which `reading` tells of. A scalar or flow collection they opened
+    // goes on, and the paragraph it opens is read as a piece of their
+    // document, as past a cut at the limits.
+    void open_after_cut(const YamlReadingAtCut& reading);
     // Whether the next line is to come through push_line rather than bypass
     // the slicer, which parts the paragraph around it: it stands inside a
     // YAML scalar or flow collection that spans lines, or opens one; or it
@@ -102,11 +114,21 @@ private:
     // the next line: they may stand inside a value that goes on past them
     // (a plain scalar over lines), and where no separator slice stands for
     // them they would be lost.
-    bool yaml_value_may_hold_blank_lines() const { return yaml_reading_holds(paragraph_yaml_lines_); }
+    // So do those after a paragraph whose entries so far are keys holding
+    // blanks, which may be a document's, but where it ends with a block
+    // that may go on past them (a CMake message's paragraphs), whose own
+    // reading settles them.
+    bool yaml_value_may_hold_blank_lines() const {
+        return reads_yaml_values() && (paragraph_yaml_lines_.looks_like_yaml() ||
+                                       (paragraph_yaml_lines_.may_be_yaml() && !paragraph_block_.may_go_on()));
+    }
     // Whether the slicer reads the values of a paragraph whose lines look
     // so as a YAML document's: in paragraph mode, where no separator slice
     // stands for a blank line, outside a diff hunk.
-    bool yaml_reading_holds(const YamlLineShape& paragraph_lines) const;
+    bool yaml_reading_holds(const YamlLineShape& paragraph_lines) const {
+        return reads_yaml_values() && paragraph_lines.looks_like_yaml();
+    }
+    bool reads_yaml_values() const;
     // The open paragraph's YAML reading with `line`, which goes around the
     // slicer, added.
     YamlLineShape yaml_lines_with(std::string_view line) const;
@@ -133,8 +155,10 @@ private:
     // held blank lines, which are then none of its data: the document is not
     // parted there.
     bool yaml_document_goes_on_with(std::string_view next) const;
-    // Settles the held blank lines (none: nothing to do), adding their slices to `slices`.
-    void settle_held_blank_lines(std::optional<std::string_view> next, std::vector<SliceInput>& slices);
+    // Settles the held blank lines (none: nothing to do), adding their
+    // slices to `slices`; what became of them, none where none were held.
+    std::optional<HeldBlankLines> settle_held_blank_lines(std::optional<std::string_view> next,
+                                                          std::vector<SliceInput>& slices);
     // `breaks`: whether the line ends the open paragraph (breaks_paragraph).
     std::optional<SliceInput> push_paragraph_line(const ShownLine& line, bool breaks);
     // Adds the line's text to the open paragraph's, after a line feed
