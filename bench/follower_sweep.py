@@ -203,7 +203,8 @@ def sweep(driver, kinds_wanted, show):
         wanted = lines_of(follower)
         for join in JOINS:
             alone = joined("", join, command, follower) if join == "prompt" else follower
-            back = kept_in_order(wanted, lines_of(round_trip(follower))) & kept_in_order(wanted, lines_of(round_trip(alone)))
+            back = (kept_in_order(wanted, lines_of(round_trip(follower)))
+                    & kept_in_order(wanted, lines_of(round_trip(alone))))
             readable_alone[name, join] = [wanted[i] for i in sorted(back)]
     rows = defaultdict(lambda: {join: [0, 0, 0] for join in JOINS})  # per join: cases, lines lost, cases losing
     by_follower = defaultdict(lambda: {join: [0, 0, 0] for join in JOINS})
