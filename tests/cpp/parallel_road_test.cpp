@@ -342,6 +342,8 @@ TEST(ParallelRoad, ADocumentsDataHoldsAcrossEveryChunkCut) {
         {"first key holding a blank", "my key: 1\nsummary: one\n\n  two\n"},
         {"first key holding a blank, trailing blank", "my key: 1\nk: |\n  lead \n  x\n"},
         {"first key holding blanks, a value over blank lines", "my first key: one\n\n  two\nk: v\n"},
+        {"first key holding blanks, its value going on past a blank line", "my key: one\n  two\n\n  three\nk: v\n"},
+        {"first key holding blanks, the entry after a blank line", "my key: one\n  two\n\n  three\n\nk: v\n"},
         {"quoted first key", "'my key': 1\nsummary: one\n\n  two\n"},
         {"complex first key", "? my key\n: 1\nk: |\n  lead \n  x\n"},
     };

@@ -388,6 +388,63 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineEndsAtItsLastLine) {
                   "blocks over blank lines");
 }
 
+TEST(TextSlicer, BlankLinesInAValueStayWhereALaterLineShowsADocument) {
+    // A first key holding blanks opens a line as prose may: the blank lines
+    // its value goes on past part or join the paragraph as a message's do,
+    // unless another entry shows the document, whose value holds them.
+    const std::string red = "\x1b[31m";
+    const std::string reset = "\x1b[0m";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"an entry in the paragraph", "my key: one\n  two\n\n  three\nk: v", {"my key: one\n  two\n\n  three\nk: v"}},
+        {"two values over blank lines",
+         "my key: a\n  b\n\n  c\nk: d\n  e\n\n  f",
+         {"my key: a\n  b\n\n  c\nk: d\n  e\n\n  f"}},
+        {"two blank lines put back",
+         "my key: a\n  b\n \n  c\n  d\n\n  e\n# note\nk: v",
+         {"my key: a\n  b\n \n  c\n  d\n\n  e\n# note\nk: v"}},
+        {"runs of blank lines", "my key: a\n  b\n\n \n  c\n\n\n  d\nk: v", {"my key: a\n  b\n\n \n  c\n\n\n  d\nk: v"}},
+        {"a nested value", "my key:\n  sub: a\n    b\n\n    c\nk: v", {"my key:\n  sub: a\n    b\n\n    c\nk: v"}},
+        {"entries nested under the key alone",
+         "my key:\n  sub: a\n    b\n\n    c",
+         {"my key:\n  sub: a\n    b\n\n    c"}},
+        {"the entry after the paragraph's blank line",
+         "my key: one\n  two\n\n  three\n\nk: v",
+         {"my key: one\n  two\n\n  three", "k: v"}},
+        {"a coloured entry",
+         "my key: one\n  two\n\n  three\n" + red + "k: v" + reset,
+         {"my key: one\n  two\n\n  three\n" + red + "k: v" + reset}},
+        // Nothing shows a document: a message's paragraphs, as before.
+        {"prose after",
+         "Build failed: see below\n  two\n\n  three\nsee the log",
+         {"Build failed: see below\n  two\n  three\nsee the log"}},
+        {"no other line", "my key: one\n  two\n\n  three", {"my key: one\n  two\n  three"}},
+        {"fields under quotes no reader loads",
+         "def f(a):\n    \"\"\"Send.\n\n    a: the text\n    \"\"\"",
+         {"def f(a):\n    \"\"\"Send.\n    a: the text\n    \"\"\""}},
+        {"prose over two blank lines",
+         "Build failed: see below\n  two\n\n\n  three\nsee the log",
+         {"Build failed: see below\n  two", "  three\nsee the log"}},
+    };
+    for (const Case& c : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<std::string> written;
+        for (const SliceInput& slice : slice_all(slicer, lines_of(c.text))) {
+            written.emplace_back(slice.written_text());
+            EXPECT_EQ(strip_ansi_codes(slice.written_text()), slice.text()) << c.name;
+            std::vector<std::size_t> handed;
+            std::size_t at = 0;
+            for (const LinePiece& piece : slice.line_pieces()) handed.push_back(at += piece.raw.size());
+            EXPECT_EQ(handed, line_piece_ends(slice.text())) << c.name;
+        }
+        EXPECT_EQ(written, c.written) << c.name;
+    }
+}
+
 TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         // A script in a ConfigMap: the blank line inside is data; the one

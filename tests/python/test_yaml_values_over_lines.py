@@ -32,6 +32,14 @@ SHAPES = [
     pytest.param("k: >1\n  a \n b\n", id="folded-indentation-indicator"),
     pytest.param("k: >1+\n  a\n b\n\n", id="folded-indentation-indicator-keep"),
     pytest.param("x:\n  k: >2\n     a\n    b  \n", id="folded-indentation-indicator-nested"),
+    # A first key holding blanks opens a line as prose may; a later entry
+    # shows the document, whose value keeps its blank lines.
+    pytest.param("my key: a b\n  c\n\n  d e\nj: 1\n", id="first-key-holding-blanks-blank-line"),
+    pytest.param("my key: a b\n  c\n\n \n  d e\n# note\nj: 1\n", id="first-key-holding-blanks-two-blank-lines"),
+    pytest.param("my key: a\n  b\n\n  c\n\nj: 1\n", id="first-key-holding-blanks-entry-after-a-blank-line"),
+    pytest.param("my key:\n  sub: a\n    b\n\n    c\n  k: |\n    x \n", id="first-key-holding-blanks-nested"),
+    pytest.param("my key:\n  sub: a\n    b\n\n    c\n  k: d\n", id="first-key-holding-blanks-alone-nested"),
+    pytest.param("my key:\n  - a\n    b\n\n    c\n", id="first-key-holding-blanks-alone-sequence"),
     pytest.param("ready_10: backend544\n\n\n  alpha'\nworker_17:\n  pending:  # api\n     nginx db gamma \n"
                  "  redis_22: |2\n", id="indicator-after-plain-over-blank-lines"),
 ]

@@ -68,6 +68,10 @@ void YamlLineShape::read(std::string_view line, bool follows_spans) {
     }
     // A deeper line of a document is not judged.
     const bool judged = content == 0 || state_ == State::unopened || after_document_mark_;
+    if (!judged && state_ == State::pending && opens_yaml_node(line) &&
+        !opens_yaml_node_by_a_key_holding_blanks(line)) {
+        nested_entries_ = true;
+    }
     if (judged && !(content == 0 ? may_stand_at_yaml_margin(line) : opens_yaml_node(line))) {
         if (!after_document_mark_) {
             state_ = State::other;
@@ -102,6 +106,7 @@ void YamlLineShape::reset() {
     after_document_mark_ = false;
     root_flow_ = false;
     root_flow_closed_ = false;
+    nested_entries_ = false;
     directive_tags_ = DirectiveTags::none;
 }
 

@@ -31,6 +31,10 @@ public:
     // The lines look like a YAML document, or open nodes by keys holding
     // blanks alone, as a document's may, or prose's.
     bool may_be_yaml() const { return state_ == State::document || state_ == State::pending; }
+    // Of lines whose entries are keys holding blanks: a deeper line opens a
+    // node by another key or a sequence item, an entry of a collection a
+    // key holds, as a docstring's fields or a list in prose may too.
+    bool opens_nested_entries() const { return nested_entries_; }
     // No line read so far opens or ends a document: the next ones tell.
     bool unopened() const { return state_ == State::unopened; }
     // The document read names tags by a handle a "%TAG" directive before it
@@ -66,6 +70,7 @@ private:
     // The document is one flow collection, and it closed on the lines read.
     bool root_flow_ = false;
     bool root_flow_closed_ = false;
+    bool nested_entries_ = false;
 };
 
 // Whether every line of the text looks so, or its entries are keys holding

@@ -77,7 +77,88 @@ TextSlicer TextSlicer::with_framework_rules(bool suppress_separator_slices, std:
     return TextSlicer(suppress_separator_slices, slicer_mode, std::move(dict_manager), framework_rules);
 }
 
+// Names the line after any paragraph a step flushes, for the step's length.
+class LineAfterParagraph {
+public:
+    LineAfterParagraph(std::optional<std::string_view>& slot, std::optional<std::string_view> line) : slot_(slot) {
+        slot_ = line;
+    }
+    ~LineAfterParagraph() { slot_.reset(); }
+    LineAfterParagraph(const LineAfterParagraph&) = delete;
+    LineAfterParagraph& operator=(const LineAfterParagraph&) = delete;
+
+private:
+    std::optional<std::string_view>& slot_;
+};
+
+template <class Step>
+std::vector<SliceInput> TextSlicer::step_readings(const Step& step) {
+    std::vector<SliceInput> slices = step(*this);
+    if (!prose_.slicer) return slices;
+    for (SliceInput& slice : step(*prose_.slicer)) prose_.slices.push_back(std::move(slice));
+    settle_readings(slices);
+    return slices;
+}
+
+bool TextSlicer::parts_readings_at(const InputLine& written) const {
+    if (is_prose_reading_ || document_reading_ != DocumentReading::none || !paragraph_open() || !reads_yaml_values()) {
+        return false;
+    }
+    return paragraph_yaml_lines_.may_be_yaml() && !paragraph_yaml_lines_.looks_like_yaml() &&
+           is_blank(ShownLine(written).text());
+}
+
+void TextSlicer::settle_readings(std::vector<SliceInput>& slices) {
+    if (document_reading_ == DocumentReading::read && !paragraph_yaml_lines_.may_be_yaml()) {
+        document_reading_ = DocumentReading::ended_as_prose;
+    }
+    if (document_reading_ == DocumentReading::read) return;
+    if (document_reading_ == DocumentReading::ended_as_prose) {
+        std::vector<SliceInput> waiting = std::move(prose_.slices);
+        const std::unique_ptr<TextSlicer> prose = std::move(prose_.slicer);
+        *this = std::move(*prose);
+        is_prose_reading_ = false;
+        for (SliceInput& slice : waiting) note_features(slice);
+        slices = std::move(waiting);
+    }
+    prose_ = ProseReading();
+    document_reading_ = DocumentReading::none;
+}
+
+bool TextSlicer::paragraph_read_as_document() const {
+    return paragraph_yaml_lines_.looks_like_yaml() ||
+           (document_reading_ == DocumentReading::read && paragraph_yaml_lines_.may_be_yaml());
+}
+
+bool TextSlicer::paragraph_ends_as_document() const {
+    YamlLineShape with_line = paragraph_yaml_lines_;
+    if (line_after_paragraph_) with_line.add_going_around(*line_after_paragraph_);
+    if (with_line.looks_like_yaml()) return true;
+    // Entries nested under a key holding blanks show a document where the
+    // reader loads the paragraph: prose's deeper lines (a docstring's
+    // fields under its quotes) it refuses or reads as no collection.
+    return with_line.may_be_yaml() && with_line.opens_nested_entries() &&
+           judge_yaml_data(paragraph_buffer_, paragraph_buffer_, YamlDataSought::any) == YamlJudgement::same_data;
+}
+
 std::vector<SliceInput> TextSlicer::push_line(const InputLine& written) {
+    if (parts_readings_at(written)) {
+        prose_.slicer = std::unique_ptr<TextSlicer>(new TextSlicer(*this));
+        prose_.slicer->is_prose_reading_ = true;
+        document_reading_ = DocumentReading::read;
+    }
+    return step_readings([&](TextSlicer& reading) { return reading.push_line_here(written); });
+}
+
+std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> bypassing) {
+    return step_readings([&](TextSlicer& reading) { return reading.flush_open_here(bypassing); });
+}
+
+std::vector<SliceInput> TextSlicer::finish_before_cut(std::string_view next) {
+    return step_readings([&](TextSlicer& reading) { return reading.finish_before_cut_here(next); });
+}
+
+std::vector<SliceInput> TextSlicer::push_line_here(const InputLine& written) {
     std::vector<SliceInput> slices;
     const ShownLine line(written);
     line_in_hunk_ = hunks_.step(line.text());
@@ -104,6 +185,7 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const ShownLine& li
     std::vector<SliceInput> slices;
     const std::string_view text = line.text();
     const bool blank = is_blank(text);
+    const LineAfterParagraph line_after(line_after_paragraph_, blank ? std::nullopt : std::optional(text));
     const bool breaks = blank && breaks_paragraph(text);
     if (breaks && holds_blank_line()) {
         held_blank_lines_.push_back(HeldLine::of(line));
@@ -170,7 +252,7 @@ std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_l
     const YamlJudgement judgement = yaml_values_.judge(paragraph_buffer_, from.value_or(0), held, next);
     // A paragraph that may be prose keeps its blank lines only where the
     // reader reads other data without them; else they end it, as in prose.
-    if (!paragraph_yaml_lines_.looks_like_yaml()) {
+    if (!paragraph_read_as_document()) {
         return judgement == YamlJudgement::other_data ? std::optional(HeldBlankLines::Joined) : std::nullopt;
     }
     // Lines of blanks the reader cannot judge stay as written, and so do
@@ -186,7 +268,7 @@ std::optional<TextSlicer::HeldBlankLines> TextSlicer::yaml_value_fate_of_blank_l
 }
 
 bool TextSlicer::yaml_document_goes_on_with(std::string_view next) const {
-    if (!yaml_reading_holds(paragraph_yaml_lines_)) return false;
+    if (!reads_yaml_values() || !paragraph_read_as_document()) return false;
     // A node that goes on with an entry of the document (one deeper than the
     // margin, or a complex key's value): parted there, the lines after it
     // would be read without the nodes that hold them. Nor is a document whose
@@ -317,6 +399,10 @@ void TextSlicer::append_paragraph_text(const ShownLine& line, bool after_line_fe
 
 std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source) {
     if (!paragraph_open()) return std::nullopt;
+    if (document_reading_ == DocumentReading::read) {
+        document_reading_ =
+            paragraph_ends_as_document() ? DocumentReading::ended_as_document : DocumentReading::ended_as_prose;
+    }
     SliceInput slice;
     slice.slice_id = take_slice_id();
     slice.text_storage = std::move(paragraph_buffer_);
@@ -374,6 +460,10 @@ void TextSlicer::close_at_limits(std::vector<SliceInput>& slices) {
 }
 
 void TextSlicer::note_features(SliceInput& slice) {
+    // Noting interns the commands a slice holds: only a slice handed out
+    // notes them, when it is, so the dictionary holds what it would hold
+    // had the text been read once.
+    if (is_prose_reading_ || document_reading_ == DocumentReading::ended_as_prose) return;
     set_features(slice, analyze_features_and_intern_commands(slice.text(), dict_manager_.get()));
 }
 
@@ -404,7 +494,8 @@ void TextSlicer::reset_paragraph_buffer() {
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }
 
-std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> bypassing) {
+std::vector<SliceInput> TextSlicer::flush_open_here(std::optional<std::string_view> bypassing) {
+    const LineAfterParagraph line_after(line_after_paragraph_, bypassing);
     const YamlLineShape with_bypassing = bypassing ? yaml_lines_with(*bypassing) : YamlLineShape();
     std::vector<SliceInput> slices;
     settle_held_blank_lines(std::nullopt, slices);
@@ -442,12 +533,13 @@ std::vector<SliceInput> TextSlicer::flush_open(std::optional<std::string_view> b
 
 std::vector<SliceInput> TextSlicer::finish() { return flush_open(); }
 
-std::vector<SliceInput> TextSlicer::finish_before_cut(std::string_view next) {
+std::vector<SliceInput> TextSlicer::finish_before_cut_here(std::string_view next) {
+    const LineAfterParagraph line_after(line_after_paragraph_, next);
     std::vector<SliceInput> slices;
     // The paragraph ends here, though the text goes on: an empty line it
     // took in last ends with its line feed.
     if (settle_held_blank_lines(next, slices) == HeldBlankLines::Joined) end_with_empty_line_kept();
-    for (SliceInput& slice : flush_open(next)) slices.push_back(std::move(slice));
+    for (SliceInput& slice : flush_open_here(next)) slices.push_back(std::move(slice));
     return slices;
 }
 
@@ -459,6 +551,8 @@ void TextSlicer::open_after_cut(const YamlReadingAtCut& reading) {
 }
 
 bool TextSlicer::keeps_with_yaml_document(std::string_view next, std::optional<std::string_view> after) const {
+    // A line goes around the slicer as the text was read before.
+    if (prose_.slicer) return prose_.slicer->keeps_with_yaml_document(next, after);
     if (slicer_mode_ != kParagraphMode) return false;
     if (yaml_block_.goes_on_with(next)) return true;
     YamlMultilineScalarSpan after_next = yaml_block_;

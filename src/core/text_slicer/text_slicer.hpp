@@ -52,6 +52,8 @@ public:
     static TextSlicer with_framework_rules(bool suppress_separator_slices, std::uint8_t slicer_mode,
                                            std::shared_ptr<DictionaryManager> dict_manager,
                                            const FrameworkRules* framework_rules);
+    TextSlicer(TextSlicer&&) noexcept = default;
+    TextSlicer& operator=(TextSlicer&&) noexcept = default;
 
     // The slices this line completes, in dispatch order: none, one, two, or
     // more where it settles blank lines held before it.
@@ -93,6 +95,30 @@ public:
 private:
     TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode,
                std::shared_ptr<DictionaryManager> dict_manager, const FrameworkRules* framework_rules);
+    // The prose reading starts as a copy of the slicer (ProseReading).
+    TextSlicer(const TextSlicer&) = default;
+
+    // The public steps, on this reading alone.
+    std::vector<SliceInput> push_line_here(const InputLine& written);
+    std::vector<SliceInput> flush_open_here(std::optional<std::string_view> bypassing);
+    std::vector<SliceInput> finish_before_cut_here(std::string_view next);
+    // Takes a step on this reading, and on the prose reading where one
+    // runs; the slices of the reading that holds.
+    template <class Step>
+    std::vector<SliceInput> step_readings(const Step& step);
+    // Whether `written` is the first blank line of a paragraph that may
+    // still prove a YAML document, where the two readings part.
+    bool parts_readings_at(const InputLine& written) const;
+    // Once the open paragraph read as a document ended, or can no longer be
+    // one: keeps this reading, or takes the prose reading's, its slices
+    // standing for `slices`.
+    void settle_readings(std::vector<SliceInput>& slices);
+    // Whether the open paragraph is read as a YAML document: its lines look
+    // so, or they may, and it is read as one (ProseReading).
+    bool paragraph_read_as_document() const;
+    // Whether the paragraph ends as a YAML document: its lines, with the
+    // line after them where the step knows it, look so.
+    bool paragraph_ends_as_document() const;
 
     std::vector<SliceInput> push_paragraph_mode_line(const ShownLine& line);
     // Adds the line's slices, in dispatch order, to `slices`.
@@ -119,8 +145,8 @@ private:
     // that may go on past them (a CMake message's paragraphs), whose own
     // reading settles them.
     bool yaml_value_may_hold_blank_lines() const {
-        return reads_yaml_values() && (paragraph_yaml_lines_.looks_like_yaml() ||
-                                       (paragraph_yaml_lines_.may_be_yaml() && !paragraph_block_.may_go_on()));
+        return reads_yaml_values() &&
+               (paragraph_read_as_document() || (paragraph_yaml_lines_.may_be_yaml() && !paragraph_block_.may_go_on()));
     }
     // Whether the slicer reads the values of a paragraph whose lines look
     // so as a YAML document's: in paragraph mode, where no separator slice
@@ -251,9 +277,41 @@ private:
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
     const FrameworkRules* framework_rules_;
+    // A paragraph whose entries so far are keys holding blanks may be a
+    // YAML document or prose (a CMake message's paragraphs), and only a later
+    // line may tell. From its first blank line the slicer reads it as a
+    // document, keeping the blank lines a value holds, while a copy of the
+    // slicer made there reads it as before, its slices waiting. Where the
+    // paragraph ends as a document the copy goes; else its reading is taken,
+    // slices and all: the text comes out as the copy reads it.
+    struct ProseReading {
+        std::unique_ptr<TextSlicer> slicer;
+        std::vector<SliceInput> slices;
+        ProseReading() = default;
+        // A copy of the slicer reads alone.
+        ProseReading(const ProseReading&) {}
+        ProseReading(ProseReading&&) noexcept = default;
+        ProseReading& operator=(ProseReading&&) noexcept = default;
+    };
+    ProseReading prose_;
+    // The open paragraph is read as a document while the prose reading
+    // runs (`read`); how it ended, until the readings are settled.
+    enum class DocumentReading { none, read, ended_as_document, ended_as_prose };
+    DocumentReading document_reading_ = DocumentReading::none;
+    // This slicer is the prose reading of another: it parts no readings.
+    bool is_prose_reading_ = false;
+    // The line after any paragraph the step being taken flushes, where the
+    // step knows it.
+    std::optional<std::string_view> line_after_paragraph_;
     // This slicer's timing samples, added to the process-wide table when it
-    // is dropped.
-    MonitorSampleBatch samples_;
+    // is dropped; a copy starts with none.
+    struct OwnSamples : MonitorSampleBatch {
+        OwnSamples() = default;
+        OwnSamples(const OwnSamples&) : MonitorSampleBatch() {}
+        OwnSamples(OwnSamples&&) noexcept = default;
+        OwnSamples& operator=(OwnSamples&&) noexcept = default;
+    };
+    OwnSamples samples_;
 };
 
 }  // namespace zantibrel
