@@ -1,4 +1,4 @@
-#include "plugins/plugin_support/command_prompt.hpp"
+#include "base/utils/command_prompt.hpp"
 
 #include <gtest/gtest.h>
 

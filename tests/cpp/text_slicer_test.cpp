@@ -445,6 +445,23 @@ TEST(TextSlicer, BlankLinesInAValueStayWhereALaterLineShowsADocument) {
     }
 }
 
+TEST(TextSlicer, ADocumentACommandPrintsIsReadFromTheLineAfterTheCommand) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"$ cat v.yaml\nk: a\n  b\n\n  c\nj: 1", {"$ cat v.yaml\nk: a\n  b\n\n  c\nj: 1"}},
+        {"+ cat v.yaml\nmy key: a\n  b\n\n  c\nj: 1", {"+ cat v.yaml\nmy key: a\n  b\n\n  c\nj: 1"}},
+        {"$ ls\nv.yaml\n$ cat v.yaml\nk: a\n\n  c\nj: 1", {"$ ls\nv.yaml\n$ cat v.yaml\nk: a\n\n  c\nj: 1"}},
+        // Lines after a command that are no document's, as before.
+        {"$ make\nCMake Warning:\n  one\n\n  two\nnext", {"$ make\nCMake Warning:\n  one\n  two\nnext"}},
+        {"$ ls\nv.yaml\n\nother", {"$ ls\nv.yaml", "other"}},
+    };
+    for (const auto& [text, paragraphs] : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<std::string> texts;
+        for (const SliceInput& slice : slice_all(slicer, lines_of(text))) texts.emplace_back(slice.text());
+        EXPECT_EQ(texts, paragraphs) << text;
+    }
+}
+
 TEST(TextSlicer, BlankLinesInsideAYamlScalarOverSeveralLinesStayInItsParagraph) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         // A script in a ConfigMap: the blank line inside is data; the one

@@ -64,6 +64,24 @@ TEST(YamlData, TheReaderJudgesWhetherAnotherFormKeepsTheData) {
     }
 }
 
+TEST(YamlData, ATidyingIsJudgedOnTheDocumentACommandPrints) {
+    struct Case {
+        const char* text;
+        const char* changed;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"+ cat v.yaml\nk: a\n\n  b", "+ cat v.yaml\nk: a\n  b", false},
+        {"$ cat v.yaml\nk: |\n  a \n", "$ cat v.yaml\nk: |\n  a\n", false},
+        {"+ cat v.yaml\nk: a \nj: b", "+ cat v.yaml\nk: a\nj: b", true},
+        // A rewrite of the command's line, or a first line that is no
+        // command's, leaves the text judged whole, as before.
+        {"+ cat v.yaml  \nk: a\n\n  b", "+ cat v.yaml\nk: a\n  b", true},
+        {"note\nk: a\n\n  b", "note\nk: a\n  b", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(yaml_data_kept(c.text, c.changed), c.kept) << c.text;
+}
+
 TEST(YamlData, AnAliasThatNestsAValueInItselfEndsTheComparison) {
     const std::string text = "a: &x [1, *x]\nb: [2]";
     EXPECT_NE(judge_yaml_data(text, text + "\n", YamlDataSought::any), YamlJudgement::same_data);

@@ -101,3 +101,21 @@ def test_a_stream_past_one_mebibyte_comes_back_with_every_document_s_data():
     back = restored(text)
     changed = [n for n, (before, after) in enumerate(zip(documents_of(text), documents_of(back))) if before != after]
     assert changed == [] and len(documents_of(back)) == len(documents)
+
+
+COMMAND_LINES = [
+    pytest.param("$ cat values.yaml\n", id="prompt"),
+    pytest.param("me@box:~/k8s$ kubectl get configmap app -o yaml\n", id="user-prompt"),
+    pytest.param("+ cat values.yaml\n", id="shell-trace"),
+    pytest.param("$ ls\nvalues.yaml\n$ cat values.yaml\n", id="after-another-command"),
+]
+
+
+@pytest.mark.parametrize("command", COMMAND_LINES)
+def test_a_document_a_command_prints_comes_back_with_its_data(command):
+    changed = []
+    for text in documents(seed=94, count=100):
+        back = restored(command + text)
+        if not back.startswith(command) or loaded(back[len(command):]) != loaded(text):
+            changed.append(text)
+    assert changed == []

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utils/command_prompt.hpp"
 #include "base/yaml/yaml_line_shape.hpp"
 #include "base/yaml/yaml_lines.hpp"
 #include "base/yaml/yaml_tree.hpp"
@@ -152,8 +153,25 @@ YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, Y
     return YamlJudgement::same_data;
 }
 
+namespace {
+
+// A document a command prints is read from the line after the command's
+// line (`$ cat values.yaml`, `+ cat values.yaml`), where the rewrite leaves
+// that line as it stands: the two texts past it.
+void skip_shared_command_line(std::string_view& text, std::string_view& changed) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos || !is_command_line(text.substr(0, end))) return;
+    if (!changed.starts_with(text.substr(0, end + 1))) return;
+    text.remove_prefix(end + 1);
+    changed.remove_prefix(end + 1);
+}
+
+}  // namespace
+
 bool yaml_data_kept(std::string_view text, std::string_view changed) {
-    if (changed == text || !has_yaml_document_lines(text)) return true;
+    if (changed == text) return true;
+    skip_shared_command_line(text, changed);
+    if (!has_yaml_document_lines(text)) return true;
     const YamlJudgement judgement = judge_yaml_data(text, changed, YamlDataSought::any);
     return judgement == YamlJudgement::same_data || judgement == YamlJudgement::no_data;
 }

@@ -49,7 +49,8 @@ YamlJudgement judge_yaml_data(std::string_view text, std::string_view changed, Y
 // `changed` keeps the YAML data of `text`. True for the same text, a text
 // whose lines do not look like a YAML document, or that loads as no data;
 // else the reader's judgement, false where it cannot judge. Text that does
-// not look so costs a byte scan of its lines.
+// not look so costs a byte scan of its lines. A document a command prints is
+// read from the line after the command's line, where `changed` keeps it.
 bool yaml_data_kept(std::string_view text, std::string_view changed);
 
 }  // namespace zantibrel

@@ -13,6 +13,7 @@
 #include "core/observability/operation_monitor.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
+#include "base/utils/command_prompt.hpp"
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/yaml/yaml_data.hpp"
@@ -367,7 +368,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const ShownLine& line,
     }
     append_paragraph_text(line, !opens);
     paragraph_block_.add(text);
-    paragraph_yaml_lines_.add(text);
+    read_yaml_lines_of(text);
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
     paragraph_last_line_ = written.line_number;
     ++paragraph_line_count_;
@@ -383,6 +384,14 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const ShownLine& line,
     }
     sample("slice_paragraph_push_time");
     return std::nullopt;
+}
+
+void TextSlicer::read_yaml_lines_of(std::string_view text) {
+    paragraph_yaml_lines_.add(text);
+    // A command line opens the next command's output: a document it prints
+    // (`$ cat values.yaml`) is read from the line after it, whatever stood
+    // before. A line a document's value goes on with is the document's.
+    if (!paragraph_yaml_lines_.may_be_yaml() && is_command_line(text)) paragraph_yaml_lines_.reset();
 }
 
 void TextSlicer::append_paragraph_text(const ShownLine& line, bool after_line_feed) {

@@ -187,6 +187,8 @@ private:
                                                           std::vector<SliceInput>& slices);
     // `breaks`: whether the line ends the open paragraph (breaks_paragraph).
     std::optional<SliceInput> push_paragraph_line(const ShownLine& line, bool breaks);
+    // Reads the paragraph's line for its YAML reading (paragraph_yaml_lines_).
+    void read_yaml_lines_of(std::string_view text);
     // Adds the line's text to the open paragraph's, after a line feed
     // between it and the paragraph's last line where `after_line_feed`.
     void append_paragraph_text(const ShownLine& line, bool after_line_feed);

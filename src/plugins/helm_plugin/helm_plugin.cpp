@@ -15,7 +15,7 @@
 #include "base/yaml/yaml_lines.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/infra_tools_common/resource_state_table.hpp"
-#include "plugins/plugin_support/command_prompt.hpp"
+#include "base/utils/command_prompt.hpp"
 #include "plugins/plugin_support/command_word.hpp"
 #include "plugins/plugin_support/counted_lines.hpp"
 

@@ -14,7 +14,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/command_prompt.hpp"
+#include "base/utils/command_prompt.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/keyword_openings.hpp"
-#include "plugins/plugin_support/command_prompt.hpp"
+#include "base/utils/command_prompt.hpp"
 #include "plugins/shell_session_plugin/parser.hpp"
 
 namespace zantibrel {

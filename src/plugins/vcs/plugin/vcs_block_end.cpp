@@ -2,7 +2,7 @@
 #include "plugins/vcs/plugin/vcs_block_end.hpp"
 
 #include "base/utils/line_rules.hpp"
-#include "plugins/plugin_support/command_prompt.hpp"
+#include "base/utils/command_prompt.hpp"
 #include "plugins/vcs/shared/document/hunk_line_tracker.hpp"
 
 namespace zantibrel {

@@ -1,5 +1,5 @@
 // A shell's prompt at a line's start: prompt words, PowerShell's prompt and shell tracing's "+ ".
-#include "plugins/plugin_support/command_prompt.hpp"
+#include "base/utils/command_prompt.hpp"
 
 #include <algorithm>
 
