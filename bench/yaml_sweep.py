@@ -21,6 +21,9 @@ The families, each reported as documents / changed / unparsable:
   stream's start to its end;
 - first keys in other shapes: the generated documents with their first key holding a blank,
   quoted or written as a complex key (`? key`);
+- after a line: the generated documents printed after a command's line (`$ cat values.yaml`, a
+  user's prompt, shell tracing's `+ `, a second command) or after a log line, with no blank line
+  between; the line must come back first and the rest load as the document did;
 - real files (`--real`): the YAML files of this machine (`*.yml`, `*.yaml` outside /proc,
   /sys and the build trees) and of tests/fixtures, each that loads before.
 Each kind of stream, of the scalar styles alone and of every shape, is counted on a line of its
@@ -117,6 +120,35 @@ class RoundTrip:
             return (before != [] and equal(before, before) and keeps(text, before)
                     and outcome in self.outcomes(text)[2])
         return fails
+
+
+class AfterLine:
+    """The round trip of a document printed after `head`, a line of another text."""
+
+    def __init__(self, round_trip, head):
+        self.round_trip = round_trip
+        self.head = head
+
+    def outcomes(self, text):
+        before = loaded(text)
+        try:
+            back = self.round_trip.restored(self.head + text)
+        except Exception as error:  # counted, as for any text
+            return before, error, ["raised"] * max(len(before), 1)
+        if not back.startswith(self.head):
+            return before, back, ["changed"] * max(len(before), 1)
+        try:
+            after = loaded(back[len(self.head):])
+        except LOAD_ERRORS:
+            return before, None, ["unparsable"] * max(len(before), 1)
+        return before, after, compared(before, after)
+
+
+LINES_BEFORE = [("a prompt", "$ cat values.yaml\n"),
+                ("a user's prompt", "me@box:~/k8s$ kubectl get configmap app -o yaml\n"),
+                ("shell tracing", "+ cat values.yaml\n"),
+                ("a second command", "$ ls\nvalues.yaml\n$ cat values.yaml\n"),
+                ("a log line", "2024-01-01T00:00:00Z INFO rendered values\n")]
 
 
 def real_yaml_files():
@@ -286,6 +318,8 @@ def main():
         print_shortest(round_trip, failing, {"any shape": None})
     report(round_trip, "first keys in other shapes", first_key_documents(generated, args.seed), args.show,
            by_kind=True)
+    for name, head in LINES_BEFORE:
+        report(AfterLine(round_trip, head), f"after {name}", labelled(generated), args.show)
     draws = Draws(args.seed)
     shapes = draws.shapes(args.shapes)
     failing = report(round_trip, "shapes", labelled(shapes), args.show,
