@@ -24,15 +24,25 @@ bool is_prompt_word(std::string_view word) {
                        [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '~' || c == ']'; });
 }
 
+// Where the first space or tab at or after `from` stands; npos where none
+// does. Asked of every line a slice holds, so a byte loop, which the first
+// word of a line ends soon.
+std::size_t blank_at_or_after(std::string_view text, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == ' ' || text[at] == '\t') return at;
+    }
+    return std::string_view::npos;
+}
+
 // Where the prompt that `content` opens with ends, when it opens with one.
 std::optional<std::size_t> plain_prompt_end(std::string_view content) {
     if (content.ends_with('\r')) content.remove_suffix(1);
     constexpr std::string_view kPowerShell = "PS ";
     if (content.starts_with(kPowerShell)) return kPowerShell.size();
-    std::size_t word_end = content.find_first_of(" \t");
+    std::size_t word_end = blank_at_or_after(content, 0);
     if (content.starts_with('[')) {
         const std::size_t close = content.find(']');
-        if (close != std::string_view::npos) word_end = content.find_first_of(" \t", close);
+        if (close != std::string_view::npos) word_end = blank_at_or_after(content, close);
     }
     const std::string_view word = content.substr(0, word_end);
     if (!is_prompt_word(word)) return std::nullopt;
