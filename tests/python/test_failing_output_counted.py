@@ -7,6 +7,7 @@ from collections import Counter
 
 import pytest
 
+from tool_runs import in_github_step
 from yaml_loading import restored
 
 NOTE = re.compile(r"^\((\d+) [^()]+ lines suppressed\)$")
@@ -26,12 +27,6 @@ def missing_and_counted(text, back):
     read = Counter(norm(line) for line in text.split("\n") if norm(line))
     written = Counter(norm(line) for line in back.split("\n") if norm(line) and not NOTE.match(line))
     return sum((read - written).values()), counted
-
-
-def in_github_step(lines):
-    step = ["##[group]Run pulumi up --yes --stack dev", "pulumi up --yes --stack dev", "shell: /usr/bin/bash -e {0}",
-            "##[endgroup]"] + lines + ["##[error]Process completed with exit code 255."]
-    return [f"2024-06-10T12:00:{at // 10:02d}.{at:07d}Z {line}" for at, line in enumerate(step)]
 
 
 ONE_FAILING = ["Diagnostics:", "  aws:ec2:Instance (web):", "    error: 1 error occurred:",
@@ -60,7 +55,8 @@ PULUMI = {
     "a whole update": UPDATE_TABLE + SEVERAL_FAILING + RESOURCES_AND_DURATION,
     "a whole update without blank lines": [line for line in UPDATE_TABLE + ONE_FAILING + RESOURCES_AND_DURATION if line],
 }
-PLACES = {"alone": lambda lines: lines, "in a GitHub Actions step": in_github_step}
+PLACES = {"alone": lambda lines: lines,
+          "in a GitHub Actions step": lambda lines: in_github_step(lines, "pulumi up --yes --stack dev")}
 
 
 def diagnostics(lines):
