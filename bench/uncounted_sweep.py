@@ -20,8 +20,12 @@ claimed slice's lines, as a terminal shows them (escape sequences off), not blan
              packages in 1s"); set aside
   uncounted  missing lines beyond what the notes count, in a run whose restored text holds no
              compact form the README names (goal 0)
-  in forms   the same in a run that holds such a form ($GCC …, CI|…, PG|…, [SUMMARY] …, PYTEST: …)
-             or is YAML or JSON written again to the same data: set aside
+  in forms   the same where a compact form the README names ($GCC …, CI|…, PG|…, [SUMMARY] …,
+             PYTEST: …) stands for them: a form line that holds at least a third of a line's words,
+             or a form's count of things ("3 items", "tests=12"), each counted thing standing for
+             one line of its run; or in a run that is YAML or JSON written again to the same data,
+             or one JSON or XML document or stream of JSON records a form sums up whole (a test or
+             findings report, go's test events): set aside. A form stands for no more than that: a run's other missing lines are uncounted
 Groups: the real samples (tests/fixtures/real), their colour twins (tests/python/colour_twins.py
 colourings, and the real pairs), generated corpora (bench/generate_corpus.py, 256 KB a seed, and
 bench/generate_manifests.py), CI logs of the real samples (bench/ci_logs.py), the reports of
@@ -37,6 +41,7 @@ import random
 import re
 import subprocess
 import sys
+from xml.etree import ElementTree
 from collections import Counter, defaultdict
 from pathlib import Path
 
@@ -63,6 +68,10 @@ COUNT_NOTE = re.compile(r"(\d+)\b[^\n\d]*?\b(suppressed|truncated|omitted)", re.
 NAMED_FORM = re.compile(r"^\s*!?(\$[A-Z]+[\s|]|[A-Z_]+\||\[(?!(INFO|ERROR|WARN|WARNING|DEBUG|TRACE|FATAL|NOTICE)\])[A-Z_ ]+\]|"
                         r"PYTEST:|SUMMARY:|\[HEX_DUMP|\[BINARY_DATA)")
 # A word holds a letter or digit: a rule of underscores ("____ test_x ____") is none.
+# A count a form states: a number of things ("3 items", not a size or a time) or a field holding one
+# ("tests=12").
+FORM_COUNT = re.compile(r"(?<![\d.,])(\d+) (?!(?:[kmgt]?i?b|bytes?|ms|s|secs?|seconds?|min|minutes?)\b)[a-z]"
+                        r"|\b[a-z_]+=(\d+)\b", re.I)
 WORD = re.compile(r"(?=[a-z0-9_]*[a-z0-9])[a-z0-9_]{3,}")
 STAMP = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d:\d\d[.,\d]*(Z|[+-]\d\d:?\d\d| ?UTC)?|\[?\d\d:\d\d:\d\d[.,\d]*\]?")
 
@@ -155,11 +164,53 @@ def loads_alike(slice_text, restored_text):
         return False
 
 
+class FormsStandingFor:
+    """What the named compact forms of a run's restored lines stand for: a line a third of whose
+    words stand in one form line, or one of the things a form counts, as long as its counts last;
+    every missing line where the run is data written again to the same data or one document (or
+    stream of records) a form sums up whole."""
+
+    def __init__(self, form_lines, data_read_whole):
+        self.form_words = [words(line) for line in form_lines]
+        self.things_counted = sum(int(m.group(1) or m.group(2)) for line in form_lines for m in FORM_COUNT.finditer(line))
+        self.data_read_whole = data_read_whole and bool(form_lines)
+
+    def stand_for(self, line):
+        if self.data_read_whole:
+            return True
+        said = words(line)
+        if said and any(len(said & form) * 3 >= len(said) for form in self.form_words):
+            return True
+        if self.things_counted > 0:
+            self.things_counted -= 1
+            return True
+        return False
+
+
+def one_document(text):
+    """Whether the text is one JSON or XML document, or a stream of JSON records, one a line."""
+    try:
+        json.loads(text)
+        return True
+    except ValueError:
+        pass
+    try:
+        records = [json.loads(line) for line in text.split("\n") if line.strip()]
+        return bool(records) and all(isinstance(record, dict) for record in records)
+    except ValueError:
+        pass
+    try:
+        ElementTree.fromstring(text.strip())
+        return True
+    except ElementTree.ParseError:
+        return False
+
+
 def account(run, restored):
-    """Per plugin of the run: lines, missing, counted; and whether the run is in a named form. The
-    run's lines are matched to the restored lines in order; a line left unmatched is back where a
-    restored line of another text holds all its words, or, where no restored line is that line, the
-    restored lines joined hold it."""
+    """Per plugin of the run: lines, missing, counted; and what the run's named forms stand for
+    (`FormsStandingFor`). The run's lines are matched to the restored lines in order; a line left
+    unmatched is back where a restored line of another text holds all its words, or, where no
+    restored line is that line, the restored lines joined hold it."""
     restored = [shown_line(line) for line in restored]
     notes = [line for line in restored if COUNT_NOTE.search(line)]
     counted = sum(int(m.group(1)) for line in notes for m in COUNT_NOTE.finditer(line))
@@ -168,8 +219,9 @@ def account(run, restored):
     joined = " ".join(kept)
     squeezed = "".join(joined.split())
     kept_words = [(line, words(line)) for line in kept]
-    in_form = any(NAMED_FORM.match(line) for line in kept) or loads_alike(
-        "\n".join(shown(text) for text, _ in run), "\n".join(restored))
+    run_text = "\n".join(shown(text) for text, _ in run)
+    forms = FormsStandingFor([line for line in kept if NAMED_FORM.match(line)],
+                             loads_alike(run_text, "\n".join(restored)) or one_document(run_text))
     read = [(plugin, norm(line)) for text, plugin in run for line in (shown_line(raw) for raw in text.split("\n"))
             if line.strip()]
     matched = set()
@@ -197,7 +249,7 @@ def account(run, restored):
         first = key.split()[0]
         rewritten = len(said) > 1 and any(line.startswith(first) and len(said & w) * 2 >= len(said) for line, w in kept_words)
         row[2 if rewritten else 1].append(key)
-    return per_plugin, counted, in_form
+    return per_plugin, counted, forms
 
 
 def sweep(driver, texts):
@@ -236,7 +288,7 @@ def tally(driver, texts):
     examples = defaultdict(list)
     for group, name, reply in sweep(driver, texts):
         for run, restored in runs_of_claimed_slices(reply["slices"], reply["restored"].split("\n")):
-            per_plugin, counted, in_form = account(run, restored)
+            per_plugin, counted, forms = account(run, restored)
             for plugin, (lines, gone, rewritten) in per_plugin.items():
                 row = totals[plugin]
                 row["lines"] += lines
@@ -249,9 +301,11 @@ def tally(driver, texts):
                 counted -= also
                 row["counted"] += share + also
                 row["rewritten"] += len(rewritten) - also
-                row["in forms" if in_form else "uncounted"] += len(gone) - share
-                if len(gone) > share and not in_form:
-                    examples[plugin].append((group, name, gone, restored))
+                unsaid = [line for line in gone[share:] if not forms.stand_for(line)]
+                row["in forms"] += len(gone) - share - len(unsaid)
+                row["uncounted"] += len(unsaid)
+                if unsaid:
+                    examples[plugin].append((group, name, unsaid, restored))
     return totals, examples
 
 
