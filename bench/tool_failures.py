@@ -1,6 +1,7 @@
 """Failing output of the tools the plugins read, as each tool prints it, made up with a seed: one
 function per tool giving the lines of one failing run with one or several errors (nested causes,
-multi-error lists, continuation lines, tracebacks). `SHAPES` names them by tool; bench/infra_shapes.py
+multi-error lists, continuation lines, tracebacks), and, for a build tool as its current version
+prints it, passing runs with warnings and an excerpt from the middle of its output too. `SHAPES` names them by tool; bench/infra_shapes.py
 holds the infrastructure tools' own. Used by bench/uncounted_sweep.py and its test.
 
     .venv/bin/python bench/tool_failures.py gradle --seed 3

@@ -69,7 +69,7 @@ TEST(AndroidGradlePlugin, ConfigureTakesItsOwnRecordOnly) {
 }
 
 TEST(OptimizeGenericGradle, FewerThanFiveTaskLinesLeaveTheTextAlone) {
-    const std::string four = lines_text({"> Task :a", "> Task :app:generateBuildConfig", "> Task :c FAILED", "  > Task :d",
+    const std::string four = lines_text({"> Task :a", "> Task :b", "> Task :c FAILED", "  > Task :d",
                                          "* What went wrong:", "Execution failed for task ':c'."});
     EXPECT_EQ(optimize_generic_gradle(four), four);
     // ">  Task" without its closing blank is no task line.
@@ -87,6 +87,7 @@ TEST(OptimizeGenericGradle, ProgressLinesAreCountedWhereTheyStoodAndEveryOtherLi
         "Download https://repo/b.pom",
         "Download https://repo/c.pom",
         "warning: unchecked call",
+        "Warning: value not found in map",
         "Warning: plain note",
         "   at org.Foo.bar(Foo.java:1)",
         "look at this",
@@ -103,6 +104,7 @@ TEST(OptimizeGenericGradle, ProgressLinesAreCountedWhereTheyStoodAndEveryOtherLi
               "> Task :e FAILED\n"
               "(2 download lines suppressed)\n"
               "warning: unchecked call\n"
+              "Warning: value not found in map\n"
               "Warning: plain note\n"
               "   at org.Foo.bar(Foo.java:1)\n"
               "look at this\n"

@@ -43,10 +43,27 @@ FAILING = UP_TO_DATE + [
     "BUILD FAILED in 3s",
     "6 actionable tasks: 1 executed, 5 up-to-date",
 ]
+FAILING_KOTLIN = UP_TO_DATE + [
+    "> Task :app:compileKotlin FAILED",
+    "w: file:///w/app/src/main/kotlin/com/acme/Routes.kt:8:9 Variable 'unused' is never used",
+    "e: file:///w/app/src/main/kotlin/com/acme/Routes.kt:12:5 Unresolved reference: discount",
+    "",
+    "FAILURE: Build failed with an exception.",
+    "",
+    "* What went wrong:",
+    "Execution failed for task ':app:compileKotlin'.",
+    "> A failure occurred while executing org.jetbrains.kotlin.compilerRunner.GradleCompilerRunnerWithWorkers$"
+    "GradleKotlinCompilerWorkAction",
+    "   > Compilation error. See log for more details",
+    "",
+    "BUILD FAILED in 5s",
+    "6 actionable tasks: 1 executed, 5 up-to-date",
+]
 # (lines, the verdict, the lines of a tool's diagnostic that stand as written, one after the other)
 BUILDS = {
     "passing with warnings": (PASSING_WITH_WARNINGS, "BUILD SUCCESSFUL in 9s", PASSING_WITH_WARNINGS[6:11]),
     "failing": (FAILING, "BUILD FAILED in 3s", FAILING[5:12]),
+    "failing with Kotlin's warnings": (FAILING_KOTLIN, "BUILD FAILED in 5s", FAILING_KOTLIN[5:8]),
 }
 SUMMARY = re.compile(r"^\[GRADLE\] tasks=(\d+)((?: \w+=\d+)*)$")
 
