@@ -1,6 +1,7 @@
 """Failing output of the tools the plugins read, as each tool prints it, made up with a seed: one
 function per tool giving the lines of one failing run with one or several errors (nested causes,
-multi-error lists, continuation lines, tracebacks). `SHAPES` names them by tool; bench/infra_shapes.py
+multi-error lists, continuation lines, tracebacks), and, for a build tool as its current version
+prints it, passing runs with warnings and an excerpt from the middle of its output too. `SHAPES` names them by tool; bench/infra_shapes.py
 holds the infrastructure tools' own. Used by bench/uncounted_sweep.py and its test.
 
     .venv/bin/python bench/tool_failures.py gradle --seed 3
@@ -29,6 +30,93 @@ def gradle(rng):
                     "   > Compilation error. See log for more details", "", "* Try:",
                     "> Run with --stacktrace option to get the stack trace.", "", "BUILD FAILED in 14s",
                     "23 actionable tasks: 2 executed, 21 up-to-date"]
+
+
+# Gradle 8's default console output (`--console=plain`, as CI prints it; 8.5 with AGP 8.2 and Kotlin 1.9): a
+# task's header, what its tools print under it, a blank line before the next header that follows output.
+def _gradle8_tasks(project, names, outcome=""):
+    return [f"> Task :{project}:{name}{outcome and ' ' + outcome}" for name in names]
+
+
+GRADLE8_TRY = ["* Try:", "> Run with --stacktrace option to get the stack trace.",
+               "> Run with --info or --debug option to get more log output.", "> Run with --scan to get full insights.",
+               "> Get more help at https://help.gradle.org.", ""]
+
+
+def _javac_diagnostic(rng, level, j):
+    name = rng.choice(NAMES)
+    return [f"/home/runner/work/shop/shop/app/src/main/java/com/acme/shop/Cart{j}.java:{j + 17}: {level}: "
+            + ("cannot find symbol" if level == "error" else f"[deprecation] {name}() in Item has been deprecated"),
+            f"        total += item.{name}();", "                     ^"] + (
+        [f"  symbol:   method {name}()", "  location: variable item of type Item"] if level == "error" else [])
+
+
+def gradle8_passing_with_warnings(rng):
+    lines = _gradle8_tasks("core", ["compileJava UP-TO-DATE", "processResources NO-SOURCE", "classes UP-TO-DATE",
+                                    "jar UP-TO-DATE"]) + ["> Task :app:compileJava"]
+    warnings = _some(rng, lambda j: _javac_diagnostic(rng, "warning", j), 3)
+    count = sum(line.startswith("/home") for line in warnings)
+    lines += warnings + ["Note: Some input files use unchecked or unsafe operations.",
+                         "Note: Recompile with -Xlint:unchecked for details.", f"{count} warning{'s' * (count > 1)}", ""]
+    lines += _gradle8_tasks("app", ["processResources", "classes", "jar", "startScripts", "distTar", "distZip", "assemble",
+                                    "compileTestJava", "processTestResources NO-SOURCE", "testClasses", "test", "check",
+                                    "build"])
+    return lines + ["", "BUILD SUCCESSFUL in 9s", "13 actionable tasks: 9 executed, 4 up-to-date"]
+
+
+def gradle8_javac_failure(rng):
+    lines = _gradle8_tasks("core", ["compileJava", "classes", "jar", "processResources"], "UP-TO-DATE")
+    lines += ["> Task :app:compileJava FAILED"]
+    errors = _some(rng, lambda j: _javac_diagnostic(rng, "error", j), 3)
+    count = sum(line.startswith("/home") for line in errors)
+    return lines + errors + [f"{count} error{'s' * (count > 1)}", "", "FAILURE: Build failed with an exception.", "",
+                             "* What went wrong:", "Execution failed for task ':app:compileJava'.",
+                             "> Compilation failed; see the compiler error output for details.", ""] + GRADLE8_TRY + [
+        "BUILD FAILED in 3s", "4 actionable tasks: 1 executed, 3 up-to-date"]
+
+
+def gradle8_kotlin_warnings(rng):
+    lines = _gradle8_tasks("app", ["checkKotlinGradlePluginConfigurationErrors", "processResources NO-SOURCE",
+                                   "kaptGenerateStubsKotlin UP-TO-DATE", "kaptKotlin UP-TO-DATE", "compileKotlin"])
+    lines += _some(rng, lambda j: [f"w: file:///home/runner/work/api/api/app/src/main/kotlin/com/acme/api/Routes{j}.kt:"
+                                   f"{j + 14}:9 Variable '{rng.choice(NAMES)}' is never used"])
+    lines += ["w: file:///home/runner/work/api/api/app/src/main/kotlin/com/acme/api/Json.kt:30:26 'toUpperCase(): String' "
+              "is deprecated. Use uppercase() instead.", ""]
+    lines += _gradle8_tasks("app", ["compileJava NO-SOURCE", "classes UP-TO-DATE", "jar", "assemble", "compileTestKotlin",
+                                    "test", "check", "build"])
+    return lines + ["", "BUILD SUCCESSFUL in 21s", "10 actionable tasks: 6 executed, 4 up-to-date"]
+
+
+def gradle8_android_warnings(rng):
+    lines = ["> Configure project :app",
+             "WARNING: The option setting 'android.defaults.buildfeatures.buildconfig=true' is deprecated.",
+             "The current default is 'false'.", "It will be removed in version 9.0 of the Android Gradle plugin.",
+             "To keep using this feature, add the following to your module-level build.gradle files:",
+             "    android.buildFeatures.buildConfig = true",
+             "or from Android Studio, click: `Refactor` > `Migrate BuildConfig to Gradle Build Files`.", ""]
+    lines += _gradle8_tasks("app", ["preBuild UP-TO-DATE", "preDebugBuild UP-TO-DATE",
+                                    "mergeDebugNativeDebugMetadata NO-SOURCE", "checkDebugAarMetadata",
+                                    "generateDebugResValues", "mapDebugSourceSetPaths", "generateDebugResources",
+                                    "mergeDebugResources", "packageDebugResources", "processDebugMainManifest",
+                                    "processDebugManifest", "processDebugResources", "compileDebugKotlin"])
+    lines += [f"w: file:///home/runner/work/notes/notes/app/src/main/java/com/acme/notes/MainActivity.kt:{rng.randint(20, 90)}:13 "
+              "'getter for defaultDisplay: Display!' is deprecated. Deprecated in Java", ""]
+    lines += _gradle8_tasks("app", ["javaPreCompileDebug", "compileDebugJavaWithJavac NO-SOURCE", "dexBuilderDebug",
+                                    "mergeDebugJavaResource", "mergeProjectDexDebug", "packageDebug",
+                                    "createDebugApkListingFileRedirect", "assembleDebug"])
+    return lines + ["", "BUILD SUCCESSFUL in 41s", "21 actionable tasks: 21 executed"]
+
+
+def gradle8_excerpt(rng):
+    """A piece of a Gradle 8 log from the middle of a task's output on, with no blank line before it."""
+    return (_javac_diagnostic(rng, "warning", 0)[1:] + ["1 warning", ""]
+            + _gradle8_tasks("app", ["processResources", "classes", "jar", "assemble", "compileTestJava", "testClasses"])
+            + ["> Task :app:test FAILED", "", "CartTest > totalsItems() FAILED",
+               "    org.opentest4j.AssertionFailedError at CartTest.java:21", "", "1 test completed, 1 failed", "",
+               "FAILURE: Build failed with an exception.", "", "* What went wrong:",
+               "Execution failed for task ':app:test'.", "> There were failing tests. See the report at: "
+               "file:///home/runner/work/shop/shop/app/build/reports/tests/test/index.html", ""] + GRADLE8_TRY
+            + ["BUILD FAILED in 12s", "9 actionable tasks: 7 executed, 2 up-to-date"])
 
 
 def bazel(rng):
@@ -345,7 +433,9 @@ def code(rng):
             f"    return {rng.choice(NAMES)}(result)", "", "", "class OrderError(Exception):", "    pass"]
 
 
-SHAPES = {"gradle": gradle, "bazel": bazel, "dotnet": dotnet, "java": java, "spring_boot": spring_boot, "node": node,
+SHAPES = {"gradle": gradle, "gradle8 passing with warnings": gradle8_passing_with_warnings,
+          "gradle8 javac failure": gradle8_javac_failure, "gradle8 kotlin warnings": gradle8_kotlin_warnings,
+          "gradle8 android warnings": gradle8_android_warnings, "gradle8 excerpt": gradle8_excerpt, "bazel": bazel, "dotnet": dotnet, "java": java, "spring_boot": spring_boot, "node": node,
           "npm": npm, "python_traceback": python_traceback, "rust": rust, "go": go, "php": php, "ruby": ruby,
           "webpack": webpack, "xcode": xcode, "unreal": unreal, "unity": unity, "kubectl": kubectl, "docker": docker, "syslog": syslog,
           "web_log": web_log, "db_log": db_log, "sql": sql, "json": json_error, "ndjson": ndjson, "yaml": yaml_error,

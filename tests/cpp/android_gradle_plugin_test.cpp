@@ -33,6 +33,7 @@ TEST(AndroidGradlePlugin, BuildBecomesTaskCountsFailuresAndTheClosingLine) {
     EXPECT_EQ(compress_text(ten_task_build()),
               "Starting a Gradle Daemon (subsequent builds will be faster)\n"
               "[GRADLE] tasks=10 executed=2 up_to_date=7 failed=1\n"
+              "(9 task lines suppressed)\n"
               "> Task :app:testDebugUnitTest FAILED\n"
               "BUILD FAILED in 12s\n");
 }
@@ -75,13 +76,13 @@ TEST(OptimizeGenericGradle, FewerThanFiveTaskLinesLeaveTheTextAlone) {
     EXPECT_EQ(optimize_generic_gradle(four + "> Task:e\n"), four + "> Task:e\n");
 }
 
-TEST(OptimizeGenericGradle, BuildSummaryLineReplacesTheCountsAndKeptLinesAreUnique) {
+TEST(OptimizeGenericGradle, ProgressLinesAreCountedWhereTheyStoodAndEveryOtherLineStays) {
     const std::string text = lines_text({
         "Download https://repo/a.pom",
-        "  > Task :a NO-SOURCE",
-        "> Task :b",
-        "> Task :c FROM-CACHE",
-        "> Task :d SKIPPED",
+        "  > Task :app:processResources NO-SOURCE",
+        "> Task :app:generateBuildConfig",
+        "> Task :app:mergeDebugResources FROM-CACHE",
+        "> Task :app:lintVitalRelease SKIPPED",
         "> Task :e FAILED",
         "Download https://repo/b.pom",
         "Download https://repo/c.pom",
@@ -94,55 +95,61 @@ TEST(OptimizeGenericGradle, BuildSummaryLineReplacesTheCountsAndKeptLinesAreUniq
         "  BUILD FAILED in 3s",
         "30 actionable tasks: 2 executed, 28 up-to-date",
     });
+    // The counts are the task lines' own, whatever the build's closing line says of its actionable tasks.
     EXPECT_EQ(optimize_generic_gradle(text),
-              "> Task :a NO-SOURCE\n"
-              "[GRADLE] tasks=5 executed=2 up_to_date=28 no_source=1 failed=1\n"
+              "(1 download lines suppressed)\n"
+              "[GRADLE] tasks=5 executed=1 from_cache=1 skipped=1 no_source=1 failed=1\n"
               "[GRADLE] downloads=3\n"
+              "(4 task lines suppressed)\n"
               "> Task :e FAILED\n"
+              "(2 download lines suppressed)\n"
               "warning: unchecked call\n"
               "Warning: value not found in map\n"
-              "at org.Foo.bar(Foo.java:1)\n"
-              "BUILD FAILED in 3s\n"
+              "Warning: plain note\n"
+              "   at org.Foo.bar(Foo.java:1)\n"
+              "look at this\n"
+              "warning: unchecked call\n"
+              "  BUILD FAILED in 3s\n"
               "30 actionable tasks: 2 executed, 28 up-to-date");
 }
 
+std::string up_to_date_tasks(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "> Task :lib" + std::to_string(i) + ":compileJava UP-TO-DATE\n";
+    return text;
+}
+
+TEST(OptimizeGenericGradle, WhatAToolPrintsUnderATaskStaysUnderItsTaskLine) {
+    const std::string counted = "[GRADLE] tasks=6 executed=1 up_to_date=5\n(5 task lines suppressed)\n";
+    const std::pair<std::string, std::string> cases[] = {
+        // javac's warning with its code line and caret, its note and its tally.
+        {up_to_date_tasks(5) + "> Task :app:compileJava\n/w/A.java:5: warning: [deprecation] getFoo() in Bar\n"
+                               "        bar.getFoo();\n           ^\nNote: Some input files use unchecked operations.\n"
+                               "1 warning",
+         counted + "> Task :app:compileJava\n/w/A.java:5: warning: [deprecation] getFoo() in Bar\n"
+                   "        bar.getFoo();\n           ^\nNote: Some input files use unchecked operations.\n1 warning"},
+        // A failing task and its errors; Gradle's configuration lines and the Android plugin's warnings before the
+        // tasks.
+        {"> Configure project :app\nWARNING: The option 'android.enableJetifier' is deprecated.\n" +
+             up_to_date_tasks(5) + "> Task :app:compileJava FAILED\n/w/A.java:9: error: cannot find symbol\n1 error",
+         "> Configure project :app\nWARNING: The option 'android.enableJetifier' is deprecated.\n"
+         "[GRADLE] tasks=6 executed=0 up_to_date=5 failed=1\n(5 task lines suppressed)\n"
+         "> Task :app:compileJava FAILED\n/w/A.java:9: error: cannot find symbol\n1 error"},
+        // Kotlin's warnings; the last task line, whose output may follow the blank line that ends the text.
+        {up_to_date_tasks(4) + "> Task :app:compileKotlin\nw: file:///w/A.kt:3:9 Variable 'x' is never used\n" +
+             up_to_date_tasks(3) + "> Task :app:build",
+         "[GRADLE] tasks=9 executed=2 up_to_date=7\n(4 task lines suppressed)\n> Task :app:compileKotlin\n"
+         "w: file:///w/A.kt:3:9 Variable 'x' is never used\n(3 task lines suppressed)\n> Task :app:build"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(optimize_generic_gradle(text), expected) << text;
+}
+
 TEST(OptimizeGenericGradle, AReportLongerThanItsInputGivesTheInput) {
-    const std::string text = lines_text({"> Task :a", "> Task :b", "> Task :c", "> Task :d", "> Task :e", "BUILD X"});
-    EXPECT_EQ(optimize_generic_gradle(text), "> Task :a\n[GRADLE] tasks=5 executed=5\nBUILD X");
-    const std::string tight = "> Task :a\n> Task :b\n> Task :c\n> Task :d\n> Task :e";
-    EXPECT_EQ(optimize_generic_gradle(tight), "> Task :a\n[GRADLE] tasks=5 executed=5");
-    // Large counts make the summary line longer than the five task lines it replaces.
-    const std::string large = tight +
-                              "\n5 actionable tasks: 99999999999999 executed, 99999999999999 up-to-date, "
-                              "99999999999999 from cache, 99999999999999 skipped";
-    EXPECT_EQ(optimize_generic_gradle(large), large);
-}
-
-TEST(ParseActionableSummary, ReadsEachLabelAndRefusesOverflow) {
-    const std::pair<std::string_view, std::optional<ActionableSummary>> cases[] = {
-        {"12 actionable tasks: 3 executed, 4 from cache, 5 skipped, 9 executed", ActionableSummary{9, 0, 4, 5}},
-        {"1 actionable tasks:", ActionableSummary{}},
-        {"1 actionable tasks: 99999999999999999999 executed", std::nullopt},
-        {"BUILD SUCCESSFUL", std::nullopt},
-    };
-    for (const auto& [line, expected] : cases) EXPECT_EQ(parse_actionable_summary(line), expected) << line;
-}
-
-TEST(GradleLineRules, DiagnosticsAndCiSignals) {
-    const std::pair<std::string_view, bool> diagnostics[] = {
-        {"e: file.kt: Unresolved reference: foo", true},
-        {"Type MISMATCH here", true},
-        {"AssertionFailedError: x", true},
-        {"Warning: plain", false},
-        {"look at this", false},
-    };
-    for (const auto& [line, expected] : diagnostics) EXPECT_EQ(is_diagnostic_detail(line), expected) << line;
-    const std::pair<std::string_view, bool> signals[] = {
-        {"Starting 3 Tests On Pixel_6", true}, {"Starting the daemon", false},
-        {"See the report at: file", true},     {"2 TESTS FAILED", true},
-        {"ran connectedAndroidTest", true},    {"quiet", false},
-    };
-    for (const auto& [line, expected] : signals) EXPECT_EQ(is_ci_gradle_signal(line), expected) << line;
+    const std::string tight = "> Task :a\n> Task :b\n> Task :c\n> Task :d\n> Task :e\nBUILD X";
+    EXPECT_EQ(optimize_generic_gradle(tight), tight);
+    EXPECT_EQ(optimize_generic_gradle(up_to_date_tasks(5) + "BUILD X"),
+              "[GRADLE] tasks=5 executed=0 up_to_date=5\n(4 task lines suppressed)\n"
+              "> Task :lib4:compileJava UP-TO-DATE\nBUILD X");
 }
 
 std::string resource_warnings(std::string_view package, int count) {

@@ -56,6 +56,7 @@ def test_gradle_build_becomes_its_task_report():
         {
             "Text": "Starting a Gradle Daemon (subsequent builds will be faster)\n"
             "[GRADLE] tasks=10 executed=2 up_to_date=7 failed=1\n"
+            "(9 task lines suppressed)\n"
             "> Task :app:testDebugUnitTest FAILED\n"
             "BUILD FAILED in 12s\n"
         }

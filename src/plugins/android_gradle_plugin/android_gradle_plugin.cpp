@@ -1,4 +1,5 @@
-// android_gradle's compactors (task counts, kept lines, summary) and the plugin's description functions.
+// android_gradle's compactors (task counts, progress lines counted where they stood, summary) and the plugin's
+// description functions.
 
 #include "base/utils/text_search.hpp"
 #include "plugins/android_gradle_plugin/android_gradle_plugin.hpp"
@@ -7,7 +8,6 @@
 #include <array>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/android_gradle_plugin/parser.hpp"
+#include "plugins/plugin_support/counted_lines.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -27,26 +28,10 @@ constexpr std::size_t kMinTaskLines = 5;
 constexpr std::size_t kResourceFoldMin = 6;
 constexpr std::size_t kEnvBlockMin = 9;
 
-// The lines of the report, each at most once; the plain appends of the
-// summary lines are remembered too, so a later equal line is not repeated.
-class KeptLines {
-public:
-    void append(std::string line) {
-        seen_.insert(line);
-        lines_.push_back(std::move(line));
-    }
-    void push_unique(std::string_view line) {
-        if (seen_.insert(std::string(line)).second) lines_.emplace_back(line);
-    }
-    std::string joined() const { return join_lines(lines_); }
-
-private:
-    std::vector<std::string> lines_;
-    std::unordered_set<std::string> seen_;
-};
-
 void count_task_outcome(std::string_view trimmed, GradleTaskCounts& counts) {
-    if (contains(trimmed, " UP-TO-DATE")) {
+    if (contains(trimmed, " FAILED")) {
+        ++counts.failed;
+    } else if (contains(trimmed, " UP-TO-DATE")) {
         ++counts.up_to_date;
     } else if (contains(trimmed, " FROM-CACHE")) {
         ++counts.from_cache;
@@ -59,36 +44,24 @@ void count_task_outcome(std::string_view trimmed, GradleTaskCounts& counts) {
     }
 }
 
-std::optional<ActionableSummary> first_actionable_summary(const std::vector<std::string_view>& lines) {
-    for (const std::string_view line : lines) {
-        if (auto summary = parse_actionable_summary(trim_unicode_space(line))) return summary;
-    }
-    return std::nullopt;
+// The counts of the task lines alone: a count taken from the build's own
+// "N actionable tasks" line would speak of other tasks (those with actions,
+// over the whole build) than the lines this text holds.
+GradleTaskCounts task_counts(const std::vector<std::string_view>& task_lines) {
+    GradleTaskCounts counts;
+    counts.tasks = task_lines.size();
+    for (const std::string_view line : task_lines) count_task_outcome(trim_unicode_space(line), counts);
+    return counts;
 }
 
-// What the build printed before its first task line, blank and download
-// lines left out; the first task line itself when nothing came before.
-std::vector<std::string_view> leading_semantic_context(const std::vector<std::string_view>& lines) {
-    std::vector<std::string_view> context;
-    for (const std::string_view line : lines) {
-        const std::string_view trimmed = trim_unicode_space(line);
-        if (trimmed.empty() || trimmed.starts_with("Download ")) continue;
-        if (trimmed.starts_with("> Task ")) {
-            if (context.empty()) context.push_back(trimmed);
-            break;
-        }
-        context.push_back(trimmed);
-    }
-    return context;
-}
-
-bool keeps_line(std::string_view trimmed) {
-    static constexpr std::array<std::string_view, 5> kKeepPrefixes = {
-        "BUILD ", "FAILURE:", "* What went wrong:", "Execution failed", "Gradle build daemon"};
-    if (trimmed.starts_with("> Task ") || trimmed.starts_with("Download ")) return false;
-    return std::any_of(kKeepPrefixes.begin(), kKeepPrefixes.end(),
-                       [&](std::string_view p) { return trimmed.starts_with(p); }) ||
-           contains(trimmed, " actionable tasks:") || is_diagnostic_detail(trimmed) || is_ci_gradle_signal(trimmed);
+// Gradle's own progress lines go, counted where they stood; every other line
+// is the build's report or what a tool printed under a task (a warning, its
+// code line and caret, a note, a verdict) and stays as written. A task line
+// stays where it failed or where what follows it is no progress line: the
+// header of its task's output, which may follow the blank line after it.
+bool keeps_line(std::string_view line, std::optional<std::string_view> next) {
+    if (!progress_kind(line)) return true;
+    return is_task_line(line) && (contains(line, " FAILED") || !next || !progress_kind(*next));
 }
 
 const Regex& resource_warning_regex() {
@@ -148,38 +121,26 @@ std::string optimize_generic_gradle(std::string_view text) {
     const std::vector<std::string_view> task_lines = select_task_lines(lines);
     if (task_lines.size() < kMinTaskLines) return std::string(text);
 
-    GradleTaskCounts counts;
-    counts.tasks = task_lines.size();
-    std::vector<std::string_view> failed;
-    for (const std::string_view line : task_lines) {
-        const std::string_view trimmed = trim_unicode_space(line);
-        if (contains(trimmed, " FAILED")) {
-            failed.push_back(trimmed);
+    const auto downloads = std::count_if(lines.begin(), lines.end(),
+                                         [](std::string_view line) { return progress_kind(line) == "download"; });
+    CountedLines out;
+    bool summarised = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (!summarised && is_task_line(line)) {
+            out.keep(gradle_task_summary(task_counts(task_lines)));
+            if (downloads != 0) out.keep("[GRADLE] downloads=" + std::to_string(downloads));
+            summarised = true;
+        }
+        const std::optional<std::string_view> next =
+            i + 1 < lines.size() ? std::optional<std::string_view>(lines[i + 1]) : std::nullopt;
+        if (keeps_line(line, next)) {
+            out.keep(std::string(line));
         } else {
-            count_task_outcome(trimmed, counts);
+            out.leave_out(*progress_kind(line));
         }
     }
-    counts.failed = failed.size();
-    if (const auto summary = first_actionable_summary(lines)) {
-        counts.executed = summary->executed;
-        counts.up_to_date = summary->up_to_date;
-        counts.from_cache = summary->from_cache;
-        counts.skipped = summary->skipped;
-    }
-    const auto downloads = std::count_if(lines.begin(), lines.end(), [](std::string_view line) {
-        return trim_start_unicode_space(line).starts_with("Download ");
-    });
-
-    KeptLines kept;
-    for (const std::string_view line : leading_semantic_context(lines)) kept.push_unique(line);
-    kept.append(gradle_task_summary(counts));
-    if (downloads != 0) kept.append("[GRADLE] downloads=" + std::to_string(downloads));
-    for (const std::string_view line : failed) kept.push_unique(line);
-    for (const std::string_view line : lines) {
-        const std::string_view trimmed = trim_unicode_space(line);
-        if (keeps_line(trimmed)) kept.push_unique(trimmed);
-    }
-    return keep_shorter_text(text, kept.joined());
+    return keep_shorter_text(text, join_lines(std::move(out).take()));
 }
 
 std::string aggregate_resource_warnings(std::string_view text) {

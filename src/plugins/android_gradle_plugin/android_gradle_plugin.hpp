@@ -10,9 +10,10 @@
 namespace zantibrel {
 
 // Gradle console output, Android builds above all: task lines become one
-// count line, and only failures, diagnostics, the closing block and CI
-// signals stay; resource-shrinker warnings and environment dumps fold. It
-// writes plain text, so nothing is restored.
+// count line and notes counting them where they stood, and every line a tool
+// printed under a task, the failures and the closing block stay as written;
+// resource-shrinker warnings and environment dumps fold. It writes plain
+// text, so nothing is restored.
 struct AndroidGradleDescription {
     static constexpr std::string_view NAME = "android_gradle";
     static constexpr std::uint8_t PRIORITY = 80;
@@ -27,8 +28,10 @@ struct AndroidGradleDescription {
 };
 using AndroidGradlePlugin = PluginOf<AndroidGradleDescription>;
 
-// The main pass: with five or more task lines, the report of the lines that
-// matter; with fewer, the text unchanged.
+// The main pass: with five or more task lines, the text with its task and
+// download lines counted where they stood ("(N task lines suppressed)") and
+// their counts in "[GRADLE]" lines before the first task line, a task line
+// that heads its task's output or failed kept; with fewer, the text unchanged.
 std::string optimize_generic_gradle(std::string_view text);
 
 // The "[GRADLE] tasks=... executed=..." line; zero counts past those two are left out.

@@ -1,25 +1,21 @@
-// android_gradle's line readers: task lines, the actionable-tasks summary and diagnostic details.
+// android_gradle's line readers: Gradle's own progress lines, its task lines and dependency downloads.
 #pragma once
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "plugins/android_gradle_plugin/types.hpp"
-
 namespace zantibrel {
 
-// The task progress lines ("> Task ", after leading white space), in order.
+// A task progress line ("> Task ", after leading white space): Gradle's
+// header of a task, under which the task's tools print their output.
+bool is_task_line(std::string_view line);
+
+// The task lines, in order; the lines themselves, not their shortened forms.
 std::vector<std::string_view> select_task_lines(const std::vector<std::string_view>& lines);
 
-// The counts of a trimmed "N actionable tasks: ..." line; none when the line
-// is no such line or a count does not fit 64 bits.
-std::optional<ActionableSummary> parse_actionable_summary(std::string_view trimmed);
-
-// Compiler and test diagnostics, stack frames, links and signing notices.
-bool is_diagnostic_detail(std::string_view trimmed);
-
-// What CI runners print around a Gradle run, and test failure notices.
-bool is_ci_gradle_signal(std::string_view trimmed);
+// What a line of Gradle's own progress is ("task" or "download"), none for
+// any other line: the build's report, or what a tool printed under a task.
+std::optional<std::string_view> progress_kind(std::string_view line);
 
 }  // namespace zantibrel

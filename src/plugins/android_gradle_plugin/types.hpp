@@ -11,7 +11,8 @@ struct AndroidGradleConfig {
     bool fold_env_blocks = true;
 };
 
-// The numbers of the "[GRADLE]" summary line.
+// The numbers of the "[GRADLE]" summary line: the task lines of the text by
+// the outcome each prints (none: executed, as Gradle labels a task it ran).
 struct GradleTaskCounts {
     std::uint64_t tasks = 0;
     std::uint64_t executed = 0;
@@ -20,15 +21,6 @@ struct GradleTaskCounts {
     std::uint64_t skipped = 0;
     std::uint64_t no_source = 0;
     std::uint64_t failed = 0;
-};
-
-// What the build's own closing line reports ("N actionable tasks: ...").
-struct ActionableSummary {
-    std::uint64_t executed = 0;
-    std::uint64_t up_to_date = 0;
-    std::uint64_t from_cache = 0;
-    std::uint64_t skipped = 0;
-    friend bool operator==(const ActionableSummary&, const ActionableSummary&) = default;
 };
 
 }  // namespace zantibrel
