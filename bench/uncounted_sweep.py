@@ -78,7 +78,7 @@ def shown_line(line):
 
 
 def words(line):
-    return set(WORD.findall(STAMP.sub(" ", line.lower())))
+    return set(WORD.findall(STAMP.sub(" ", line).lower()))
 
 
 def inputs(groups, cases):
