@@ -194,9 +194,13 @@ def parcel(rng):
                 "'./src/index.js'", "", "  /home/ci/app/src/index.js:3:20", "    2 | import React from 'react';",
                 "  > 3 | import Page from './Page';", "  >   |                    ^^^^^^^^", "    4 |",
                 "", "💡 Did you mean './page'?"]
-    rows, _ = _rows(rng, ["dist/index.html", "dist/index.6b6b8f0e.css", "dist/index.975ef6c8.js"], "KB", 2)
+    # Largest first, a bundle over a megabyte marked as large.
+    rows = sorted(((name, rng.uniform(0.2, 2600.0)) for name in ["dist/index.html", "dist/index.6b6b8f0e.css",
+                                                                   "dist/index.975ef6c8.js", "dist/vendor.1f4e0b2c.js"]),
+                  key=lambda row: -row[1])
     return [f"✨ Built in {rng.uniform(0.5, 9):.2f}s", ""] + [
-        f"{name:<26}{size:>8.2f} KB    {rng.randint(90, 900)}ms" for name, size in rows]
+        f"{name:<26}{f'⚠️  {size / 1024:.2f} MB' if size >= 1024 else f'{size:.2f} KB':>13}    {rng.randint(90, 900)}ms"
+        for name, size in rows]
 
 
 def rsbuild(rng):
