@@ -81,6 +81,12 @@ TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
         {"dist/index.html               389 B    311ms\ndist/index.8b1f0a6c.css      1.42 KB    164ms\n"
          "dist/index.3d214d75.js     143.05 KB    627ms\n",
          "[FRONTEND_ASSETS: 3 items, 144.85 KB total, per-file times left out]\n(3 asset table lines suppressed)\n"},
+        // A bundle the tool marks large is a warning: it stands, outside the fold.
+        {"dist/vendor.5c2f8a1e.js  \u26A0\uFE0F  2.41 MB  3.12s\ndist/index.8b1f0a6c.css  41.2 KB  164ms\n"
+         "dist/worker.2c9d1e77.js  12.06 KB  97ms\ndist/index.html  389 B  12ms\n",
+         "dist/vendor.5c2f8a1e.js  \u26A0\uFE0F  2.41 MB  3.12s\n"
+         "[FRONTEND_ASSETS: 3 items, 53.64 KB total, per-file times left out]\n(3 asset table lines suppressed)\n"
+         "[BUILD_SUMMARY] 1 warnings in this block\n"},
         {"  File (web)                            Size       Gzip\n"
          "  dist/static/css/index.7c6f8a1e.css    0.31 kB    0.22 kB\n"
          "  dist/index.html                       0.39 kB    0.26 kB\n"

@@ -19,13 +19,19 @@ VITE_DEV = [
     "10:15:03 AM [vite] hmr update /src/App.vue, /src/style.css",
     "10:15:09 AM [vite] hmr update /src/App.vue (x2)",
     "10:16:02 AM [vite] hmr update /src/components/HelloWorld.vue"]
-# Parcel lists its bundles largest first, a large one marked.
+# Parcel lists its bundles largest first; one over a megabyte is marked large, a warning that stands.
 PARCEL = [
+    "✨ Built in 1.52s", "",
+    "dist/index.975ef6c8.js     143.05 KB    627ms",
+    "dist/index.8b1f0a6c.css      1.42 KB    164ms",
+    "dist/index.html               389 B    311ms"]
+PARCEL_LARGE = [
     "✨ Built in 4.87s", "",
     "dist/vendor.5c2f8a1e.js    ⚠️  2.41 MB    3.12s",
     "dist/index.3d214d75.js     ⚠️  1.21 MB    1.02s",
     "dist/admin.9e0b7c44.js     ⚠️  1.05 MB    884ms",
     "dist/index.8b1f0a6c.css       41.2 KB    164ms",
+    "dist/worker.2c9d1e77.js      12.06 KB     97ms",
     "dist/index.html                 389 B     12ms"]
 RSBUILD = [
     "  Rsbuild v1.1.8", "", "info    build started...", "ready   built in 0.52 s", "",
@@ -40,31 +46,34 @@ NCC = [
     "   4kB  dist/licenses.txt", "  37kB  dist/sourcemap-register.js", "1192kB  dist/index.js",
     "1233kB  [1044ms] - ncc 0.38.1"]
 
-# A run, its command, its verdict, and what its restore tells of its table: either the summary's
-# parts (the rows' count, their sums in the tool's units) or, where the table stands as written,
-# every row's size as written.
+# A run, its command, its verdict, whether it stands alone folded, and what its restore tells of its
+# table: where folded, the summary's parts (the rows' count, their sums in the tool's units, a marked
+# row standing); where the table stands as written, every row's size as written.
 CASES = [
-    ("vite 5 build", VITE_BUILD, "vite build", "✓ built in 1.23s",
+    ("vite 5 build", VITE_BUILD, "vite build", "✓ built in 1.23s", True,
      ["3 items", "100.06 kB total", "gzip 32.04 kB"], ["0.46 kB", "1.39 kB", "98.21 kB"]),
-    ("vite 5 dev server", VITE_DEV, "vite", "ready in 320 ms",
+    ("vite 5 dev server", VITE_DEV, "vite", "ready in 320 ms", True,
      ["[HMR] 4 modules updated", "(x2)"], ["/src/App.vue, /src/style.css", "(x2)", "HelloWorld.vue"]),
-    ("Parcel 2", PARCEL, "parcel build src/index.html", "✨ Built in 4.87s",
-     ["5 items", "4.71 MB total", "times"], ["2.41 MB", "41.2 KB", "389 B", "3.12s"]),
-    ("Rsbuild 1", RSBUILD, "rsbuild build", "built in 0.52 s",
+    ("Parcel 2", PARCEL, "parcel build src/index.html", "✨ Built in 1.52s", True,
+     ["3 items", "144.85 KB total", "times"], ["389 B", "1.42 KB", "143.05 KB", "311ms"]),
+    ("Parcel 2 large bundles", PARCEL_LARGE, "parcel build src/index.html", "✨ Built in 4.87s", False,
+     ["3 items", "53.64 KB total", "⚠️  2.41 MB", "⚠️  1.05 MB"], ["⚠️  2.41 MB", "⚠️  1.05 MB", "41.2 KB", "389 B"]),
+    ("Rsbuild 1", RSBUILD, "rsbuild build", "built in 0.52 s", True,
      ["4 items", "142.40 kB total", "Gzip 46.41 kB", "Total: 142.4 kB"], ["0.31 kB", "140.2 kB", "45.1 kB"]),
-    ("ncc", NCC, "ncc build index.js -o dist", "1233kB  [1044ms] - ncc 0.38.1",
+    ("ncc", NCC, "ncc build index.js -o dist", "1233kB  [1044ms] - ncc 0.38.1", True,
      ["3 items", "1233 kB total"], ["4kB", "37kB", "1192kB"]),
 ]
 
 
-@pytest.mark.parametrize("lines, command, verdict, summary, rows",
+@pytest.mark.parametrize("lines, command, verdict, folds, summary, rows",
                          [case[1:] for case in CASES], ids=[case[0] for case in CASES])
-def test_a_bundlers_run_keeps_its_verdict_sizes_and_lines(lines, command, verdict, summary, rows):
+def test_a_bundlers_run_keeps_its_verdict_sizes_and_lines(lines, command, verdict, folds, summary, rows):
     for place in PLACES:
         text = placed(lines, place, command)
         back = restored(text)
         assert uncounted(text, back) == [], (place, back)
         assert verdict in back, (place, back)
         assert "KiB" not in back, (place, back)
-        told = summary if all(part in back for part in summary) else rows
-        assert all(part in back for part in told), (place, back)
+        folded = "[FRONTEND_ASSETS" in back or "[HMR]" in back
+        assert folded or not (folds and place == "alone"), back
+        assert all(part in back for part in (summary if folded else rows)), (place, back)

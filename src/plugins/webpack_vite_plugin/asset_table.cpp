@@ -25,6 +25,8 @@ struct UnitMeaning {
 };
 
 constexpr double kKilo = 1000.0;
+// The warning sign, with or without its emoji variation selector.
+constexpr std::string_view kWarningSign = "\u26A0";
 constexpr double kKibi = 1024.0;
 
 std::optional<UnitMeaning> unit_meaning(std::string_view unit, bool jedec) {
@@ -75,7 +77,8 @@ bool is_time_word(std::string_view word) {
 // A file's name or path: a slash, or a point with a letter after it, and no
 // bracket, punctuation or scheme around it.
 bool is_file_word(std::string_view word) {
-    if (word.empty() || contains_any(word, {"://"}) || contains_any(word.substr(0, 1), {"(", "[", "<", "{"}) ||
+    if (word.empty() || contains(word, "://") ||
+        std::string_view("([<{").find(word.front()) != std::string_view::npos ||
         ends_with_any(word, {".", ":", ",", ";", ")", "]"})) {
         return false;
     }
@@ -153,7 +156,9 @@ std::optional<SizeWords> read_size(std::string_view word, std::string_view next)
 std::optional<AssetRow> read_asset_row(std::string_view line) {
     // Every unit is written with a "B" or as "bytes": a line with neither is
     // no row, and is not split.
-    if (!contains_any(line, {"B", "bytes"})) return std::nullopt;
+    // A row the tool marks with a warning sign (Parcel's large bundle) names
+    // trouble: it stands as written, outside any fold.
+    if (!contains_any(line, {"B", "bytes"}) || contains(line, kWarningSign)) return std::nullopt;
     const std::vector<std::string_view> words = split_unicode_space(line);
     if (words.empty()) return std::nullopt;
     const auto start = row_start(words);
