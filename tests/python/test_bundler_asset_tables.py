@@ -14,6 +14,13 @@ VITE_BUILD = [
     "dist/assets/index-4sK2hL3e.css    1.39 kB │ gzip:  0.72 kB",
     "dist/assets/index-BxDf2A1c.js    98.21 kB │ gzip: 31.02 kB",
     "✓ built in 1.23s"]
+# vite 3 wrote binary units, its gzip column after a slash, and no verdict after the table.
+VITE_3_BUILD = [
+    "vite v3.2.7 building for production...", "transforming...", "✓ 34 modules transformed.", "rendering chunks...",
+    "computing gzip size...",
+    "dist/index.html                  0.45 KiB",
+    "dist/assets/index.1d5a5a8b.css   1.21 KiB / gzip: 0.63 KiB",
+    "dist/assets/index.7b4d8f22.js    142.85 KiB / gzip: 45.93 KiB"]
 VITE_DEV = [
     "  VITE v5.0.12  ready in 320 ms", "", "  ➜  Local:   http://localhost:5173/", "  ➜  Network: use --host to expose",
     "10:15:03 AM [vite] hmr update /src/App.vue, /src/style.css",
@@ -52,6 +59,8 @@ NCC = [
 CASES = [
     ("vite 5 build", VITE_BUILD, "vite build", "✓ built in 1.23s", True,
      ["3 items", "100.06 kB total", "gzip 32.04 kB"], ["0.46 kB", "1.39 kB", "98.21 kB"]),
+    ("vite 3 build", VITE_3_BUILD, "vite build", "✓ 34 modules transformed.", True,
+     ["3 items", "144.51 KiB total", "gzip 46.56 KiB"], ["0.45 KiB", "1.21 KiB", "45.93 KiB"]),
     ("vite 5 dev server", VITE_DEV, "vite", "ready in 320 ms", True,
      ["[HMR] 4 modules updated", "(x2)"], ["/src/App.vue, /src/style.css", "(x2)", "HelloWorld.vue"]),
     ("Parcel 2", PARCEL, "parcel build src/index.html", "✨ Built in 1.52s", True,
@@ -73,7 +82,7 @@ def test_a_bundlers_run_keeps_its_verdict_sizes_and_lines(lines, command, verdic
         back = restored(text)
         assert uncounted(text, back) == [], (place, back)
         assert verdict in back, (place, back)
-        assert "KiB" not in back, (place, back)
+        assert "KiB" not in back or "KiB" in text, (place, back)
         folded = "[FRONTEND_ASSETS" in back or "[HMR]" in back
         assert folded or not (folds and place == "alone"), back
         assert all(part in back for part in (summary if folded else rows)), (place, back)
