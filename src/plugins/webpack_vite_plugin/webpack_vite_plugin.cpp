@@ -81,6 +81,12 @@ struct Walk {
         out += after;
         out += '\n';
     }
+    // A fold's summary, and the count of the lines it stands for in their
+    // place: a summary excuses no line it does not count.
+    void write_fold(std::string_view summary, std::size_t folded, std::string_view kind) {
+        write(summary);
+        (out += suppressed_lines_note(folded, kind)) += '\n';
+    }
     bool holds(std::size_t index, bool (*kind)(std::string_view)) const {
         return index < lines.size() && kind(lines[index]);
     }
@@ -102,8 +108,7 @@ struct Walk {
             if (holds(end, is_transformed_line)) ++end;
         }
         if (updates.lines() < 2) return std::nullopt;
-        write(updates.summary());
-        out.append(suppressed_lines_note(end - at, "hmr update")).push_back('\n');
+        write_fold(updates.summary(), end - at, "hmr update");
         return end;
     }
 
@@ -142,8 +147,7 @@ struct Walk {
             ++end;
         }
         if (end - at < kFoldedAssetTable || totals.rows() == 0) return std::nullopt;
-        write(totals.summary());
-        out.append(suppressed_lines_note(end - at, "asset table")).push_back('\n');
+        write_fold(totals.summary(), end - at, "asset table");
         return end;
     }
 
