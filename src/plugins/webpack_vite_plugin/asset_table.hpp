@@ -57,7 +57,6 @@ public:
     explicit AssetTotals(std::string_view header = {});
 
     void add(const AssetRow& row);
-    std::size_t rows() const { return rows_; }
     // "[FRONTEND_ASSETS: 3 items, 100.06 kB total, gzip 32.04 kB]".
     std::string summary() const;
 

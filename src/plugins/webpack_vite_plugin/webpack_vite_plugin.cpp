@@ -146,7 +146,7 @@ struct Walk {
             totals.add(*row);
             ++end;
         }
-        if (end - at < kFoldedAssetTable || totals.rows() == 0) return std::nullopt;
+        if (end - at < kFoldedAssetTable) return std::nullopt;
         write_fold(totals.summary(), end - at, "asset table");
         return end;
     }
