@@ -233,6 +233,90 @@ def webpack(rng):
         "'/app/src/pages'", f" @ ./src/index.js {j + 3}:0-40 12:20-24"], 3)
 
 
+
+def _rows(rng, names, unit, decimals):
+    """An asset table's files with sizes in `unit`, and their sum as the tool would print it."""
+    sizes = [round(rng.uniform(0.2, 150.0), decimals) for _ in names]
+    return list(zip(names, sizes)), f"{sum(sizes):.{decimals}f}"
+
+
+def vite_build(rng):
+    """vite 5's `vite build` (5.0 default output), passing or failing."""
+    head = ["vite v5.0.12 building for production...", "transforming...", f"✓ {rng.randint(12, 400)} modules transformed."]
+    if rng.random() < 0.5:
+        return head + [f"x Build failed in {rng.randint(90, 900)}ms", "error during build:",
+                       f'RollupError: src/App.vue (12:9): "{rng.choice(NAMES)}" is not exported by "src/api.ts", '
+                       'imported by "src/App.vue".', "file: /home/ci/app/src/App.vue:12:9", "",
+                       "11: import { ref } from 'vue'", f"12: import {{ {rng.choice(NAMES)} }} from './api'",
+                       "             ^", "13: const user = ref(null)",
+                       "    at error (file:///home/ci/app/node_modules/rollup/dist/es/shared/parseAst.js:337:30)",
+                       "    at Module.error (file:///home/ci/app/node_modules/rollup/dist/es/shared/node-entry.js:12806:16)"]
+    rows, _ = _rows(rng, ["dist/index.html", "dist/assets/index-4sK2hL3e.css", "dist/assets/index-BxDf2A1c.js"], "kB", 2)
+    return head + ["rendering chunks...", "computing gzip size..."] + [
+        f"{name:<31}{size:>6.2f} kB │ gzip: {size / 3:>5.2f} kB" for name, size in rows] + [
+        f"✓ built in {rng.uniform(0.5, 9):.2f}s"]
+
+
+def vite_build_excerpt(rng):
+    """The last lines of a vite 5 build, cut from a longer log: the table's rows first, no blank before."""
+    lines = vite_build(rng)
+    lines = lines[rng.randint(4, len(lines) - 3):]
+    return lines[1:] if not lines[0].strip() else lines
+
+
+def vite_dev(rng):
+    """vite 5's dev server (5.0): its banner, HMR updates naming one or more modules, a repeat, an error."""
+    return ["", "  VITE v5.0.12  ready in 320 ms", "", "  ➜  Local:   http://localhost:5173/",
+            "  ➜  Network: use --host to expose", "  ➜  press h + enter to show help"] + _some(rng, lambda j: [
+        f"10:1{j}:03 AM [vite] hmr update /src/App.vue, /src/{rng.choice(NAMES)}.css",
+        f"10:1{j}:09 AM [vite] hmr update /src/App.vue (x{j + 2})",
+        f"10:1{j}:20 AM [vite] hmr update /src/components/{rng.choice(NAMES).title()}.vue"]) + [
+        "10:16:40 AM [vite] Internal server error: /home/ci/app/src/App.vue: Unexpected token (14:3)",
+        "  Plugin: vite:vue", "  File: /home/ci/app/src/App.vue:14:3"]
+
+
+def parcel(rng):
+    """Parcel 2's `parcel build` (2.12 default output), passing or failing."""
+    if rng.random() < 0.5:
+        return ["🚨 Build failed.", "", f"@parcel/core: Failed to resolve './{rng.choice(NAMES).title()}' from "
+                "'./src/index.js'", "", "  /home/ci/app/src/index.js:3:20", "    2 | import React from 'react';",
+                "  > 3 | import Page from './Page';", "  >   |                    ^^^^^^^^", "    4 |",
+                "", "💡 Did you mean './page'?"]
+    # Largest first, a bundle over a megabyte marked as large.
+    rows = sorted(((name, rng.uniform(0.2, 2600.0)) for name in ["dist/index.html", "dist/index.6b6b8f0e.css",
+                                                                   "dist/index.975ef6c8.js", "dist/vendor.1f4e0b2c.js"]),
+                  key=lambda row: -row[1])
+    return [f"✨ Built in {rng.uniform(0.5, 9):.2f}s", ""] + [
+        f"{name:<26}{f'⚠️  {size / 1024:.2f} MB' if size >= 1024 else f'{size:.2f} KB':>13}    {rng.randint(90, 900)}ms"
+        for name, size in rows]
+
+
+def rsbuild(rng):
+    """Rsbuild 1's `rsbuild build` (1.1 default output), passing or failing."""
+    head = ["", "  Rsbuild v1.1.8", "", "info    build started..."]
+    if rng.random() < 0.5:
+        return head + ["error   Build failed.", "error   Compile error: ", "File: ./src/App.tsx:1:1",
+                       f"  × Module not found: Can't resolve './{rng.choice(NAMES).title()}' in '/home/ci/app/src'",
+                       "   ╭─[1:1]", " 1 │ import Missing from './Missing';", "   · ────────────────────────────────",
+                       "   ╰────"]
+    rows, total = _rows(rng, ["dist/static/css/index.7c6f8a1e.css", "dist/index.html", "dist/static/js/index.2b5c9a0f.js",
+                              "dist/static/js/lib-react.8c5b1d2e.js"], "kB", 1)
+    gzip = [round(size / 3, 1) for _, size in rows]
+    return head + [f"ready   built in {rng.uniform(0.2, 3):.2f} s", "", f"  {'File (web)':<38}Size       Gzip"] + [
+        f"  {name:<38}{f'{size:.1f} kB':<11}{small:.1f} kB" for (name, size), small in zip(rows, gzip)] + [
+        "", f"  Total: {total} kB (gzip: {sum(gzip):.1f} kB)"]
+
+
+def ncc(rng):
+    """@vercel/ncc's `ncc build` (0.38 default output), passing or failing."""
+    head = ["ncc: Version 0.38.1", "ncc: Compiling file index.js into CJS"]
+    if rng.random() < 0.5:
+        return head + [f"Error: Module not found: Error: Can't resolve './{rng.choice(NAMES)}' in '/home/ci/action/src'",
+                       "    at /home/ci/action/node_modules/@vercel/ncc/dist/ncc/index.js.cache.js:37:1770034"]
+    rows, total = _rows(rng, ["dist/licenses.txt", "dist/sourcemap-register.js", "dist/index.js"], "kB", 0)
+    return head + [f"{int(size):>4}kB  {name}" for name, size in rows] + [
+        f"{int(float(total)):>4}kB  [{rng.randint(400, 4000)}ms] - ncc 0.38.1"]
+
 def xcode(rng):
     derived = "/Users/ci/Library/Developer/Xcode/DerivedData/Acme-bxqzbcxrkmxjvq/Build/Intermediates.noindex/Acme.build"
     lines = ["=== BUILD TARGET Acme OF PROJECT Acme WITH CONFIGURATION Debug ==="]
@@ -437,7 +521,8 @@ SHAPES = {"gradle": gradle, "gradle8 passing with warnings": gradle8_passing_wit
           "gradle8 javac failure": gradle8_javac_failure, "gradle8 kotlin warnings": gradle8_kotlin_warnings,
           "gradle8 android warnings": gradle8_android_warnings, "gradle8 excerpt": gradle8_excerpt, "bazel": bazel, "dotnet": dotnet, "java": java, "spring_boot": spring_boot, "node": node,
           "npm": npm, "python_traceback": python_traceback, "rust": rust, "go": go, "php": php, "ruby": ruby,
-          "webpack": webpack, "xcode": xcode, "unreal": unreal, "unity": unity, "kubectl": kubectl, "docker": docker, "syslog": syslog,
+          "webpack": webpack, "vite_build": vite_build, "vite_build_excerpt": vite_build_excerpt, "vite_dev": vite_dev,
+          "parcel": parcel, "rsbuild": rsbuild, "ncc": ncc, "xcode": xcode, "unreal": unreal, "unity": unity, "kubectl": kubectl, "docker": docker, "syslog": syslog,
           "web_log": web_log, "db_log": db_log, "sql": sql, "json": json_error, "ndjson": ndjson, "yaml": yaml_error,
           "xml": xml_error, "junit": junit, "markdown": markdown, "git_diff": git_diff, "git_merge": git_merge, "cloud_log": cloud_log,
           "shell_session": shell_session, "protobuf_source": protoc_source, "code": code, "maven": maven,

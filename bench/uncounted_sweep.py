@@ -87,7 +87,7 @@ def shown_line(line):
 
 
 def words(line):
-    return set(WORD.findall(STAMP.sub(" ", line.lower())))
+    return set(WORD.findall(STAMP.sub(" ", line).lower()))
 
 
 def inputs(groups, cases):
@@ -222,8 +222,9 @@ def account(run, restored):
     run_text = "\n".join(shown(text) for text, _ in run)
     forms = FormsStandingFor([line for line in kept if NAMED_FORM.match(line)],
                              loads_alike(run_text, "\n".join(restored)) or one_document(run_text))
+    # A line that holds only a runner's time stamp is a blank line of the step.
     read = [(plugin, norm(line)) for text, plugin in run for line in (shown_line(raw) for raw in text.split("\n"))
-            if line.strip()]
+            if STAMP.sub("", line).strip()]
     matched = set()
     matcher = difflib.SequenceMatcher(None, [key for _, key in read], kept, autojunk=False)
     for block in matcher.get_matching_blocks():

@@ -1,10 +1,13 @@
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "plugin_harness.hpp"
+#include "plugins/webpack_vite_plugin/asset_table.hpp"
 
 namespace zantibrel {
 namespace {
@@ -55,13 +58,41 @@ TEST(WebpackVitePlugin, NormalizeMarksHashesAndTimes) {
 TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
     const std::string hmr_pair = "[vite] hmr update /src/App.vue\n3 modules transformed.";
     const std::pair<std::string, std::string> cases[] = {
-        {repeated(hmr_pair, 3), "[HMR] 3 modules updated\n"},
-        {repeated("12:00:01 [vite] hmr update /src/App.vue", 3), "[HMR] 2 modules updated\n"},
+        {repeated(hmr_pair, 3), "[HMR] 3 modules updated\n(6 hmr update lines suppressed)\n"},
+        {repeated("12:00:01 [vite] hmr update /src/App.vue", 3),
+         "[HMR] 3 modules updated\n(3 hmr update lines suppressed)\n"},
+        {"10:15:03 AM [vite] hmr update /src/App.vue, /src/style.css\n"
+         "10:15:09 AM [vite] hmr update /src/App.vue (x2)\nnext line",
+         "[HMR] 3 modules updated; 1 line repeated (x2)\n(2 hmr update lines suppressed)\nnext line\n"},
         {"[vite] hmr update /src/App.vue (x3 after a long editing session)\n3 modules transformed.\nnext line",
-         "[vite] hmr update /src/App.vue (x3 after a long editing session)\nnext line\n"},
+         "[vite] hmr update /src/App.vue (x3 after a long editing session)\n3 modules transformed.\nnext line\n"},
         {"  Asset      Size  Chunks             Chunk Names\nmain.js   2 MiB    main  [emitted]\n"
          "x.js  2 MB  [emitted]\nraw.js 512 bytes [emitted]\nafter the table",
-         "[FRONTEND_ASSETS: 4 items, 4096.0 KiB total]\nafter the table\n"},
+         "[FRONTEND_ASSETS: 3 items, 2 MiB + 2 MB total]\n(4 asset table lines suppressed)\nafter the table\n"},
+        {"dist/index.html                   0.46 kB │ gzip:  0.30 kB\n"
+         "dist/assets/index-4sK2hL3e.css    1.39 kB │ gzip:  0.72 kB\n"
+         "dist/assets/index-BxDf2A1c.js    98.21 kB │ gzip: 31.02 kB\n✓ built in 1.23s",
+         "[FRONTEND_ASSETS: 3 items, 100.06 kB total, gzip 32.04 kB]\n(3 asset table lines suppressed)\n"
+         "✓ built in 1.23s\n"},
+        {"   4kB  dist/licenses.txt\n  37kB  dist/sourcemap-register.js\n1192kB  dist/index.js\n"
+         "1233kB  [1044ms] - ncc 0.38.1",
+         "[FRONTEND_ASSETS: 3 items, 1233 kB total]\n(3 asset table lines suppressed)\n1233kB  [1044ms] - ncc "
+         "0.38.1\n"},
+        {"dist/index.html               389 B    311ms\ndist/index.8b1f0a6c.css      1.42 KB    164ms\n"
+         "dist/index.3d214d75.js     143.05 KB    627ms\n",
+         "[FRONTEND_ASSETS: 3 items, 144.85 KB total, per-file times left out]\n(3 asset table lines suppressed)\n"},
+        // A bundle the tool marks large is a warning: it stands, outside the fold.
+        {"dist/vendor.5c2f8a1e.js  \u26A0\uFE0F  2.41 MB  3.12s\ndist/index.8b1f0a6c.css  41.2 KB  164ms\n"
+         "dist/worker.2c9d1e77.js  12.06 KB  97ms\ndist/index.html  389 B  12ms\n",
+         "dist/vendor.5c2f8a1e.js  \u26A0\uFE0F  2.41 MB  3.12s\n"
+         "[FRONTEND_ASSETS: 3 items, 53.64 KB total, per-file times left out]\n(3 asset table lines suppressed)\n"
+         "[BUILD_SUMMARY] 1 warnings in this block\n"},
+        {"  File (web)                            Size       Gzip\n"
+         "  dist/static/css/index.7c6f8a1e.css    0.31 kB    0.22 kB\n"
+         "  dist/index.html                       0.39 kB    0.26 kB\n"
+         "  dist/static/js/index.2b5c9a0f.js      1.5 kB     0.83 kB\n\n  Total: 2.2 kB (gzip: 1.3 kB)",
+         "[FRONTEND_ASSETS: 3 items, 2.20 kB total, Gzip 1.31 kB]\n(4 asset table lines suppressed)\n\n"
+         "  Total: 2.2 kB (gzip: 1.3 kB)\n"},
         {"dist/index.html      0.46 kB\ndist/assets/index.css  1.2 kB\nthe end of the whole output",
          "dist/index.html      0.46 kB\ndist/assets/index.css  1.2 kB\nthe end of the whole output\n"},
         {repeated("[./src/module.js] 1 KiB {main} [built]", 5), "[MODULES] 5 modules built\n"},
@@ -90,12 +121,43 @@ TEST(WebpackViteCompaction, SummaryCountsEachErrorAndWarningOnce) {
               repeated("\u26A0 warning: x", 3) + "[BUILD_SUMMARY] 3 warnings in this block\n");
 }
 
-TEST(WebpackViteCompaction, ExtractsSizesInKiB) {
-    const std::pair<std::string_view, std::optional<double>> cases[] = {
-        {"a.js 2 MiB", 2048.0},           {"a.js 2MB", 2048.0}, {"a.js 12.5 KiB", 12.5}, {"a.js 3 kB", 3.0},
-        {"a.js 512 bytes", std::nullopt},
+TEST(WebpackViteCompaction, ReadsSizesInTheUnitsWritten) {
+    using webpack_vite::read_size;
+    using webpack_vite::SizeWords;
+    using webpack_vite::WrittenSize;
+    const std::tuple<std::string_view, std::string_view, std::optional<SizeWords>> cases[] = {
+        {"2", "MiB", SizeWords{WrittenSize{2.0, 0, "MiB"}, 2}},
+        {"2MB", "", SizeWords{WrittenSize{2.0, 0, "MB"}, 1}},
+        {"98.21", "kB", SizeWords{WrittenSize{98.21, 2, "kB"}, 2}},
+        {"1233kB", "[1044ms]", SizeWords{WrittenSize{1233.0, 0, "kB"}, 1}},
+        {"389", "B", SizeWords{WrittenSize{389.0, 0, "B"}, 2}},
+        {"512", "bytes", SizeWords{WrittenSize{512.0, 0, "bytes"}, 2}},
+        {"1.02s", "", std::nullopt},
+        {"v5.0", "kB", std::nullopt},
+        {"12", "modules", std::nullopt},
     };
-    for (const auto& [line, expected] : cases) EXPECT_EQ(extract_size_kb(line), expected) << line;
+    for (const auto& [word, next, expected] : cases) {
+        const auto size = read_size(word, next);
+        ASSERT_EQ(size.has_value(), expected.has_value()) << word;
+        if (size) {
+            EXPECT_EQ(size->size, expected->size) << word;
+            EXPECT_EQ(size->words, expected->words) << word;
+        }
+    }
+}
+
+TEST(WebpackViteCompaction, SumsSizesInTheUnitMostRowsWrite) {
+    using webpack_vite::WrittenSize;
+    const std::pair<std::vector<WrittenSize>, std::string_view> cases[] = {
+        {{{0.46, 2, "kB"}, {1.39, 2, "kB"}, {98.21, 2, "kB"}}, "100.06 kB"},
+        // A megabyte beside kilobytes is a thousand of them, not 1024 KiB.
+        {{{1.5, 1, "MB"}, {250.0, 0, "kB"}, {250.0, 0, "kB"}}, "2000.0 kB"},
+        {{{1.2, 1, "MiB"}, {640.0, 0, "KiB"}, {12.5, 1, "KiB"}}, "1881.3 KiB"},
+        {{{389.0, 0, "B"}, {1.42, 2, "KB"}, {143.05, 2, "KB"}}, "144.85 KB"},
+        // No sure ratio between decimal and binary units: each summed apart.
+        {{{2.0, 0, "MiB"}, {2.0, 0, "MB"}, {1.0, 0, "MB"}}, "3 MB + 2 MiB"},
+    };
+    for (const auto& [sizes, expected] : cases) EXPECT_EQ(webpack_vite::sum_in_written_units(sizes), expected);
 }
 
 TEST(WebpackVitePlugin, CompressGuardsLengthAndInternsHashes) {
@@ -126,7 +188,8 @@ TEST(WebpackVitePlugin, MustShowAssetTable) {
         "main.js   1.2 MiB    main  [emitted]  main\nvendor.js   640 KiB  vendor  [emitted]  vendor\n"
         "style.css  12.5 KiB    main  [emitted]  main\nEntrypoint main = main.js style.css";
     EXPECT_EQ(testing::only_text(harness.run(plugin, input)),
-              "(3 build stats lines suppressed)\n[FRONTEND_ASSETS: 4 items, 1881.3 KiB total]\n"
+              "(3 build stats lines suppressed)\n[FRONTEND_ASSETS: 3 items, 1881.3 KiB total]\n"
+              "(4 asset table lines suppressed)\n"
               "Entrypoint main = main.js style.css\n");
 }
 

@@ -51,8 +51,8 @@ def test_node_slice_the_walk_would_lengthen_comes_back_as_it_was():
 
 def test_webpack_asset_table_folds_and_noise_goes():
     assert tokens(WEBPACK_BUILD) == [
-        {"Text": "(3 build stats lines suppressed)\n[FRONTEND_ASSETS: 4 items, 1881.3 KiB total]\n"
-                 "Entrypoint main = main.js style.css\n"}]
+        {"Text": "(3 build stats lines suppressed)\n[FRONTEND_ASSETS: 3 items, 1881.3 KiB total]\n"
+                 "(4 asset table lines suppressed)\nEntrypoint main = main.js style.css\n"}]
 
 
 def test_dotnet_frames_and_compiler_error_are_rewritten():

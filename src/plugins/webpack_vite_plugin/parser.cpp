@@ -1,4 +1,4 @@
-// The webpack and Vite line tests: HMR, transformed, warning, asset and built-module lines.
+// The webpack and Vite line tests: HMR, transformed, warning and built-module lines.
 #include "plugins/webpack_vite_plugin/parser.hpp"
 
 #include "base/utils/text_search.hpp"
@@ -20,14 +20,6 @@ bool is_hmr_line(std::string_view line) {
 bool is_transformed_line(std::string_view line) { return contains(line, "module") && contains(line, "transformed"); }
 
 bool is_warning_block_line(std::string_view line) { return contains(line, kWarningSign) && contains(line, "warning:"); }
-
-bool is_asset_head_line(std::string_view line) {
-    return contains_any(line, {"dist/", "assets/", "Asset"}) && contains_any(line, {"kB", "MB", "Size"});
-}
-
-bool is_asset_line(std::string_view line) {
-    return contains_any(line, {"dist/", "assets/", ".js", ".css"}) && contains_any(line, {"kB", "MB", "emitted"});
-}
 
 bool is_built_module_line(std::string_view line) {
     return trim_unicode_space(line).starts_with('[') && contains(line, "./");

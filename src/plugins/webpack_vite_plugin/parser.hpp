@@ -1,4 +1,4 @@
-// The webpack and Vite line tests: HMR, transformed, warning, asset and built-module lines.
+// The webpack and Vite line tests: HMR, transformed, warning and built-module lines.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,6 @@ namespace zantibrel::webpack_vite {
 bool is_hmr_line(std::string_view line);
 bool is_transformed_line(std::string_view line);
 bool is_warning_block_line(std::string_view line);
-bool is_asset_head_line(std::string_view line);
-bool is_asset_line(std::string_view line);
 bool is_built_module_line(std::string_view line);
 // Bytes of white space at the start of the line.
 std::size_t indentation(std::string_view line);

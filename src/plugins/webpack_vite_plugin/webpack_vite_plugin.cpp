@@ -1,5 +1,4 @@
 // The webpack and Vite compaction: noise dropped, hashes replaced, modules and assets folded.
-#include <charconv>
 #include <vector>
 
 #include <fmt/format.h>
@@ -12,6 +11,9 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
+#include "plugins/webpack_vite_plugin/asset_table.hpp"
+#include "plugins/webpack_vite_plugin/hmr_updates.hpp"
 #include "plugins/webpack_vite_plugin/parser.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 
@@ -28,7 +30,6 @@ constexpr std::size_t kFoldedBuiltRun = 5;
 constexpr std::size_t kFoldedWarningBlock = 3;
 constexpr std::size_t kFoldedModuleGroups = 3;
 constexpr std::size_t kFoldedAssetTable = 3;
-constexpr double kKiBPerMiB = 1024.0;
 
 // Vite's start time, "ready in 320 ms": the words alone end "already in use".
 constexpr std::string_view kReadyMarker = "ready in";
@@ -80,6 +81,12 @@ struct Walk {
         out += after;
         out += '\n';
     }
+    // A fold's summary, and the count of the lines it stands for in their
+    // place: a summary excuses no line it does not count.
+    void write_fold(std::string_view summary, std::size_t folded, std::string_view kind) {
+        write(summary);
+        (out += suppressed_lines_note(folded, kind)) += '\n';
+    }
     bool holds(std::size_t index, bool (*kind)(std::string_view)) const {
         return index < lines.size() && kind(lines[index]);
     }
@@ -91,22 +98,18 @@ struct Walk {
         return count;
     }
 
-    // The line at `at`, where `at` may already stand past a transformed line
-    // the HMR test took: the next index, or none when nothing folded.
-    std::optional<std::size_t> fold_hmr(std::size_t& at) {
-        std::size_t j = at;
-        if (holds(at + 1, is_transformed_line)) j = at + 1;
-        std::size_t r = 1;
-        while (holds(j + r, is_hmr_line)) {
-            ++r;
-            if (holds(j + r, is_transformed_line)) ++r;
+    // A run of two or more HMR lines, each maybe followed by the transformed
+    // line of its update: the modules they name, and the lines counted.
+    std::optional<std::size_t> fold_hmr(std::size_t at) {
+        HmrUpdates updates;
+        std::size_t end = at;
+        while (holds(end, is_hmr_line)) {
+            updates.add(lines[end++]);
+            if (holds(end, is_transformed_line)) ++end;
         }
-        if (r >= 2) {
-            write_count("[HMR] ", (r + 1) / 2, " modules updated");
-            return j + r;
-        }
-        at = j;
-        return std::nullopt;
+        if (updates.lines() < 2) return std::nullopt;
+        write_fold(updates.summary(), end - at, "hmr update");
+        return end;
     }
 
     std::optional<std::size_t> fold_warning_block(std::size_t at, std::string_view line) {
@@ -132,16 +135,20 @@ struct Walk {
         return at + count;
     }
 
+    // A table of a file's sizes a row, under its header when it has one.
     std::optional<std::size_t> fold_asset_table(std::size_t at) {
-        std::size_t count = 1;
-        double total = 0.0;
-        while (holds(at + count, is_asset_line)) {
-            if (const auto size = extract_size_kb(lines[at + count])) total += *size;
-            ++count;
+        const bool headed = is_asset_header(lines[at]);
+        AssetTotals totals(headed ? lines[at] : std::string_view{});
+        std::size_t end = headed ? at + 1 : at;
+        while (end < lines.size()) {
+            const auto row = read_asset_row(lines[end]);
+            if (!row) break;
+            totals.add(*row);
+            ++end;
         }
-        if (count < kFoldedAssetTable) return std::nullopt;
-        next_line() += fmt::format("[FRONTEND_ASSETS: {} items, {:.1f} KiB total]\n", count, total);
-        return at + count;
+        if (end - at < kFoldedAssetTable) return std::nullopt;
+        write_fold(totals.summary(), end - at, "asset table");
+        return end;
     }
 
     std::optional<std::size_t> fold_run(std::size_t at, bool (*kind)(std::string_view), std::size_t least,
@@ -168,7 +175,7 @@ struct Walk {
         }
         classify_error(state, line);
         classify_warning(state, line);
-        std::size_t at = index;
+        const std::size_t at = index;
         if (is_hmr_line(line)) {
             if (const auto next = fold_hmr(at)) return *next;
         }
@@ -178,9 +185,7 @@ struct Walk {
         if (trimmed.starts_with("modules by path")) {
             if (const auto next = fold_module_groups(at, line)) return *next;
         }
-        if (is_asset_head_line(line)) {
-            if (const auto next = fold_asset_table(at)) return *next;
-        }
+        if (const auto next = fold_asset_table(at)) return *next;
         if (is_transformed_line(line)) {
             if (const auto next = fold_run(at, is_transformed_line, kFoldedTransformRun, " modules transformed")) {
                 return *next;
@@ -200,18 +205,6 @@ bool is_bundler_noise_line(std::string_view trimmed) {
     return trimmed.starts_with("Version: webpack") ||
            (trimmed.starts_with("Time:") && !contains(trimmed, "compiled")) || trimmed.starts_with("Built at:") ||
            (trimmed.starts_with("Hash:") && trimmed.size() <= kLongestNoiseHashLine);
-}
-
-std::optional<double> extract_size_kb(std::string_view line) {
-    static const Regex size_pattern(unicode_pattern("(\\d+\\.?\\d*)\\s*(KiB|MiB|kB|MB)"));
-    const auto match = size_pattern.find(line);
-    if (!match) return std::nullopt;
-    const std::string_view number = *match->groups[1];
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc{} || end != number.data() + number.size()) return std::nullopt;
-    const std::string_view unit = *match->groups[2];
-    return unit == "MiB" || unit == "MB" ? value * kKiBPerMiB : value;
 }
 
 void classify_error(BuildLogState& state, std::string_view line) {

@@ -12,7 +12,8 @@ namespace zantibrel {
 
 // Console output of the webpack and Vite bundlers: banner, hash and timing
 // lines dropped; HMR updates, module lists, module groups and asset tables
-// folded into one count line each; long hexadecimal hashes interned as "$M"
+// folded into one count line each (the lines an HMR run or a table folds
+// counted where they stood, a table's sizes summed in the units it writes); long hexadecimal hashes interned as "$M"
 // placeholders; a build summary of the error and warning lines at the end.
 struct WebpackViteDescription {
     static constexpr std::string_view NAME = "webpack_vite";
@@ -35,8 +36,6 @@ std::string compact_build_output(std::string_view text, const PluginContext& con
 
 // Banner, hash and timing lines, tested on the trimmed line.
 bool is_bundler_noise_line(std::string_view trimmed);
-// The first size of a line in KiB ("MiB" and "MB" count 1024 each).
-std::optional<double> extract_size_kb(std::string_view line);
 void classify_error(BuildLogState& state, std::string_view line);
 void classify_warning(BuildLogState& state, std::string_view line);
 std::optional<std::string> build_summary_line(const BuildLogState& state);
