@@ -30,9 +30,9 @@ public:
         if (t.size() >= 10 && t.starts_with("PLAY RECAP")) {
             start_recap(t);
         } else if (const auto task = ansible::find_task(t)) {
-            start_task(std::string(*task->groups[1]));
+            start_task(std::string(*task->groups[1]), t);
         } else if (const auto handler = ansible::find_handler(t)) {
-            start_task("HANDLER " + std::string(*handler->groups[1]));
+            start_task("HANDLER " + std::string(*handler->groups[1]), t);
         } else if (in_recap_) {
             read_recap_line(t);
         } else if (const auto result = ansible::find_result(t)) {
@@ -54,8 +54,14 @@ public:
         }
         for (const std::string& task : task_order_) {
             const auto results = results_.find(task);
-            if (task.empty() || results == results_.end()) continue;
-            lines_.push_back("TASK [" + task + "]" + status_groups(task, results->second));
+            if (task.empty()) continue;
+            if (results != results_.end()) {
+                lines_.push_back("TASK [" + task + "]" + status_groups(task, results->second));
+            } else if (!headers_written_.contains(task)) {
+                // A task with no result read still stood in the run: an
+                // excerpt may end at it, or its hosts wrote nothing of ours.
+                lines_.push_back("TASK [" + task + "]");
+            }
         }
         if (!recap_entries_.empty()) {
             lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
@@ -66,8 +72,11 @@ public:
     }
 
 private:
-    void start_task(std::string name) {
+    // A header that is the summary's first line already stands as written.
+    void start_task(std::string name, std::string_view header) {
         current_task_ = std::move(name);
+        current_header_ = header;
+        if (reading_first_line_) headers_written_.insert(current_task_);
         note_task(current_task_);
         failure_context_ = false;
         result_detail_open_ = false;
@@ -119,6 +128,7 @@ private:
     // other line, which another tool wrote, is kept where it stood.
     void read_other_line(std::string_view line, std::string_view t) {
         if (is_failure_line(t)) {
+            keep_header_of_failing_task();
             keep_as_written(t);
             failure_context_ = true;
             read_the_runs_lines_ = true;
@@ -127,6 +137,13 @@ private:
         } else if (!folds_playbook_line(line, t)) {
             keep_as_written(t);
         }
+    }
+
+    // The header of the task a failure line stands under comes before it,
+    // once, so the failure names its task whatever stood around the header.
+    void keep_header_of_failing_task() {
+        if (current_task_.empty() || !headers_written_.insert(current_task_).second) return;
+        lines_.push_back(current_header_);
     }
 
     // The summary's first line is the text's first line already.
@@ -158,6 +175,9 @@ private:
 
     OutputLines& lines_;
     std::string current_task_;
+    std::string current_header_;
+    // The tasks whose header line is written as it stood.
+    std::unordered_set<std::string> headers_written_;
     std::vector<std::string> task_order_;
     std::unordered_set<std::string> known_tasks_;
     std::map<std::string, HostsByStatus> results_;
