@@ -25,6 +25,7 @@ TEST(AnsiblePlugin, CompressSummarisesTasksAndRecap) {
     EXPECT_EQ(testing::only_text(out),
               "PLAY [web] *****\n"
               "TASK [Install nginx] changed:web2 ok:web1\n"
+              "PLAY RECAP *****\n"
               "RECAP: web1 ok=1 changed=0 unreachable=0 failed=0 | web2 ok=1 changed=1 unreachable=0 failed=0");
     EXPECT_EQ(out.plugin_name, "ansible");
 }
@@ -35,6 +36,12 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
         "failed: [web1] => {\"msg\": \"Permission denied\"}\n"
         "TASK [Build] *****\n"
         "changed: [web1]\n"
+        "ok: [web2]\n"
+        "ok: [web3]\n"
+        "ok: [web4]\n"
+        "ok: [web5]\n"
+        "ok: [web6]\n"
+        "ok: [web7]\n"
         "error[E0308]: mismatched types\n"
         "  --> src/main.rs:12:18\n"
         "PLAY RECAP *****\n"
@@ -47,7 +54,8 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
               "error[E0308]: mismatched types\n"
               "--> src/main.rs:12:18\n"
               "RESULTS: failed:web1 detail:msg=Permission denied\n"
-              "TASK [Build] changed:web1\n"
+              "TASK [Build] changed:web1 ok:web2,web3,web4,web5,web6,web7\n"
+              "PLAY RECAP *****\n"
               "RECAP: web1 ok=1 changed=1 unreachable=0 failed=1\n"
               "open /etc/shadow: permission denied");
 }
@@ -99,6 +107,7 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
               " detail:msg=No package matching foo\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
               "TASK [Late task]\n"
+              "PLAY RECAP ***\n"
               "RECAP: web1 ok=2 changed=1\n"
               "fatal: [web9]: a failure after the recap is no host's counters, and comes back");
 }
@@ -117,7 +126,7 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
          "web1 : ok=3 changed=1 failed=0\n",
          // A crash names trouble: what follows it stays as its context.
          "PLAY [web] ***\nTASK [install nginx] ***\nSegmentation fault (core dumped)\n...ignoring\nTASK [install "
-         "nginx] changed:web2 ok:web1\n"
+         "nginx] changed:web2 ok:web1\n(4 folded playbook lines suppressed)\nPLAY RECAP ***\n"
          "RECAP: web1 ok=3 changed=1 failed=0"},
         {"a recap header no host's counters stand for",
          "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
@@ -132,7 +141,8 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
 
 // A failure names its task: the task's header stands before the first
 // failure under it, once, whatever stood before the header; a task no
-// result was read for is still named in the summary.
+// result was read for is still named in the summary; no line of the run
+// goes uncounted.
 TEST(CompactAnsible, AFailingTaskIsNamedWhateverStandsAroundItsHeader) {
     const std::string fatal = "fatal: [web1]: FAILED! => {\"msg\": \"No package matching foo\"}\n";
     const std::pair<std::string, std::string> cases[] = {
@@ -144,6 +154,12 @@ TEST(CompactAnsible, AFailingTaskIsNamedWhateverStandsAroundItsHeader) {
         {"PLAY [all] ***\nTASK [Gathering Facts] ***\nok: [web1]\nRUNNING HANDLER [restart] ***\n" + fatal +
              "TASK [last] ***\n",
          "PLAY [all] ***\nRUNNING HANDLER [restart] ***\n" + fatal + "TASK [Gathering Facts] ok:web1\nTASK [last]"},
+        // With no blank line around them, a play's and the recap's headers stay
+        // and the lines folded are counted.
+        {"$ ansible-playbook site.yml\nPLAY [all] ***\nTASK [a] ***\nincluded: /t.yml for web1\nok: [web1]\n"
+         "PLAY RECAP ***\nweb1 : ok=1 failed=0\n",
+         "$ ansible-playbook site.yml\nPLAY [all] ***\nTASK [a] ok:web1\n(1 folded playbook lines suppressed)\n"
+         "PLAY RECAP ***\nRECAP: web1 ok=1 failed=0"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
 }

@@ -11,6 +11,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ansible_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -63,11 +64,9 @@ public:
                 lines_.push_back("TASK [" + task + "]");
             }
         }
-        if (!recap_entries_.empty()) {
-            lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
-        } else if (!recap_header_.empty()) {
-            lines_.push_back(std::move(recap_header_));
-        }
+        if (folded_lines_ != 0) lines_.push_back(suppressed_lines_note(folded_lines_, "folded playbook"));
+        if (!recap_header_.empty()) lines_.push_back(std::move(recap_header_));
+        if (!recap_entries_.empty()) lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
         append_lines(lines_, std::move(other_lines_after_recap_));
     }
 
@@ -82,8 +81,8 @@ private:
         result_detail_open_ = false;
     }
 
-    // The recap line stands for its header; a header without hosts stays as
-    // written, unless it already stands as the summary's first line.
+    // The recap's header stays as written before its line, unless it already
+    // stands as the summary's first line.
     void start_recap(std::string_view t) {
         in_recap_ = true;
         failure_context_ = false;
@@ -151,15 +150,20 @@ private:
         if (!reading_first_line_) lines_.emplace_back(t);
     }
 
-    // Play headers, included files, ignored failures and a result's detail
-    // written over several lines, up to its closing bracket at the line's
-    // start, are the run's own and folded.
+    // Included files, ignored failures and a result's detail written over
+    // several lines, up to its closing bracket at the line's start, are the
+    // run's own and folded, and counted; a play's header, which names the
+    // play, stays as written.
     bool folds_playbook_line(std::string_view line, std::string_view t) {
         if (result_detail_open_) {
             result_detail_open_ = !line.starts_with('}') && !line.starts_with(']');
+            ++folded_lines_;
             return true;
         }
-        return t.empty() || starts_with_any(t, {"PLAY [", "included: ", "...ignoring", "skipping: no hosts matched"});
+        if (t.empty()) return true;
+        const bool folded = starts_with_any(t, {"included: ", "...ignoring", "skipping: no hosts matched"});
+        if (folded) ++folded_lines_;
+        return folded;
     }
 
     // " status:hosts" for each status, then the task's details.
@@ -185,6 +189,7 @@ private:
     std::vector<std::string> recap_entries_;
     OutputLines other_lines_after_recap_;
     std::string recap_header_;
+    std::uint64_t folded_lines_ = 0;
     bool in_recap_ = false;
     bool failure_context_ = false;
     bool result_detail_open_ = false;
