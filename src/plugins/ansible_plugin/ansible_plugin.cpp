@@ -157,7 +157,7 @@ private:
     bool folds_playbook_line(std::string_view line, std::string_view t) {
         if (result_detail_open_) {
             result_detail_open_ = !line.starts_with('}') && !line.starts_with(']');
-            ++folded_lines_;
+            if (!t.empty()) ++folded_lines_;
             return true;
         }
         if (t.empty()) return true;
