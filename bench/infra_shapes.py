@@ -275,6 +275,42 @@ def ansible(rng):
     return lines
 
 
+def _ansible_core_run(rng):
+    """A playbook run as ansible-core 2.19 prints it (taken from a real run of a local play): a failing
+    task's "[ERROR]: Task failed" block with its origin and source lines, then the host's "fatal:"."""
+    hosts = [f"web{j}" for j in range(1, rng.randint(2, 4))]
+    failing = rng.choice(hosts)
+    star = lambda head: head + " " + "*" * max(3, 79 - len(head))  # noqa: E731
+    lines = ["", star("PLAY [Configure web]"), ""]
+    for task in ["Gathering Facts", "Create app directory", "Write config"][: rng.randint(1, 3)]:
+        lines += [star(f"TASK [{task}]")] + [f"{rng.choice(['ok', 'changed'])}: [{host}]" for host in hosts] + [""]
+    lines += [star("TASK [Check service health]")] + [f"ok: [{host}]" for host in hosts if host != failing] + [
+        "[ERROR]: Task failed: Module failed: non-zero return code", "Origin: /srv/deploy/site.yml:14:7", "",
+        '12         content: "port=8080\\n"', "13         dest: /srv/app/app.conf", "14     - name: Check service health",
+        "         ^ column 7", "",
+        f'fatal: [{failing}]: FAILED! => {{"changed": true, "cmd": ["/usr/local/bin/healthcheck"], "msg": "non-zero return '
+        f'code", "rc": {rng.randint(1, 3)}, "stderr": "", "stderr_lines": [], "stdout": "", "stdout_lines": []}}', "",
+        star("PLAY RECAP")]
+    for host in hosts:
+        failed = int(host == failing)
+        lines.append(f"{host:27}: ok={4 - failed}    changed=2    unreachable=0    failed={failed}    skipped=0    "
+                     "rescued=0    ignored=0   ")
+    return lines + [""]
+
+
+def ansible_core(rng):
+    """ansible-core 2.19's playbook run as it prints it, blank lines and all."""
+    return _ansible_core_run(rng)
+
+
+def ansible_excerpt(rng):
+    """ansible-core 2.19's run with its blank lines stripped (an excerpt, a log that drops them), from
+    its start or from a task on."""
+    lines = [line for line in _ansible_core_run(rng) if line.strip()]
+    tasks = [at for at, line in enumerate(lines) if line.startswith("TASK [")]
+    return lines[rng.choice([0] + tasks):]
+
+
 def terraform(rng):
     names = [f"site{j}" for j in range(rng.randint(1, 4))]
     lines = ["Terraform used the selected providers to generate the following execution plan. Resource actions are",
@@ -287,7 +323,7 @@ def terraform(rng):
 
 
 SHAPES = {"helm": helm, "pulumi": pulumi, "cloudformation": cloudformation, "protoc": protoc, "ansible": ansible,
-          "terraform": terraform}
+          "ansible_core": ansible_core, "ansible_excerpt": ansible_excerpt, "terraform": terraform}
 # What may stand before a tool's output: nothing, its command at a prompt, another tool's lines.
 BEFORE = ["", "$ make deploy\n", "+ ./deploy.sh\nDeploying to cluster prod-eu-1\n",
           "2024-06-10 12:00:00 INFO starting deploy\n2024-06-10 12:00:01 INFO using context prod\n"]

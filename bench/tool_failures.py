@@ -6,6 +6,7 @@ holds the infrastructure tools' own. Used by bench/uncounted_sweep.py and its te
 
     .venv/bin/python bench/tool_failures.py gradle --seed 3
 """
+import json
 import sys
 from pathlib import Path
 
@@ -156,6 +157,24 @@ def java(rng):
                     "\tat java.base/java.io.FileInputStream.open0(Native Method)",
                     "\tat java.base/java.io.FileInputStream.<init>(FileInputStream.java:216)",
                     "\tat com.acme.config.Loader.load(Loader.java:38)", "\t... 1 more"]
+
+
+def java_chained(rng):
+    """A trace with causes and suppressed exceptions as JDK 17 and later print them (printStackTrace's
+    "Caused by:", "Suppressed:" indented under the exception it belongs to, "... N more")."""
+    name = rng.choice(NAMES)
+    lines = [f'Exception in thread "main" java.lang.RuntimeException: {name} job failed',
+             "\tat com.acme.jobs.Runner.run(Runner.java:58)", "\tat com.acme.App.main(App.java:21)",
+             f"Caused by: java.io.UncheckedIOException: cannot write {name}.csv",
+             "\tat com.acme.jobs.Export.write(Export.java:77)", "\tat com.acme.jobs.Runner.run(Runner.java:51)", "\t... 1 more"]
+    for j in range(rng.randint(1, 2)):
+        lines += [f"\tSuppressed: java.lang.IllegalStateException: close of writer {j} failed",
+                  f"\t\tat com.acme.jobs.Export.close(Export.java:{90 + j})",
+                  "\t\tat com.acme.jobs.Export.write(Export.java:70)", "\t\t... 2 more"]
+    return lines + ["Caused by: java.nio.file.AccessDeniedException: /var/export/out.csv",
+                    "\tat java.base/sun.nio.fs.UnixException.translateToIOException(UnixException.java:90)",
+                    "\tat java.base/java.nio.file.Files.newOutputStream(Files.java:216)",
+                    "\tat com.acme.jobs.Export.write(Export.java:74)", "\t... 2 more"]
 
 
 def spring_boot(rng):
@@ -477,6 +496,71 @@ def junit(rng):
         "  </testsuite>", "</testsuites>"]
 
 
+def junit_pytest_subtests(rng):
+    """pytest 9's JUnit report (pytest 9.2, `--junitxml`, taken from a real run) where a unittest test
+    fails in several subtests: one <failure> each, on one line."""
+    failing = list(range(1, rng.randint(3, 4)))
+    failures = "".join(
+        f'<failure message="AssertionError: {i} not less than 1">self = &lt;test_unit.T testMethod=test_e&gt;\n\n'
+        f"    def test_e(self):\n        for i in range(3):\n            with self.subTest(i=i):\n"
+        f"&gt;               self.assertLess(i, 1)\nE               AssertionError: {i} not less than 1\n\n"
+        "tests/test_unit.py:10: AssertionError</failure>" for i in failing)
+    text = ('<?xml version="1.0" encoding="utf-8"?><testsuites name="pytest tests"><testsuite name="pytest" errors="0" '
+            f'failures="{len(failing)}" skipped="0" tests="{len(failing) + 3}" time="0.045" '
+            'timestamp="2026-12-18T01:26:34.207511+00:00" hostname="ci-7"><testcase classname="tests.test_unit.T" '
+            f'name="test_e" time="0.028">{failures}</testcase><testcase classname="tests.test_unit.T" name="test_ok" '
+            'time="0.000" /></testsuite></testsuites>')
+    return text.split("\n")
+
+
+def junit_phpunit_nested(rng):
+    """PHPUnit 10/11's JUnit report (`--log-junit`): a suite for the configured test suite, one per
+    class within it and one per data provider within that."""
+    rows = rng.randint(2, 3)
+    failing = rng.randrange(rows)
+    cases = [f'        <testcase name="testAdd with data set #{j}" file="/app/tests/CalcTest.php" line="15" '
+             f'class="Tests\\CalcTest" classname="Tests.CalcTest" assertions="1" time="0.00{j + 2}000"'
+             + (">" if j == failing else "/>") for j in range(rows)]
+    cases[failing:failing + 1] = [cases[failing], "          <failure type=\"PHPUnit\\Framework\\ExpectationFailedException\">"
+                                  f"Tests\\CalcTest::testAdd with data set #{failing} (1, 1, 3)",
+                                  "Failed asserting that 2 is identical to 3.", "", "/app/tests/CalcTest.php:17</failure>",
+                                  "        </testcase>"]
+    counts = lambda tests, failures, time: (f'tests="{tests}" assertions="{tests}" errors="0" failures="{failures}" '  # noqa: E731
+                                            f'skipped="0" time="{time:.6f}"')
+    time = sum(0.002 + 0.001 * j for j in range(rows))
+    return (['<?xml version="1.0" encoding="UTF-8"?>', "<testsuites>",
+             f'  <testsuite name="default" {counts(rows + 1, 1, time + 0.004)}>',
+             f'    <testsuite name="Tests\\CalcTest" file="/app/tests/CalcTest.php" {counts(rows + 1, 1, time + 0.004)}>',
+             '      <testcase name="testSub" file="/app/tests/CalcTest.php" line="9" class="Tests\\CalcTest" '
+             'classname="Tests.CalcTest" assertions="1" time="0.004000"/>',
+             f'      <testsuite name="Tests\\CalcTest::testAdd" {counts(rows, 1, time)}>'] + cases
+            + ["      </testsuite>", "    </testsuite>", "  </testsuite>", "</testsuites>"])
+
+
+def sarif_codeql(rng):
+    """A SARIF 2.1.0 log as CodeQL 2.x writes it: results name their rule by "ruleId" and by "rule"
+    with an index into the query pack's rules (an extension), and state no level: the rule's
+    defaultConfiguration gives it."""
+    rules = [("js/sql-injection", "error"), ("js/reflected-xss", "error"), ("js/unused-local-variable", "note")]
+    results = []
+    for j in range(rng.randint(2, 5)):
+        index = rng.randrange(len(rules))
+        results.append({"ruleId": rules[index][0], "rule": {"id": rules[index][0], "index": index,
+                                                              "toolComponent": {"index": 0}},
+                        "message": {"text": f"This query depends on a [user-provided value](1) ({j})."},
+                        "locations": [{"physicalLocation": {"artifactLocation": {"uri": f"src/routes/{rng.choice(NAMES)}.js",
+                                                                                 "uriBaseId": "%SRCROOT%", "index": j},
+                                                            "region": {"startLine": 10 + j, "startColumn": 5, "endColumn": 30}}}],
+                        "partialFingerprints": {"primaryLocationLineHash": f"{rng.randrange(1 << 60):x}:1"}})
+    log = {"$schema": "https://json.schemastore.org/sarif-2.1.0.json", "version": "2.1.0", "runs": [{
+        "tool": {"driver": {"name": "CodeQL", "organization": "GitHub", "semanticVersion": "2.19.3", "rules": []},
+                 "extensions": [{"name": "codeql/javascript-queries", "semanticVersion": "1.2.3", "rules": [
+                     {"id": rule, "name": rule.split("/")[1], "defaultConfiguration": {"level": level},
+                      "properties": {"tags": ["security"], "precision": "high"}} for rule, level in rules]}]},
+        "results": results, "columnKind": "utf16CodeUnits"}]}
+    return json.dumps(log, indent=2).split("\n")
+
+
 def markdown(rng):
     return ["# Deploy report", "", "## Failures", "", f"- `{rng.choice(NAMES)}` failed: timeout after 30s",
             "- `migrate` failed: relation missing", "", "| step | result |", "|---|---|", "| build | ok |",
@@ -519,12 +603,13 @@ def code(rng):
 
 SHAPES = {"gradle": gradle, "gradle8 passing with warnings": gradle8_passing_with_warnings,
           "gradle8 javac failure": gradle8_javac_failure, "gradle8 kotlin warnings": gradle8_kotlin_warnings,
-          "gradle8 android warnings": gradle8_android_warnings, "gradle8 excerpt": gradle8_excerpt, "bazel": bazel, "dotnet": dotnet, "java": java, "spring_boot": spring_boot, "node": node,
+          "gradle8 android warnings": gradle8_android_warnings, "gradle8 excerpt": gradle8_excerpt, "bazel": bazel, "dotnet": dotnet, "java": java, "java_chained": java_chained, "spring_boot": spring_boot, "node": node,
           "npm": npm, "python_traceback": python_traceback, "rust": rust, "go": go, "php": php, "ruby": ruby,
           "webpack": webpack, "vite_build": vite_build, "vite_build_excerpt": vite_build_excerpt, "vite_dev": vite_dev,
           "parcel": parcel, "rsbuild": rsbuild, "ncc": ncc, "xcode": xcode, "unreal": unreal, "unity": unity, "kubectl": kubectl, "docker": docker, "syslog": syslog,
           "web_log": web_log, "db_log": db_log, "sql": sql, "json": json_error, "ndjson": ndjson, "yaml": yaml_error,
-          "xml": xml_error, "junit": junit, "markdown": markdown, "git_diff": git_diff, "git_merge": git_merge, "cloud_log": cloud_log,
+          "xml": xml_error, "junit": junit, "junit_pytest_subtests": junit_pytest_subtests,
+          "junit_phpunit_nested": junit_phpunit_nested, "sarif_codeql": sarif_codeql, "markdown": markdown, "git_diff": git_diff, "git_merge": git_merge, "cloud_log": cloud_log,
           "shell_session": shell_session, "protobuf_source": protoc_source, "code": code, "maven": maven,
           "pytest": pytest_run, "apt": apt}
 

@@ -25,6 +25,7 @@ TEST(AnsiblePlugin, CompressSummarisesTasksAndRecap) {
     EXPECT_EQ(testing::only_text(out),
               "PLAY [web] *****\n"
               "TASK [Install nginx] changed:web2 ok:web1\n"
+              "PLAY RECAP *****\n"
               "RECAP: web1 ok=1 changed=0 unreachable=0 failed=0 | web2 ok=1 changed=1 unreachable=0 failed=0");
     EXPECT_EQ(out.plugin_name, "ansible");
 }
@@ -35,6 +36,12 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
         "failed: [web1] => {\"msg\": \"Permission denied\"}\n"
         "TASK [Build] *****\n"
         "changed: [web1]\n"
+        "ok: [web2]\n"
+        "ok: [web3]\n"
+        "ok: [web4]\n"
+        "ok: [web5]\n"
+        "ok: [web6]\n"
+        "ok: [web7]\n"
         "error[E0308]: mismatched types\n"
         "  --> src/main.rs:12:18\n"
         "PLAY RECAP *****\n"
@@ -43,10 +50,12 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(AnsiblePlugin{}, input)),
               "PLAY [web] *****\n"
+              "TASK [Build] *****\n"
               "error[E0308]: mismatched types\n"
               "--> src/main.rs:12:18\n"
               "RESULTS: failed:web1 detail:msg=Permission denied\n"
-              "TASK [Build] changed:web1\n"
+              "TASK [Build] changed:web1 ok:web2,web3,web4,web5,web6,web7\n"
+              "PLAY RECAP *****\n"
               "RECAP: web1 ok=1 changed=1 unreachable=0 failed=1\n"
               "open /etc/shadow: permission denied");
 }
@@ -90,12 +99,15 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
         "ok: [web9]\n";
     EXPECT_EQ(compact_ansible(input),
               "$ ansible-playbook site.yml\n"
+              "TASK [Install packages] ***\n"
               "fatal: [web4]: UNREACHABLE! => {}\n"
               "details follow here\n"
               "after handler, another tool's line stays where it stood\n"
               "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]"
               " detail:msg=No package matching foo\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
+              "TASK [Late task]\n"
+              "PLAY RECAP ***\n"
               "RECAP: web1 ok=2 changed=1\n"
               "fatal: [web9]: a failure after the recap is no host's counters, and comes back");
 }
@@ -113,7 +125,8 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
          "Segmentation fault (core dumped)\nchanged: [web2]\n...ignoring\nPLAY RECAP ***\n"
          "web1 : ok=3 changed=1 failed=0\n",
          // A crash names trouble: what follows it stays as its context.
-         "PLAY [web] ***\nSegmentation fault (core dumped)\n...ignoring\nTASK [install nginx] changed:web2 ok:web1\n"
+         "PLAY [web] ***\nTASK [install nginx] ***\nSegmentation fault (core dumped)\n...ignoring\nTASK [install "
+         "nginx] changed:web2 ok:web1\n(4 folded playbook lines suppressed)\nPLAY RECAP ***\n"
          "RECAP: web1 ok=3 changed=1 failed=0"},
         {"a recap header no host's counters stand for",
          "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
@@ -124,6 +137,31 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
          "fatal: [web1]: FAILED! => boom\nTASK [a] ok:web2"},
     };
     for (const Case& c : cases) EXPECT_EQ(compact_ansible(c.input), c.expected) << c.name;
+}
+
+// A failure names its task: the task's header stands before the first
+// failure under it, once, whatever stood before the header; a task no
+// result was read for is still named in the summary; no line of the run
+// goes uncounted.
+TEST(CompactAnsible, AFailingTaskIsNamedWhateverStandsAroundItsHeader) {
+    const std::string fatal = "fatal: [web1]: FAILED! => {\"msg\": \"No package matching foo\"}\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"$ ansible-playbook site.yml\nTASK [install] ***\n" + fatal,
+         "$ ansible-playbook site.yml\nTASK [install] ***\n" + fatal.substr(0, fatal.size() - 1)},
+        {"Deploying to prod\nTASK [install] ***\nok: [web2]\n" + fatal + "fatal: [web3]: FAILED! => {}\n",
+         "Deploying to prod\nTASK [install] ***\n" + fatal + "fatal: [web3]: FAILED! => {}\nTASK [install] ok:web2"},
+        {"TASK [install] ***\n" + fatal, "TASK [install] ***\n" + fatal.substr(0, fatal.size() - 1)},
+        {"PLAY [all] ***\nTASK [Gathering Facts] ***\nok: [web1]\nRUNNING HANDLER [restart] ***\n" + fatal +
+             "TASK [last] ***\n",
+         "PLAY [all] ***\nRUNNING HANDLER [restart] ***\n" + fatal + "TASK [Gathering Facts] ok:web1\nTASK [last]"},
+        // With no blank line around them, a play's and the recap's headers stay
+        // and the lines folded are counted.
+        {"$ ansible-playbook site.yml\nPLAY [all] ***\nTASK [a] ***\nincluded: /t.yml for web1\nok: [web1]\n"
+         "PLAY RECAP ***\nweb1 : ok=1 failed=0\n",
+         "$ ansible-playbook site.yml\nPLAY [all] ***\nTASK [a] ok:web1\n(1 folded playbook lines suppressed)\n"
+         "PLAY RECAP ***\nRECAP: web1 ok=1 failed=0"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
 }
 
 TEST(CompactAnsible, SyntaxErrorBecomesOneLine) {

@@ -60,10 +60,12 @@ TEST(ArtifactSummaryPlugin, JunitEdgeCases) {
         {"<r><testcase name=\"t\"><error type=\"E\"/>trace</testcase><testcase name=\"u\"/><testsuite/></r>",
          "JUNIT|SUMMARY|suites=1 tests=2 failures=0 errors=0 skipped=0 time=0.000s\n"
          "!JUNIT|ERROR|suite=? test=t time=0.000s msg=E trace"},
-        // The later status element decides; CDATA and references are not gathered.
+        // A failure stays listed when a later status element follows; CDATA
+        // and references are not gathered.
         {"<testsuite tests=\"1\"><testcase name=\"t\" time=\"1,5\"><failure message=\"f\"/>"
          "<skipped message=\"later\"/><![CDATA[hidden]]>x &amp; y</testcase></testsuite>",
          "JUNIT|SUMMARY|suites=1 tests=1 failures=0 errors=0 skipped=0 time=0.000s\n"
+         "!JUNIT|FAIL|suite=? test=t time=0.000s msg=f\n"
          "JUNIT|SKIP|sample=t reason=later x y"},
         // Hostnames repeat, properties keep their first value, others are dropped.
         {"<testsuites><testsuite hostname=\"h1\" tests=\"1\" time=\"inf\"><properties>"
@@ -75,6 +77,35 @@ TEST(ArtifactSummaryPlugin, JunitEdgeCases) {
     };
     for (const auto& [xml, expected] : cases) {
         EXPECT_EQ(lines_after_first(compact_artifact_summary("report\n" + xml)), expected) << xml;
+    }
+}
+
+// Each failure and error of a case is listed (a case fails once for each
+// failing subtest), and nested suites count their tests once: the outermost
+// suite that states the counts gives them.
+TEST(ArtifactSummaryPlugin, JunitListsEveryFailureAndCountsNestedSuitesOnce) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"<testsuite name=\"S\" tests=\"1\" failures=\"2\"><testcase name=\"t\"><failure message=\"one\">i = 1"
+         "</failure><failure message=\"two\">i = 2</failure><error message=\"three\"/></testcase></testsuite>",
+         "JUNIT|SUMMARY|suites=1 tests=1 failures=2 errors=0 skipped=0 time=0.000s\n"
+         "!JUNIT|FAIL|suite=S test=t time=0.000s msg=one i = 1\n"
+         "!JUNIT|FAIL|suite=S test=t time=0.000s msg=two i = 2\n"
+         "!JUNIT|ERROR|suite=S test=t time=0.000s msg=three"},
+        {"<testsuites><testsuite name=\"all\" tests=\"2\" failures=\"1\" time=\"0.010\">"
+         "<testsuite name=\"A\" tests=\"2\" failures=\"1\" time=\"0.010\">"
+         "<testsuite name=\"A::t\" tests=\"2\" failures=\"1\" time=\"0.010\">"
+         "<testcase name=\"t#0\"/><testcase name=\"t#1\"><failure message=\"m\"/></testcase></testsuite>"
+         "<testcase name=\"u\"><failure message=\"n\"/></testcase></testsuite></testsuite></testsuites>",
+         "JUNIT|SUMMARY|suites=3 tests=2 failures=1 errors=0 skipped=0 time=0.010s\n"
+         "!JUNIT|FAIL|suite=A::t test=t#1 time=0.000s msg=m\n"
+         "!JUNIT|FAIL|suite=A test=u time=0.000s msg=n"},
+        // A suite that states no count leaves the counting to the suites it holds.
+        {"<testsuite name=\"all\"><testsuite name=\"A\" tests=\"1\" time=\"1\"><testcase name=\"a\"/>"
+         "</testsuite><testsuite name=\"B\" tests=\"2\" time=\"2\"><testcase name=\"b\"/></testsuite></testsuite>",
+         "JUNIT|SUMMARY|suites=3 tests=3 failures=0 errors=0 skipped=0 time=3.000s"},
+    };
+    for (const auto& [xml, expected] : cases) {
+        EXPECT_EQ(lines_after_first(compact_artifact_summary("report\n" + std::string(xml))), expected) << xml;
     }
 }
 
@@ -170,6 +201,32 @@ TEST(ArtifactSummaryPlugin, SarifDocumentBecomesSummaryResultsAndRules) {
     const std::string out = compact_artifact_summary("{\n" + many.substr(1));
     EXPECT_NE(out.find("runs=3 results=13 error=0 warning=0 note=13 none=0 tools=t\n"), std::string::npos) << out;
     EXPECT_TRUE(out.ends_with("SARIF|RULES|r0=2,r1=2,r2=2,r3=2,r4=2,r5=1")) << out;
+}
+
+// A result that states no level takes its rule's default level, the rule
+// found by index or id in the driver's or the extension's rules its
+// reference names; the rule's id is read from wherever the result names it.
+TEST(ArtifactSummaryPlugin, SarifResultsTakeTheirRulesLevelAndId) {
+    const std::string run =
+        R"({"$schema":"sarif","runs":[{"tool":{"driver":{"name":"ql","rules":[)"
+        R"({"id":"js/sqli","defaultConfiguration":{"level":"error"}},{"id":"js/unused","defaultConfiguration":)"
+        R"({"level":"note"}}]},"extensions":[{"name":"pack","rules":[{"id":"js/xss","defaultConfiguration":)"
+        R"({"level":"error"}}]}]},"results":[)";
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {R"({"ruleId":"js/sqli","ruleIndex":0})", "level=error rule=js/sqli"},
+        {R"({"ruleId":"js/unused"})", "level=note rule=js/unused"},
+        {R"({"ruleIndex":1})", "level=note rule=js/unused"},
+        {R"({"rule":{"id":"js/sqli"}})", "level=error rule=js/sqli"},
+        {R"({"rule":{"index":0,"toolComponent":{"index":0}}})", "level=error rule=js/xss"},
+        {R"({"rule":{"id":"js/xss","toolComponent":{"name":"pack"}}})", "level=error rule=js/xss"},
+        {R"({"ruleId":"js/sqli","level":"note"})", "level=note rule=js/sqli"},
+        {R"({"ruleId":"other"})", "level=warning rule=other"},
+        {R"({"ruleIndex":9})", "level=warning rule=unknown"},
+    };
+    for (const auto& [result, expected] : cases) {
+        const std::string out = compact_artifact_summary("{\n" + run.substr(1) + std::string(result) + "]}]}");
+        EXPECT_NE(out.find("!SARIF|RESULT|" + std::string(expected) + " loc="), std::string::npos) << out;
+    }
 }
 
 TEST(ArtifactSummaryPlugin, RecognitionAndUnreadableSarif) {

@@ -107,7 +107,7 @@ TEST(JavaStackPlugin, LinesWithoutTheirPartsStayAsWritten) {
               "$JST|com.acme|Foo.f2|(Foo.java:2)\n"
               "$JST|com.acme|Foo.f3|(Foo.java:3)\n"
               "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
-              "[BLOCK SUMMARY] 4 exceptions: 3 IllegalStateException, 1 Boom\n");
+              "[BLOCK SUMMARY] 6 exceptions: 3 IllegalStateException, 2 IOException, 1 Boom\n");
 }
 
 TEST(JavaStackPlugin, RestoresCompactLinesWithTheirFixedIndentation) {
@@ -169,8 +169,8 @@ TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
                               kHeader + "Exception in thread \"b\" java.util.ConcurrentModificationException\n";
     EXPECT_EQ(extract_exception_summary(input, input),
               input +
-                  "[BLOCK SUMMARY] 5 exceptions: 2 IllegalStateException, 1 NullPointerException, 1 Boom, "
-                  "1 ConcurrentModificationException\n");
+                  "[BLOCK SUMMARY] 6 exceptions: 2 IllegalStateException, 1 NullPointerException, 1 Boom, "
+                  "1 IOException, 1 ConcurrentModificationException\n");
     EXPECT_EQ(extract_exception_summary("no traces\n", "no traces\n"), "no traces\n");
     // The traces a fold left out still count.
     EXPECT_EQ(extract_exception_summary(kHeader + "[DUPLICATE] Same exception occurred 2 times (first shown)\n",
@@ -178,6 +178,20 @@ TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
               kHeader +
                   "[DUPLICATE] Same exception occurred 2 times (first shown)\n"
                   "[BLOCK SUMMARY] 2 exceptions: 2 IllegalStateException\n");
+}
+
+// A trace's causes and suppressed exceptions, at any indentation, are each
+// an exception of its chain and each counted.
+TEST(ExtractExceptionSummary, CountsEachCauseAndSuppressedException) {
+    const std::string input =
+        kHeader + frames(1, 1) + "Caused by: java.io.IOException: disk\n" + frames(2, 2) +
+        "\tSuppressed: java.lang.IllegalStateException: close\n\t\tat com.acme.Foo.g(Foo.java:3)\n" +
+        "\t\tCaused by: com.acme.CloseFailed\n" + "Caused by: java.net.SocketException: reset\n" + frames(4, 4) +
+        "Caused by: not a class\n";
+    EXPECT_EQ(extract_exception_summary(input, input),
+              input +
+                  "[BLOCK SUMMARY] 5 exceptions: 2 IllegalStateException, 1 IOException, 1 CloseFailed, "
+                  "1 SocketException\n");
 }
 
 // A trace printed without "Exception in thread" (printStackTrace, a logger)

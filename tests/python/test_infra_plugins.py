@@ -38,7 +38,7 @@ def test_ansible_run_becomes_task_and_recap_lines():
     )
     assert compress(text)["tokens"] == [
         {
-            "Text": "PLAY [web] *****\nTASK [Install nginx] changed:web2 ok:web1\n"
+            "Text": "PLAY [web] *****\nTASK [Install nginx] changed:web2 ok:web1\nPLAY RECAP *****\n"
             "RECAP: web1 ok=1 changed=0 unreachable=0 failed=0 | web2 ok=1 changed=1 unreachable=0 failed=0"
         }
     ]

@@ -54,7 +54,9 @@ EXPECTED = {
     # One passing test is all its go test block could leave out, and the count
     # standing for it would be longer: the block comes back as written.
     "go/test_verbose.txt": ("rust_go", None),
-    "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
+    # A short chain of three exceptions: the summary that counts each of them
+    # makes the compact form no shorter, so it comes back as it was.
+    "java/chained_stack_trace.txt": ("java_stack", None),
     # javac writes its diagnostics in gcc's "file:line: error: message" form, and
     # gcc_log takes them by that keyword; two errors leave nothing to fold, so
     # they come back as they were.

@@ -11,6 +11,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ansible_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -30,9 +31,9 @@ public:
         if (t.size() >= 10 && t.starts_with("PLAY RECAP")) {
             start_recap(t);
         } else if (const auto task = ansible::find_task(t)) {
-            start_task(std::string(*task->groups[1]));
+            start_task(std::string(*task->groups[1]), t);
         } else if (const auto handler = ansible::find_handler(t)) {
-            start_task("HANDLER " + std::string(*handler->groups[1]));
+            start_task("HANDLER " + std::string(*handler->groups[1]), t);
         } else if (in_recap_) {
             read_recap_line(t);
         } else if (const auto result = ansible::find_result(t)) {
@@ -54,27 +55,34 @@ public:
         }
         for (const std::string& task : task_order_) {
             const auto results = results_.find(task);
-            if (task.empty() || results == results_.end()) continue;
-            lines_.push_back("TASK [" + task + "]" + status_groups(task, results->second));
+            if (task.empty()) continue;
+            if (results != results_.end()) {
+                lines_.push_back("TASK [" + task + "]" + status_groups(task, results->second));
+            } else if (!headers_written_.contains(task)) {
+                // A task with no result read still stood in the run: an
+                // excerpt may end at it, or its hosts wrote nothing of ours.
+                lines_.push_back("TASK [" + task + "]");
+            }
         }
-        if (!recap_entries_.empty()) {
-            lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
-        } else if (!recap_header_.empty()) {
-            lines_.push_back(std::move(recap_header_));
-        }
+        if (folded_lines_ != 0) lines_.push_back(suppressed_lines_note(folded_lines_, "folded playbook"));
+        if (!recap_header_.empty()) lines_.push_back(std::move(recap_header_));
+        if (!recap_entries_.empty()) lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
         append_lines(lines_, std::move(other_lines_after_recap_));
     }
 
 private:
-    void start_task(std::string name) {
+    // A header that is the summary's first line already stands as written.
+    void start_task(std::string name, std::string_view header) {
         current_task_ = std::move(name);
+        current_header_ = header;
+        if (reading_first_line_) headers_written_.insert(current_task_);
         note_task(current_task_);
         failure_context_ = false;
         result_detail_open_ = false;
     }
 
-    // The recap line stands for its header; a header without hosts stays as
-    // written, unless it already stands as the summary's first line.
+    // The recap's header stays as written before its line, unless it already
+    // stands as the summary's first line.
     void start_recap(std::string_view t) {
         in_recap_ = true;
         failure_context_ = false;
@@ -119,6 +127,7 @@ private:
     // other line, which another tool wrote, is kept where it stood.
     void read_other_line(std::string_view line, std::string_view t) {
         if (is_failure_line(t)) {
+            keep_header_of_failing_task();
             keep_as_written(t);
             failure_context_ = true;
             read_the_runs_lines_ = true;
@@ -129,20 +138,32 @@ private:
         }
     }
 
+    // The header of the task a failure line stands under comes before it,
+    // once, so the failure names its task whatever stood around the header.
+    void keep_header_of_failing_task() {
+        if (current_task_.empty() || !headers_written_.insert(current_task_).second) return;
+        lines_.push_back(current_header_);
+    }
+
     // The summary's first line is the text's first line already.
     void keep_as_written(std::string_view t) {
         if (!reading_first_line_) lines_.emplace_back(t);
     }
 
-    // Play headers, included files, ignored failures and a result's detail
-    // written over several lines, up to its closing bracket at the line's
-    // start, are the run's own and folded.
+    // Included files, ignored failures and a result's detail written over
+    // several lines, up to its closing bracket at the line's start, are the
+    // run's own and folded, and counted; a play's header, which names the
+    // play, stays as written.
     bool folds_playbook_line(std::string_view line, std::string_view t) {
         if (result_detail_open_) {
             result_detail_open_ = !line.starts_with('}') && !line.starts_with(']');
+            if (!t.empty()) ++folded_lines_;
             return true;
         }
-        return t.empty() || starts_with_any(t, {"PLAY [", "included: ", "...ignoring", "skipping: no hosts matched"});
+        if (t.empty()) return true;
+        const bool folded = starts_with_any(t, {"included: ", "...ignoring", "skipping: no hosts matched"});
+        if (folded) ++folded_lines_;
+        return folded;
     }
 
     // " status:hosts" for each status, then the task's details.
@@ -158,6 +179,9 @@ private:
 
     OutputLines& lines_;
     std::string current_task_;
+    std::string current_header_;
+    // The tasks whose header line is written as it stood.
+    std::unordered_set<std::string> headers_written_;
     std::vector<std::string> task_order_;
     std::unordered_set<std::string> known_tasks_;
     std::map<std::string, HostsByStatus> results_;
@@ -165,6 +189,7 @@ private:
     std::vector<std::string> recap_entries_;
     OutputLines other_lines_after_recap_;
     std::string recap_header_;
+    std::uint64_t folded_lines_ = 0;
     bool in_recap_ = false;
     bool failure_context_ = false;
     bool result_detail_open_ = false;

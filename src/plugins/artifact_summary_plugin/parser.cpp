@@ -14,11 +14,11 @@
 #include <string>
 
 #include "base/json/json_document.hpp"
-#include "base/utils/ascii.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/artifact_summary_plugin/sarif_rules.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
@@ -120,6 +120,7 @@ private:
         --r.depth_;
         // An empty-element tag has no end tag of its own.
         if (!r.last_start_empty_ && std::strcmp(name, "testcase") == 0) r.close_case();
+        if (!r.last_start_empty_ && std::strcmp(name, "testsuite") == 0) r.end_suite();
         r.last_start_empty_ = false;
         if (r.depth_ == 0) {
             // Whatever follows the document element is read as a document of its own.
@@ -182,20 +183,11 @@ private:
 
     void start_element(std::string_view name, Attributes attributes, bool empty) {
         if (name == "testsuite") {
-            if (!empty) current_suite_ = std::string(xml_attr(attributes, "name").value_or(""));
-            ++report_.suites;
-            report_.tests += attr_usize(attributes, "tests");
-            report_.failures += attr_usize(attributes, "failures");
-            report_.errors += attr_usize(attributes, "errors");
-            report_.skipped += attr_usize(attributes, "skipped");
-            report_.time += attr_f64(attributes);
-            if (!empty) {
-                if (const auto host = xml_attr(attributes, "hostname")) report_.props.emplace_back("hostname", *host);
-            }
+            start_suite(attributes, empty);
         } else if (name == "testcase") {
             ++testcases_;
             if (empty) return;
-            open_case_ = JunitCase{current_suite_,
+            open_case_ = JunitCase{current_suite(),
                                    std::string(xml_attr(attributes, "name").value_or("unknown")),
                                    std::string(xml_attr(attributes, "classname").value_or("")),
                                    {},
@@ -205,6 +197,7 @@ private:
             capture_junit_property(attributes, report_);
         } else if (name == "failure" || name == "error" || name == "skipped") {
             if (!open_case_) return;
+            keep_earlier_failure();
             open_case_->status = name == "failure" ? JunitStatus::failure
                                  : name == "error" ? JunitStatus::error
                                                    : JunitStatus::skipped;
@@ -212,6 +205,41 @@ private:
             if (!message) message = xml_attr(attributes, "type");
             open_case_->message = std::string(message.value_or(""));
         }
+    }
+
+    // A suite's counts are those of the outermost suite that states them:
+    // suites nested in it (a class's, a data provider's) count the same
+    // tests again. A suite that states no test count passes the counting on
+    // to the suites it holds.
+    void start_suite(Attributes attributes, bool empty) {
+        ++report_.suites;
+        const bool counted_above = !open_suites_.empty() && open_suites_.back().counted;
+        if (!counted_above) {
+            report_.tests += attr_usize(attributes, "tests");
+            report_.failures += attr_usize(attributes, "failures");
+            report_.errors += attr_usize(attributes, "errors");
+            report_.skipped += attr_usize(attributes, "skipped");
+            report_.time += attr_f64(attributes);
+        }
+        if (empty) return;
+        if (const auto host = xml_attr(attributes, "hostname")) report_.props.emplace_back("hostname", *host);
+        open_suites_.push_back({std::string(xml_attr(attributes, "name").value_or("")),
+                                counted_above || xml_attr(attributes, "tests").has_value()});
+    }
+
+    void end_suite() {
+        if (!open_suites_.empty()) open_suites_.pop_back();
+    }
+
+    std::string current_suite() const { return open_suites_.empty() ? std::string() : open_suites_.back().name; }
+
+    // A case may fail more than once (a failure for each failing subtest):
+    // each failure or error is listed, so an earlier one is kept before the
+    // next one opens.
+    void keep_earlier_failure() {
+        if (open_case_->status != JunitStatus::failure && open_case_->status != JunitStatus::error) return;
+        report_.cases.push_back(*open_case_);
+        open_case_->message.clear();
     }
 
     void close_case() {
@@ -240,7 +268,12 @@ private:
     bool refused_ = false;
     std::exception_ptr stop_;
     std::string pending_text_;
-    std::string current_suite_;
+    struct OpenSuite {
+        std::string name;
+        // Whether this suite or one around it stated the counts.
+        bool counted = false;
+    };
+    std::vector<OpenSuite> open_suites_;
     std::optional<JunitCase> open_case_;
     std::uint64_t testcases_ = 0;
     JunitReport report_;
@@ -300,15 +333,13 @@ void set_location(SarifResult& result, const JsonNode& item) {
     if (line != nullptr && line->kind == JsonNode::Kind::Unsigned) result.line = line->unsigned_value;
 }
 
-void read_result(SarifSummary& summary, const JsonNode& item) {
+void read_result(SarifSummary& summary, const SarifRules& rules, const JsonNode& item) {
     ++summary.total;
     SarifResult result;
-    const std::string* level = string_at(item, {"level"});
-    result.level = level != nullptr ? ascii_lower(*level) : std::string("warning");
+    result.level = rules.level(item);
     count_level(summary, result.level);
     if (summary.results.size() >= kKeptSarifResults) return;
-    const std::string* rule = string_at(item, {"ruleId"});
-    result.rule = rule != nullptr ? *rule : std::string("unknown");
+    result.rule = std::string(rules.rule_id(item).value_or("unknown"));
     const std::string* message = string_at(item, {"message", "text"});
     if (message == nullptr) message = string_at(item, {"message", "markdown"});
     result.message = message != nullptr ? collapse_space_runs(*message) : std::string();
@@ -360,7 +391,8 @@ std::optional<SarifSummary> parse_sarif(std::string_view text) {
         }
         const JsonNode* results = run.member("results");
         if (results == nullptr || results->kind != JsonNode::Kind::Array) continue;
-        for (const JsonNode& item : results->items) read_result(summary, item);
+        const SarifRules rules(run);
+        for (const JsonNode& item : results->items) read_result(summary, rules, item);
     }
     return summary;
 }

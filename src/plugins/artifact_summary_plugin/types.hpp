@@ -11,7 +11,8 @@ namespace zantibrel {
 
 enum class JunitStatus : std::uint8_t { none, failure, error, skipped };
 
-// A test case that did not pass; passing cases are never kept.
+// A test case that did not pass, once for each failure or error it holds;
+// passing cases are never kept.
 struct JunitCase {
     std::string suite;
     std::string name;
@@ -21,7 +22,8 @@ struct JunitCase {
     JunitStatus status = JunitStatus::none;
 };
 
-// The counts and time are sums of the suites' attributes, not of elements.
+// The counts and time are sums of the attributes of the outermost suites
+// that state them, not of elements: a nested suite counts its tests again.
 struct JunitReport {
     std::vector<JunitCase> cases;
     std::vector<std::pair<std::string, std::string>> props;

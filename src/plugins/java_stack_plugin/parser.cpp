@@ -137,6 +137,15 @@ bool is_cause_line(std::string_view line) {
 
 bool is_suppressed_line(std::string_view line) { return trim_start_unicode_space(line).starts_with("Suppressed:"); }
 
+std::optional<std::string_view> chained_exception_type(std::string_view line) {
+    const std::string_view trimmed = trim_start_unicode_space(line);
+    for (const std::string_view prefix : {std::string_view("Caused by:"), std::string_view("Suppressed:")}) {
+        if (trimmed.starts_with(prefix))
+            return opening_class_name(trim_start_unicode_space(trimmed.substr(prefix.size())));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string_view> extract_exception_type(std::string_view line) {
     const std::size_t start = line.find("java.");
     if (start == std::string_view::npos) return std::nullopt;

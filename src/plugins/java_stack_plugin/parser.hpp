@@ -23,6 +23,9 @@ bool is_frame_line(std::string_view line);
 bool is_cause_line(std::string_view line);
 // A line that begins with optional white space and "Suppressed:".
 bool is_suppressed_line(std::string_view line);
+// The simple name of the exception class that a "Caused by:" or "Suppressed:"
+// line names, at any indentation: each is an exception of the trace's chain.
+std::optional<std::string_view> chained_exception_type(std::string_view line);
 
 // The simple class name of the first "java." class in the line, up to the
 // first ':' after it.

@@ -79,6 +79,14 @@ private:
     bool open_ = false;
 };
 
+// The exception class a line names as one exception of a trace: the trace's
+// own, a cause's or a suppressed one's, as a chain of Python exceptions
+// counts each of its exceptions.
+std::optional<std::string_view> exception_type_of_line(std::string_view line, std::string_view next_line) {
+    if (opens_trace(line, next_line)) return trace_exception_type(line);
+    return chained_exception_type(line);
+}
+
 }  // namespace
 
 std::string dedupe_same_stack(std::string_view text) {
@@ -144,8 +152,7 @@ std::string extract_exception_summary(std::string_view folded, std::string_view 
     std::unordered_map<std::string_view, std::size_t> index_of;
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(counted);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!opens_trace(lines[i], line_after(lines, i))) continue;
-        const auto type = trace_exception_type(lines[i]);
+        const auto type = exception_type_of_line(lines[i], line_after(lines, i));
         if (!type) continue;
         const auto [at, added] = index_of.try_emplace(*type, type_counts.size());
         if (added) type_counts.emplace_back(*type, 0);

@@ -1,0 +1,136 @@
+"""Test reports and traces as their tools print them today state true counts and name what failed:
+ansible's failing task named whatever stands before its header (a command line, another tool's
+output, no blank line); a JUnit case with two failures (pytest 9's subtests); PHPUnit's nested
+suites; a SARIF result whose level and id come from its rule; a Java trace with causes and
+suppressed exceptions."""
+import json
+import re
+
+from tool_runs import PLACES, placed, uncounted
+from yaml_loading import restored
+
+STARS = "*" * 56
+FATAL = 'fatal: [web1]: FAILED! => {"changed": false, "msg": "No package matching foo found"}'
+# ansible-core 2.19's run of a local play whose third task fails, as it printed it.
+ANSIBLE_CORE_RUN = [
+    "", "PLAY [Configure web] " + "*" * 59, "", "TASK [Gathering Facts] " + "*" * 57, "ok: [localhost]", "",
+    "TASK [Create app directory] " + "*" * 52, "changed: [localhost]", "", "TASK [Write config] " + "*" * 60,
+    "changed: [localhost]", "", "TASK [Check service health] " + "*" * 52,
+    "[ERROR]: Task failed: Module failed: non-zero return code", "Origin: /srv/deploy/site.yml:14:7", "",
+    '12         content: "port=8080\\n"', "13         dest: /srv/app/app.conf", "14     - name: Check service health",
+    "         ^ column 7", "",
+    'fatal: [localhost]: FAILED! => {"changed": true, "cmd": ["/bin/false"], "msg": "non-zero return code", "rc": 1, '
+    '"stderr": "", "stderr_lines": [], "stdout": "", "stdout_lines": []}', "",
+    "PLAY RECAP " + "*" * 69,
+    "localhost                  : ok=3    changed=2    unreachable=0    failed=1    skipped=0    rescued=0    ignored=0   ",
+]
+# (what stands around the TASK line, the run's lines, the failing task's name)
+ANSIBLE = [
+    ("right after its command line", [f"TASK [install packages] {STARS}", FATAL], "install packages"),
+    ("with no blank lines", [line for line in ANSIBLE_CORE_RUN if line], "Check service health"),
+    ("after another tool's output", ["Deploying to cluster prod-eu-1", "+ ./deploy.sh", f"TASK [install packages] {STARS}",
+                                     "ok: [web2]", FATAL], "install packages"),
+    ("as ansible prints it", ANSIBLE_CORE_RUN, "Check service health"),
+]
+# A CI runner's step restores without its time stamps, which the sweep's reading of a line's words
+# does not take off: there only the task's name is asked.
+COUNTED_PLACES = [place for place in PLACES if place != "in a GitHub Actions step"]
+
+
+def test_a_failing_ansible_task_is_named_and_every_line_back_or_counted():
+    wrong = []
+    for around, lines, task in ANSIBLE:
+        for place in PLACES:
+            text = placed(lines, place, "ansible-playbook -i hosts site.yml")
+            back = restored(text)
+            left_out = uncounted(text, back) if place in COUNTED_PLACES else []
+            if f"TASK [{task}]" not in back or left_out:
+                wrong.append((around, place, left_out, back))
+    assert wrong == []
+
+
+# pytest 9's report of a unittest test failing in two subtests.
+SUBTESTS = ('<?xml version="1.0" encoding="utf-8"?><testsuites><testsuite name="pytest" errors="0" failures="2" skipped="0" '
+            'tests="2" time="0.010">\n<testcase classname="tests.test_unit.T" name="test_ok" time="0.001" />\n'
+            '<testcase classname="tests.test_unit.T" name="test_e" time="0.003"><failure message="AssertionError: 1 not less '
+            'than 1">i = 1</failure><failure message="AssertionError: 2 not less than 1">i = 2</failure></testcase>\n'
+            "</testsuite></testsuites>\n")
+
+
+def phpunit_case(name, time, failure=None):
+    attributes = f'name="{name}" class="Tests\\CalcTest" classname="Tests.CalcTest" assertions="1" time="{time}"'
+    if failure is None:
+        return f"<testcase {attributes}/>"
+    return f'<testcase {attributes}><failure type="PHPUnit\\Framework\\ExpectationFailedException">{failure}</failure></testcase>'
+
+
+def phpunit_suite(name, tests, failures, time, inner):
+    return (f'<testsuite name="{name}" tests="{tests}" assertions="{tests}" errors="0" failures="{failures}" skipped="0" '
+            f'time="{time}">\n' + "\n".join(inner) + "\n</testsuite>")
+
+
+# PHPUnit 11's report: the configured suite holds a suite per class, which holds one per data provider.
+PHPUNIT = ('<?xml version="1.0" encoding="UTF-8"?>\n<testsuites>\n' + phpunit_suite("default", 5, 2, "0.050000", [
+    phpunit_suite("Tests\\CalcTest", 5, 2, "0.050000", [
+        phpunit_case("testSub", "0.010000"),
+        phpunit_suite("Tests\\CalcTest::testAdd", 4, 2, "0.040000", [
+            phpunit_case(f"testAdd with data set #{j}", "0.010000",
+                         f"Failed asserting that {j} is identical to 3." if j % 2 else None) for j in range(4)])])])
+    + "\n</testsuites>\n")
+
+
+def test_a_junit_case_with_two_failures_keeps_both():
+    subtests = restored(SUBTESTS)
+    assert "1 not less than 1" in subtests and "2 not less than 1" in subtests, subtests
+    assert re.search(r'failures="?2\b', subtests), subtests
+    assert uncounted(SUBTESTS, subtests) == []
+
+
+def test_nested_junit_suites_count_each_test_once():
+    phpunit = restored(PHPUNIT)
+    assert "tests=5 failures=2 errors=0 skipped=0 time=0.050s" in phpunit, phpunit
+    assert phpunit.count("!JUNIT|FAIL|") == 2, phpunit
+
+
+def sarif_result(number, reference):
+    return dict(reference, message={"text": f"Query result number {number} for this code path"},
+                locations=[{"physicalLocation": {"artifactLocation": {"uri": f"src/routes/r{number}.js"},
+                                                 "region": {"startLine": number}}}])
+
+
+# As CodeQL writes them: no level of the result's own; its rule's default configuration gives it.
+SARIF = json.dumps({"$schema": "https://json.schemastore.org/sarif-2.1.0.json", "version": "2.1.0", "runs": [{
+    "tool": {"driver": {"name": "CodeQL", "rules": []}, "extensions": [{"name": "codeql/javascript-queries", "rules": [
+        {"id": "js/sql-injection", "defaultConfiguration": {"level": "error"}},
+        {"id": "js/unused-local-variable", "defaultConfiguration": {"level": "note"}}]}]},
+    "results": [sarif_result(1, {"ruleId": "js/sql-injection", "rule": {"index": 0, "toolComponent": {"index": 0}}}),
+                sarif_result(2, {"rule": {"id": "js/unused-local-variable", "index": 1, "toolComponent": {"index": 0}}}),
+                sarif_result(3, {"ruleId": "js/other"})]}]}, indent=2) + "\n"
+
+
+def test_a_sarif_result_takes_its_rules_level_and_id():
+    back = restored(SARIF)
+    assert "results=3 error=1 warning=1 note=1 none=0" in back, back
+    for result in ["level=error rule=js/sql-injection loc=src/routes/r1.js:1",
+                   "level=note rule=js/unused-local-variable loc=src/routes/r2.js:2",
+                   "level=warning rule=js/other loc=src/routes/r3.js:3"]:
+        assert result in back, back
+
+
+def frames(cls, count, indent="\t"):
+    return [f"{indent}at com.acme.jobs.{cls}.step{j}({cls}.java:{10 + j})" for j in range(count)]
+
+
+JAVA = ['Exception in thread "main" java.lang.RuntimeException: export job failed', *frames("Runner", 24),
+        "Caused by: java.io.UncheckedIOException: cannot write out.csv", *frames("Export", 3), "\t... 24 more",
+        "\tSuppressed: java.lang.IllegalStateException: close of writer failed", *frames("Writer", 2, "\t\t"),
+        "\t\t... 26 more", "Caused by: java.nio.file.AccessDeniedException: /var/export/out.csv", *frames("Files", 2),
+        "\t... 27 more"]
+
+
+def test_a_java_traces_summary_counts_each_cause_and_suppressed_exception():
+    text = "\n".join(JAVA) + "\n"
+    back = restored(text)
+    assert ("[BLOCK SUMMARY] 4 exceptions: 1 RuntimeException, 1 UncheckedIOException, 1 IllegalStateException, "
+            "1 AccessDeniedException") in back, back
+    assert uncounted(text, back) == []
