@@ -42,20 +42,20 @@ TEST(CompactPulumi, CountsOperationsAfterSummaryFailureAndCountedLines) {
               "(1 other lines suppressed)\n"
               "error: update failed\n"
               "Resources:\n"
-              "(1 other lines suppressed)\n"
+              "    + 3 to   create\n"
               "Resources: +3 ~1\n"
               "OPS: +3 ~1 -0\n"
               "A " +
                   stack +
-                  "\n"
+                  " create\n"
                   "A " +
                   bucket +
-                  "\n"
+                  " create\n"
                   "M " +
                   role +
-                  "/role:Role ci\n"
+                  "/role:Role ci update\n"
                   "A " +
-                  instance);
+                  instance + " create");
     EXPECT_EQ(stack, "$P1");
 }
 
@@ -77,16 +77,18 @@ TEST(CompactPulumi, KeepsDiagnosticsAsWrittenAndCountsWhatItLeavesOut) {
          "    error: 2 errors occurred:\n    \t* creating S3 Bucket (logs): BucketAlreadyExists\n"
          "    \tstatus code: 409, request id: 9a8b7c6d\n    \t* waiting for tags: timeout\n"
          "Resources:\n    + 1 created\n    3 unchanged\nDuration: 14s\n",
-         "Updating (dev)\n(1 other lines suppressed)\nDiagnostics:\n  aws:s3:Bucket (logs):\n"
+         "Updating (dev)\n(1 other lines suppressed)\n+   pulumi:pulumi:Stack  infra-dev  **failed**\nDiagnostics:\n  "
+         "aws:s3:Bucket (logs):\n"
          "    error: 2 errors occurred:\n    \t* creating S3 Bucket (logs): BucketAlreadyExists\n"
          "    \tstatus code: 409, request id: 9a8b7c6d\n    \t* waiting for tags: timeout\nResources:\n"
-         "(3 other lines suppressed)\nOPS: +1 ~0 -0\nA pulumi:pulumi:Stack infra-dev"},
+         "    + 1 created\n    3 unchanged\nDuration: 14s\nOPS: +1 ~0 -0"},
         {"$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n  Outputs:\n"
          "    url: http\n",
          "$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n"
          "(2 other lines suppressed)"},
         {"error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n    done\nDuration: 3s\n",
-         "error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n(2 other lines suppressed)"},
+         "error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n(1 other lines "
+         "suppressed)\nDuration: 3s"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
 }
