@@ -93,6 +93,37 @@ TEST(CompactPulumi, KeepsDiagnosticsAsWrittenAndCountsWhatItLeavesOut) {
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
 }
 
+// A resource's rows of one run (CI prints one per status, a replacement
+// one per step) are one operation, stated by its latest row; a table's and
+// a preview's tree rows are rows; a failing row stays as written, its
+// operation not counted (the stack's is: its row tells how the program
+// ran); a run's summary closes the run.
+TEST(CompactPulumi, OneResourceIsOneOperationHoweverManyRowsItPrints) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Updating (dev):\n +  aws:s3:Bucket a creating (0s) \n +  aws:s3:Bucket a created (2s) \n"
+         " -  aws:sqs:Queue q deleting (0s) \n -  aws:sqs:Queue q deleted (1s) \n",
+         "Updating (dev):\n(2 other lines suppressed)\nOPS: +1 ~0 -1\nA aws:s3:Bucket a created (2s)\n"
+         "D aws:sqs:Queue q deleted (1s)"},
+        {"Previewing update (dev)\n +   \u251c\u2500 aws:s3:Bucket  a      create\n"
+         " +-  \u2502  \u2514\u2500 aws:ec2:Instance  web  replace     [diff: ~ami]\n",
+         "Previewing update (dev)\nOPS: +1 ~0 -0 +-1\nA aws:s3:Bucket a create\nR aws:ec2:Instance web replace [diff: "
+         "~ami]"},
+        {"Updating (dev)\n ++ aws:ec2:Instance web creating replacement (0s) \n +- aws:ec2:Instance web replaced (1s) "
+         "\n"
+         " ~  aws:iam:Role r updating (0s) \n ~  aws:iam:Role r **updating failed** 1 error\n"
+         " +  pulumi:pulumi:Stack p-dev **creating failed** 1 error\n",
+         "Updating (dev)\n(2 other lines suppressed)\n~  aws:iam:Role r **updating failed** 1 error\n"
+         "+  pulumi:pulumi:Stack p-dev **creating failed** 1 error\nOPS: +1 ~0 -0 +-1\n"
+         "R aws:ec2:Instance web replaced (1s)"},
+        {"Previewing update (dev)\n ~  aws:s3:Bucket a update\nResources:\n    ~ 1 to update\nUpdating (dev)\n"
+         " ~  aws:s3:Bucket a updating (0s)\n ~  aws:s3:Bucket a updated (1s)\n",
+         "Previewing update (dev)\nResources:\n    ~ 1 to update\n(2 other lines suppressed)\nOPS: +0 ~2 -0\n"
+         "M aws:s3:Bucket a update\nM aws:s3:Bucket a updated (1s)"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
+}
+
 TEST(CompactPulumi, RunsWithoutOperationsGetOneLineWhenTheyCan) {
     const PluginContext no_dictionary(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {

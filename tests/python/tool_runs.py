@@ -6,6 +6,7 @@ the lines of a text that neither come back nor are counted by a note where they 
 uncounted sweep reads them (bench/uncounted_sweep.py) but with no compact form excusing a line: a
 summary stands only for what it counts.
 """
+import re
 import sys
 from pathlib import Path
 
@@ -15,6 +16,8 @@ from colour_twins import COLOURINGS  # noqa: E402
 from yaml_loading import restored  # noqa: E402
 
 PLACES = ("alone", "after its command", "coloured", "in a GitHub Actions step")
+# The time stamp a CI runner opens each line with: the restore takes it off, a change the README names.
+RUNNER_STAMP = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ?", re.M)
 
 
 def in_github_step(lines, command):
@@ -38,6 +41,7 @@ def uncounted(text, back=None):
     a shorter form of their own) beyond what the restore's notes count ("N … suppressed",
     "truncated", "omitted")."""
     back = restored(text) if back is None else back
+    text, back = RUNNER_STAMP.sub("", text), RUNNER_STAMP.sub("", back)
     per_plugin, counted, _ = uncounted_sweep.account([(text, "run")], back.split("\n"))
     gone = per_plugin["run"][1]
     return gone[counted:]
