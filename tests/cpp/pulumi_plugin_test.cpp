@@ -111,11 +111,12 @@ TEST(CompactPulumi, OneResourceIsOneOperationHoweverManyRowsItPrints) {
          "~ami]"},
         {"Updating (dev)\n ++ aws:ec2:Instance web creating replacement (0s) \n +- aws:ec2:Instance web replaced (1s) "
          "\n"
-         " ~  aws:iam:Role r updating (0s) \n ~  aws:iam:Role r **updating failed** 1 error\n"
+         " ~  aws:iam:Role r updating (0s) \n ~  aws:iam:Role r **updating failed** [diff: ~tags] 1 error\n"
+         " ~  aws:s3:Bucket s updated (1s) [diff: ~errorDocument]\n"
          " +  pulumi:pulumi:Stack p-dev **creating failed** 1 error\n",
-         "Updating (dev)\n(2 other lines suppressed)\n~  aws:iam:Role r **updating failed** 1 error\n"
-         "+  pulumi:pulumi:Stack p-dev **creating failed** 1 error\nOPS: +1 ~0 -0 +-1\n"
-         "R aws:ec2:Instance web replaced (1s)"},
+         "Updating (dev)\n(2 other lines suppressed)\n~  aws:iam:Role r **updating failed** [diff: ~tags] 1 error\n"
+         "+  pulumi:pulumi:Stack p-dev **creating failed** 1 error\nOPS: +1 ~1 -0 +-1\n"
+         "R aws:ec2:Instance web replaced (1s)\nM aws:s3:Bucket s updated (1s) [diff: ~errorDocument]"},
         {"Previewing update (dev)\n ~  aws:s3:Bucket a update\nResources:\n    ~ 1 to update\nUpdating (dev)\n"
          " ~  aws:s3:Bucket a updating (0s)\n ~  aws:s3:Bucket a updated (1s)\n",
          "Previewing update (dev)\nResources:\n    ~ 1 to update\n(2 other lines suppressed)\nOPS: +0 ~2 -0\n"

@@ -42,7 +42,14 @@ std::optional<OperationRow> read_operation_row(std::string_view trimmed) {
     return OperationRow{*found->groups[1], *found->groups[2], name, trim_unicode_space(trimmed.substr(after_name))};
 }
 
-bool ResourceOperation::failing() const { return is_failure_line(status); }
+bool ResourceOperation::failing() const {
+    // The properties a diff names ("[diff: ~errorDocument]") are names, not trouble.
+    const std::size_t diff = status.find("[diff:");
+    const std::size_t diff_end = diff == std::string::npos ? diff : status.find(']', diff);
+    if (diff_end == std::string::npos) return is_failure_line(status);
+    return is_failure_line(std::string_view(status).substr(0, diff)) ||
+           is_failure_line(std::string_view(status).substr(diff_end + 1));
+}
 
 std::optional<std::size_t> ResourceOperations::read(const OperationRow& operation_row, std::size_t row,
                                                     const PluginContext& context) {
