@@ -2,7 +2,8 @@
 upgrade, a dry run with its hooks and manifests, a failed release's status with its resource
 tables, a deployed release's status over a failing pod, an install followed by the next command's
 pod table, uninstall, rollback, repository update, dependency build), pulumi (updates that fail in one
-or several resources, with multi-error causes and their continuations), cloudformation, protoc,
+or several resources, with multi-error causes and their continuations; pulumi 3's `up` in CI, a row
+per status change, and its `preview` with the plan's tree), cloudformation, protoc,
 ansible and terraform. Each shape is a function of a `random.Random` giving one text's lines;
 `SHAPES` names them by tool, and `PLACES` says where a text stands: alone, after other lines or
 inside a CI step. Used by bench/uncounted_sweep.py.
