@@ -2,7 +2,8 @@
 upgrade, a dry run with its hooks and manifests, a failed release's status with its resource
 tables, a deployed release's status over a failing pod, an install followed by the next command's
 pod table, uninstall, rollback, repository update, dependency build), pulumi (updates that fail in one
-or several resources, with multi-error causes and their continuations), cloudformation, protoc,
+or several resources, with multi-error causes and their continuations; pulumi 3's `up` in CI, a row
+per status change, and its `preview` with the plan's tree), cloudformation, protoc,
 ansible and terraform. Each shape is a function of a `random.Random` giving one text's lines;
 `SHAPES` names them by tool, and `PLACES` says where a text stands: alone, after other lines or
 inside a CI step. Used by bench/uncounted_sweep.py.
@@ -227,6 +228,98 @@ def pulumi(rng):
     return lines + ["", f"Duration: {rng.randint(3, 90)}s"]
 
 
+# pulumi 3 (3.100 to 3.140, the default display): resources a program declares, and what each
+# operation prints: its sign, its status while it runs and once done (a preview's plan word), and
+# the word of the run's summary. A replacement prints a row for each of its steps.
+PULUMI3_RESOURCES = [("aws:s3:BucketV2", "assets"), ("aws:iam:Role", "lambda-role"), ("aws:lambda:Function", "handler"),
+                     ("aws:sqs:Queue", "jobs"), ("aws:cloudwatch:LogGroup", "app-logs"), ("aws:ec2:SecurityGroup", "web-sg"),
+                     ("aws:ec2:Instance", "bastion"), ("aws:dynamodb:Table", "sessions")]
+PULUMI3_OPERATIONS = {
+    "create": [(" +  ", "creating", "created", "")],
+    "update": [(" ~  ", "updating", "updated", " [diff: ~tags]")],
+    "delete": [(" -  ", "deleting", "deleted", "")],
+    "replace": [(" ++ ", "creating replacement", "created replacement", " [diff: ~ami]"),
+                (" +- ", "replacing", "replaced", " [diff: ~ami]"),
+                (" -- ", "deleting original", "deleted original", " [diff: ~ami]")],
+}
+PULUMI3_SUMMARY = {"create": ("+ ", "created", "to create"), "update": ("~ ", "updated", "to update"),
+                   "delete": ("- ", "deleted", "to delete"), "replace": ("+-", "replaced", "to replace")}
+
+
+def _pulumi3_resources_block(done, unchanged, preview):
+    """The run's summary: a line per kind of operation, then the changes and the resources left alone."""
+    lines = ["Resources:"]
+    for kind, (sign, past, plan) in PULUMI3_SUMMARY.items():
+        if done.count(kind):
+            lines.append(f"    {sign}{done.count(kind)} {plan if preview else past}")
+    if len(done) > 1 and unchanged:
+        lines.append(f"    {len(done)} changes. {unchanged} unchanged")
+    elif unchanged:
+        lines.append(f"    {unchanged} unchanged")
+    return lines
+
+
+def pulumi3_up(rng):
+    """pulumi 3's `pulumi up --yes` in CI (no terminal): a row each time a resource's status changes,
+    `@ updating....` while it waits, the stack's row where the program starts and ends; a resource may
+    fail to be created, with the Diagnostics section its error prints."""
+    stack = rng.choice(["dev", "prod"])
+    planned = [(kind, name, rng.choice(list(PULUMI3_OPERATIONS))) for kind, name in rng.sample(PULUMI3_RESOURCES, rng.randint(1, 5))]
+    others = [failure for failure in PULUMI_FAILURES if failure[1] not in {name for _, name, _ in planned}]
+    failing = rng.choice(others) if rng.random() < 0.4 else None
+    project = f"pulumi:pulumi:Stack infra-{stack}"
+    lines = [f"Updating ({stack})", "", f"View in Browser (Ctrl+O): https://app.pulumi.com/acme/infra/{stack}/updates/{rng.randint(1, 99)}",
+             "", f"    {project} running "]
+    # Each resource's rows in its steps' order, the resources' rows interleaved as they run.
+    pending = [[row for sign, doing, did, diff in PULUMI3_OPERATIONS[operation]
+                for row in (f"{sign}{kind} {name} {doing} (0s){diff} ", f"{sign}{kind} {name} {did} ({rng.randint(1, 9)}s){diff} ")]
+               for kind, name, operation in planned]
+    while pending:
+        rows = rng.choice(pending)
+        lines.append(rows.pop(0))
+        if not rows:
+            pending.remove(rows)
+        if rng.random() < 0.2:
+            lines.append("@ updating" + "." * rng.randint(1, 6))
+    if failing:
+        kind, name, causes = failing
+        errors = sum(cause.startswith("*") for cause in causes)
+        occurred = f"error: {errors} error{'s' if errors > 1 else ''} occurred:"
+        lines += [f" +  {kind} {name} creating (0s) ", f" +  {kind} {name} creating (1s) {occurred}",
+                  f" +  {kind} {name} **creating failed** {occurred}", f"    {project} running error: update failed",
+                  f"    {project} **failed** 1 error", ""] + _pulumi_diagnostics(rng, [failing], stack)
+    else:
+        lines += [f"    {project} ", "Outputs:", f'    bucketName: "assets-{rng.randint(1000, 9999)}"']
+    done = [operation for _, _, operation in planned]
+    return lines + [""] + _pulumi3_resources_block(done, rng.randint(0, 12), False) + ["", f"Duration: {rng.randint(3, 90)}s"]
+
+
+def pulumi3_preview(rng):
+    """pulumi 3's `pulumi preview`: the plan as a tree under the stack's row (a component's children a
+    level deeper), the outputs it will set, and what it would do."""
+    stack = rng.choice(["dev", "prod"])
+    new_stack = rng.random() < 0.3
+    planned = [(kind, name, "create" if new_stack else rng.choice(list(PULUMI3_OPERATIONS)))
+               for kind, name in rng.sample(PULUMI3_RESOURCES, rng.randint(1, 6))]
+    rows = [(f" {'+' if new_stack else ' '}   ", "pulumi:pulumi:Stack", f"infra-{stack}", "create" if new_stack else "", "")]
+    component = rng.random() < 0.4
+    if component:
+        rows.append((" +   ", "\u251c\u2500 acme:web:StaticSite", "site", "create", ""))
+        planned.append(("acme:web:StaticSite", "site", "create"))
+    for j, (kind, name, operation) in enumerate(planned[: len(planned) - component]):
+        last = j == len(planned) - component - 1
+        branch = ("\u2502  " if component and j == 0 else "") + ("\u2514\u2500 " if last else "\u251c\u2500 ")
+        sign, _, _, diff = PULUMI3_OPERATIONS[operation][1 if operation == "replace" else 0]
+        rows.append((f" {sign.strip():<2}  ", f"{branch}{kind}", name, operation, diff.strip()))
+    width = max(len(kind) for _, kind, _, _, _ in rows) + 2
+    lines = [f"Previewing update ({stack})", "", f"View in Browser (Ctrl+O): https://app.pulumi.com/acme/infra/{stack}/previews/{rng.randrange(1 << 32):08x}",
+             "", f"     {'Type':<{width}}{'Name':<14}{'Plan':<11}Info"]
+    lines += [f"{sign}{kind:<{width}}{name:<14}{plan:<11}{info}".rstrip() + " " for sign, kind, name, plan, info in rows]
+    lines += ["", "Outputs:", "  + bucketName: output<string>", ""]
+    done = [operation for _, _, operation in planned] + (["create"] if new_stack else [])
+    return lines + _pulumi3_resources_block(done, 0 if new_stack else rng.randint(1, 12), True)
+
+
 def cloudformation(rng):
     stack = rng.choice(["web-stack", "api-stack"])
     resources = [(f"Res{j}", rng.choice(["AWS::S3::Bucket", "AWS::IAM::Role", "AWS::Lambda::Function"])) for j in range(rng.randint(1, 8))]
@@ -322,8 +415,9 @@ def terraform(rng):
     return lines
 
 
-SHAPES = {"helm": helm, "pulumi": pulumi, "cloudformation": cloudformation, "protoc": protoc, "ansible": ansible,
-          "ansible_core": ansible_core, "ansible_excerpt": ansible_excerpt, "terraform": terraform}
+SHAPES = {"helm": helm, "pulumi": pulumi, "pulumi3_up": pulumi3_up, "pulumi3_preview": pulumi3_preview,
+          "cloudformation": cloudformation, "protoc": protoc, "ansible": ansible, "ansible_core": ansible_core,
+          "ansible_excerpt": ansible_excerpt, "terraform": terraform}
 # What may stand before a tool's output: nothing, its command at a prompt, another tool's lines.
 BEFORE = ["", "$ make deploy\n", "+ ./deploy.sh\nDeploying to cluster prod-eu-1\n",
           "2024-06-10 12:00:00 INFO starting deploy\n2024-06-10 12:00:01 INFO using context prod\n"]

@@ -42,20 +42,20 @@ TEST(CompactPulumi, CountsOperationsAfterSummaryFailureAndCountedLines) {
               "(1 other lines suppressed)\n"
               "error: update failed\n"
               "Resources:\n"
-              "(1 other lines suppressed)\n"
+              "    + 3 to   create\n"
               "Resources: +3 ~1\n"
               "OPS: +3 ~1 -0\n"
               "A " +
                   stack +
-                  "\n"
+                  " create\n"
                   "A " +
                   bucket +
-                  "\n"
+                  " create\n"
                   "M " +
                   role +
-                  "/role:Role ci\n"
+                  "/role:Role ci update\n"
                   "A " +
-                  instance);
+                  instance + " create");
     EXPECT_EQ(stack, "$P1");
 }
 
@@ -77,16 +77,50 @@ TEST(CompactPulumi, KeepsDiagnosticsAsWrittenAndCountsWhatItLeavesOut) {
          "    error: 2 errors occurred:\n    \t* creating S3 Bucket (logs): BucketAlreadyExists\n"
          "    \tstatus code: 409, request id: 9a8b7c6d\n    \t* waiting for tags: timeout\n"
          "Resources:\n    + 1 created\n    3 unchanged\nDuration: 14s\n",
-         "Updating (dev)\n(1 other lines suppressed)\nDiagnostics:\n  aws:s3:Bucket (logs):\n"
+         "Updating (dev)\n(1 other lines suppressed)\n+   pulumi:pulumi:Stack  infra-dev  **failed**\nDiagnostics:\n  "
+         "aws:s3:Bucket (logs):\n"
          "    error: 2 errors occurred:\n    \t* creating S3 Bucket (logs): BucketAlreadyExists\n"
          "    \tstatus code: 409, request id: 9a8b7c6d\n    \t* waiting for tags: timeout\nResources:\n"
-         "(3 other lines suppressed)\nOPS: +1 ~0 -0\nA pulumi:pulumi:Stack infra-dev"},
+         "    + 1 created\n    3 unchanged\nDuration: 14s\nOPS: +1 ~0 -0"},
         {"$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n  Outputs:\n"
          "    url: http\n",
          "$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n"
          "(2 other lines suppressed)"},
         {"error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n    done\nDuration: 3s\n",
-         "error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n(2 other lines suppressed)"},
+         "error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n(1 other lines "
+         "suppressed)\nDuration: 3s"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
+}
+
+// A resource's rows of one run (CI prints one per status, a replacement
+// one per step) are one operation, stated by its latest row; a table's and
+// a preview's tree rows are rows; a failing row stays as written, its
+// operation not counted (the stack's is: its row tells how the program
+// ran); a run's summary closes the run.
+TEST(CompactPulumi, OneResourceIsOneOperationHoweverManyRowsItPrints) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Updating (dev):\n +  aws:s3:Bucket a creating (0s) \n +  aws:s3:Bucket a created (2s) \n"
+         " -  aws:sqs:Queue q deleting (0s) \n -  aws:sqs:Queue q deleted (1s) \n",
+         "Updating (dev):\n(2 other lines suppressed)\nOPS: +1 ~0 -1\nA aws:s3:Bucket a created (2s)\n"
+         "D aws:sqs:Queue q deleted (1s)"},
+        {"Previewing update (dev)\n +   \u251c\u2500 aws:s3:Bucket  a      create\n"
+         " +-  \u2502  \u2514\u2500 aws:ec2:Instance  web  replace     [diff: ~ami]\n",
+         "Previewing update (dev)\nOPS: +1 ~0 -0 +-1\nA aws:s3:Bucket a create\nR aws:ec2:Instance web replace [diff: "
+         "~ami]"},
+        {"Updating (dev)\n ++ aws:ec2:Instance web creating replacement (0s) \n +- aws:ec2:Instance web replaced (1s) "
+         "\n"
+         " ~  aws:iam:Role r updating (0s) \n ~  aws:iam:Role r **updating failed** [diff: ~tags] 1 error\n"
+         " ~  aws:s3:Bucket s updated (1s) [diff: ~errorDocument]\n"
+         " +  pulumi:pulumi:Stack p-dev **creating failed** 1 error\n",
+         "Updating (dev)\n(2 other lines suppressed)\n~  aws:iam:Role r **updating failed** [diff: ~tags] 1 error\n"
+         "+  pulumi:pulumi:Stack p-dev **creating failed** 1 error\nOPS: +1 ~1 -0 +-1\n"
+         "R aws:ec2:Instance web replaced (1s)\nM aws:s3:Bucket s updated (1s) [diff: ~errorDocument]"},
+        {"Previewing update (dev)\n ~  aws:s3:Bucket a update\nResources:\n    ~ 1 to update\nUpdating (dev)\n"
+         " ~  aws:s3:Bucket a updating (0s)\n ~  aws:s3:Bucket a updated (1s)\n",
+         "Previewing update (dev)\nResources:\n    ~ 1 to update\n(2 other lines suppressed)\nOPS: +0 ~2 -0\n"
+         "M aws:s3:Bucket a update\nM aws:s3:Bucket a updated (1s)"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
 }

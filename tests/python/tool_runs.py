@@ -16,9 +16,8 @@ from colour_twins import COLOURINGS  # noqa: E402
 from yaml_loading import restored  # noqa: E402
 
 PLACES = ("alone", "after its command", "coloured", "in a GitHub Actions step")
-# The time stamp the runner opens each line of a step with, which the restore takes off (a change the
-# README names): a line is read without it, as the sweep reads the slices the stamps were taken from.
-RUNNER_STAMP = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ", re.M)
+# The time stamp a CI runner opens each line with: the restore takes it off, a change the README names.
+RUNNER_STAMP = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ?", re.M)
 
 
 def in_github_step(lines, command):
@@ -42,6 +41,7 @@ def uncounted(text, back=None):
     a shorter form of their own) beyond what the restore's notes count ("N … suppressed",
     "truncated", "omitted")."""
     back = restored(text) if back is None else back
-    per_plugin, counted, _ = uncounted_sweep.account([(RUNNER_STAMP.sub("", text), "run")], back.split("\n"))
+    text, back = RUNNER_STAMP.sub("", text), RUNNER_STAMP.sub("", back)
+    per_plugin, counted, _ = uncounted_sweep.account([(text, "run")], back.split("\n"))
     gone = per_plugin["run"][1]
     return gone[counted:]

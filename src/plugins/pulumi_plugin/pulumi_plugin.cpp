@@ -13,15 +13,11 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/counted_lines.hpp"
+#include "plugins/pulumi_plugin/resource_operations.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-const Regex& operation_regex() {
-    static const Regex regex(unicode_pattern("^\\s*([+\\-~])\\s+([\\w./-]+:[\\w:./-]+)\\s+([\\w./-]+)"));
-    return regex;
-}
 
 // A resource's header in the diagnostics: its type, its name in brackets, a colon.
 const Regex& resource_header_regex() {
@@ -34,47 +30,48 @@ bool is_resource_header(std::string_view trimmed) {
 }
 
 constexpr std::string_view kDiagnosticsHeading = "Diagnostics:";
+constexpr std::string_view kResourcesHeading = "Resources:";
 
-// Operations by kind: "+" adds, "~" modifies, "-" deletes.
+// Operations by kind, as the run's summary counts them: added, modified,
+// deleted and, where there are any, replaced.
 struct OperationCounts {
     std::size_t added = 0;
     std::size_t modified = 0;
     std::size_t deleted = 0;
+    std::size_t replaced = 0;
 
-    // The symbol of the sign, counted.
-    std::string_view count(char sign) {
-        if (sign == '+') {
-            ++added;
-            return "A";
-        }
-        if (sign == '~') {
-            ++modified;
-            return "M";
-        }
-        ++deleted;
-        return "D";
+    void count(std::string_view symbol) {
+        if (symbol == "A") ++added;
+        if (symbol == "M") ++modified;
+        if (symbol == "D") ++deleted;
+        if (symbol == "R") ++replaced;
     }
-    bool any() const { return added + modified + deleted > 0; }
+    bool any() const { return added + modified + deleted + replaced > 0; }
     std::string line() const {
-        return "OPS: +" + std::to_string(added) + " ~" + std::to_string(modified) + " -" + std::to_string(deleted);
+        std::string line =
+            "OPS: +" + std::to_string(added) + " ~" + std::to_string(modified) + " -" + std::to_string(deleted);
+        if (replaced > 0) line += " +-" + std::to_string(replaced);
+        return line;
     }
 };
 
 std::size_t indentation(std::string_view line) { return line.size() - trim_start_unicode_space(line).size(); }
 
-// The section pulumi heads "Diagnostics:": under it, a header per resource
-// ("  aws:ec2:Instance (web):") and, deeper, every line that resource
-// reported (its errors, the causes of a multi-error and their
-// continuations). It runs up to the next line no deeper than its heading;
-// a resource's header opens one too, where a slice begins past the heading.
-class DiagnosticsSection {
+// The sections pulumi writes whole. Under "Diagnostics:", a header per
+// resource ("  aws:ec2:Instance (web):") and, deeper, every line that
+// resource reported (its errors, the causes of a multi-error and their
+// continuations); under "Resources:", the run's summary ("+ 2 created",
+// "3 changes. 12 unchanged"). A section runs up to the next line no deeper
+// than its heading; a resource's header opens one too, where a slice
+// begins past the heading.
+class WholeSection {
 public:
     // Whether the line is a heading or stands under one.
     bool holds(std::string_view line) {
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.empty()) return open_;
         if (open_ && indentation(line) > heading_indentation_) return true;
-        open_ = trimmed == kDiagnosticsHeading || is_resource_header(trimmed);
+        open_ = trimmed == kDiagnosticsHeading || trimmed == kResourcesHeading || is_resource_header(trimmed);
         heading_indentation_ = indentation(line);
         return open_;
     }
@@ -87,7 +84,7 @@ private:
 // What the compaction makes of one line.
 enum class Role {
     blank,      // goes, as blank lines do
-    operation,  // counted by kind and listed after the kept lines
+    operation,  // a resource's latest row: counted by kind and listed after the kept lines
     kept,       // written as `kept` holds it
     left_out,   // counted where it stood
 };
@@ -102,24 +99,24 @@ struct PulumiLine {
 // the first was kept for what it says.
 struct PulumiReading {
     std::vector<PulumiLine> lines;
-    OutputLines operations;
-    OperationCounts counts;
+    ResourceOperations operations;
     bool keeps_more_than_first = false;
 };
 
-// The role of a line that is not the first one nor in the diagnostics.
+// The role of a line that is not the first one nor in a whole section. A
+// resource's earlier row of the run is left out: its latest stands for it.
 Role role_of(std::string_view trimmed, PulumiReading& reading, std::string& kept, const PluginContext& context) {
-    if (const auto operation = operation_regex().find(trimmed)) {
-        const std::string_view symbol = reading.counts.count(operation->groups[1]->front());
-        const std::string resource = std::string(*operation->groups[2]) + " " + std::string(*operation->groups[3]);
-        reading.operations.push_back(std::string(symbol) + " " + context.tokenize_path(resource));
+    if (const auto row = read_operation_row(trimmed)) {
+        const auto earlier = reading.operations.read(*row, reading.lines.size(), context);
+        if (earlier && reading.lines[*earlier].role == Role::operation) reading.lines[*earlier].role = Role::left_out;
         return Role::operation;
     }
-    if (trimmed.size() >= 10 && trimmed.starts_with("Resources:")) {
+    if (trimmed.size() >= 10 && trimmed.starts_with(kResourcesHeading)) {
         kept = collapse_space_runs(trimmed);
         return Role::kept;
     }
-    if (is_failure_line(trimmed)) {
+    // The run's time, after its summary.
+    if (is_failure_line(trimmed) || trimmed.starts_with("Duration:")) {
         kept = std::string(trimmed);
         return Role::kept;
     }
@@ -128,12 +125,13 @@ Role role_of(std::string_view trimmed, PulumiReading& reading, std::string& kept
 
 PulumiReading read_pulumi_output(std::string_view text, const PluginContext& context) {
     PulumiReading reading;
-    DiagnosticsSection diagnostics;
+    WholeSection whole;
     bool first_seen = false;
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view trimmed = trim_unicode_space(line);
+        if (trimmed.starts_with(kResourcesHeading)) reading.operations.close_run();
         PulumiLine read{line, Role::blank, {}};
-        if (diagnostics.holds(line) && !trimmed.empty()) {
+        if (whole.holds(line) && !trimmed.empty()) {
             read.role = Role::kept;
             read.kept = trim_end_unicode_space(line);
         } else if (!trimmed.empty()) {
@@ -150,6 +148,29 @@ PulumiReading read_pulumi_output(std::string_view text, const PluginContext& con
         reading.lines.push_back(std::move(read));
     }
     return reading;
+}
+
+// Each operation the run did counted by kind; each listed with its latest
+// status, unless its latest row is kept already or is failing: a failing
+// row stays as written, where it stood.
+std::vector<std::string> settle_operations(PulumiReading& reading, OperationCounts& counts) {
+    std::vector<std::string> listed;
+    for (ResourceOperation& operation : reading.operations.operations()) {
+        PulumiLine& row = reading.lines[operation.row];
+        if (operation.done()) counts.count(operation.symbol);
+        if (operation.failing()) {
+            row.role = Role::kept;
+            row.kept = trim_unicode_space(row.line);
+        }
+        if (row.role != Role::operation) continue;
+        std::string line = std::string(operation.symbol) + " " + operation.resource;
+        if (!operation.status.empty()) {
+            line.push_back(' ');
+            line += collapse_space_runs(operation.status);
+        }
+        listed.push_back(std::move(line));
+    }
+    return listed;
 }
 
 // The one line said about a run without operations (an unchanged summary,
@@ -193,8 +214,12 @@ std::optional<QuietRunLine> quiet_run_line(std::string_view text) {
 
 }  // namespace
 
+bool is_pulumi_resource_row(std::string_view trimmed) { return read_operation_row(trimmed).has_value(); }
+
 std::string compact_pulumi(std::string_view text, const PluginContext& context) {
     PulumiReading reading = read_pulumi_output(text, context);
+    OperationCounts counts;
+    std::vector<std::string> operations = settle_operations(reading, counts);
     std::optional<QuietRunLine> quiet;
     if (!reading.keeps_more_than_first) quiet = quiet_run_line(text);
     // A line that stands for lines spread over the output stands where the
@@ -215,8 +240,8 @@ std::string compact_pulumi(std::string_view text, const PluginContext& context) 
     // Nothing said past the first line: the input itself.
     if (!reading.keeps_more_than_first && !quiet_written) return std::string(text);
     std::vector<std::string> lines = std::move(out).take();
-    if (reading.counts.any()) lines.push_back(reading.counts.line());
-    append_lines(lines, std::move(reading.operations));
+    if (counts.any()) lines.push_back(counts.line());
+    append_lines(lines, std::move(operations));
     return join_lines_or_original(std::move(lines), text);
 }
 

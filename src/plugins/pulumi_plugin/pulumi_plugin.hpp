@@ -14,10 +14,14 @@ namespace zantibrel {
 // has one.
 std::string compact_pulumi(std::string_view text, const PluginContext& context);
 
+// Whether a trimmed line is a resource's row: what the compaction writes of
+// the resource's operation stands for it, its failure too.
+bool is_pulumi_resource_row(std::string_view trimmed);
+
 // Previews and updates: the first line, the resource summary and failures,
-// the diagnostics as written, every other line counted where it stood, the
-// operations counted by kind, and one line per operation with the
-// resource's type and name as a placeholder.
+// the diagnostics and the run's summary as written, every other line counted
+// where it stood, the operations counted by kind, and one line per operation
+// with the resource's type and name as a placeholder and its latest status.
 struct PulumiTool {
     static constexpr std::string_view NAME = "pulumi";
     static constexpr std::uint8_t PRIORITY = 92;
@@ -26,6 +30,7 @@ struct PulumiTool {
     static std::string compact(std::string_view text, const PluginContext& context) {
         return compact_pulumi(text, context);
     }
+    static bool owns_line(std::string_view trimmed) { return is_pulumi_resource_row(trimmed); }
 };
 using PulumiPlugin = InfraToolPluginOf<PulumiTool>;
 

@@ -1,0 +1,116 @@
+"""pulumi 3 as it prints today, in CI and in a terminal, through the module: one resource is one
+operation however many rows it prints (`creating`, then `created`; a replacement's steps), a
+preview's tree rows are rows, the OPS line counts what the `Resources:` block counts, each resource
+is named once, the summary, the time and a failure's diagnostics stand, and every other line comes
+back or is counted where it stood; alone, after its command line, coloured and in a CI step."""
+import re
+from collections import Counter
+
+import pytest
+
+from tool_runs import PLACES, placed, uncounted
+from yaml_loading import restored
+
+# `pulumi up --yes` in CI (no terminal): a row each time a resource's status changes. The issue's
+# run, with no blank line under its heading, and runs on Pulumi Cloud, with the update's link.
+CREATE_AND_DELETE = ["Updating (dev):", " +  aws:s3:BucketV2 assets creating (0s) ", " +  aws:iam:Role lambda-role creating (0s) ",
+                     "@ updating....", " +  aws:iam:Role lambda-role created (1s) ", " +  aws:s3:BucketV2 assets created (2s) ",
+                     " -  aws:sqs:Queue old-queue deleting (0s) ", " -  aws:sqs:Queue old-queue deleted (1s) ", "Resources:",
+                     "    + 2 created", "    - 1 deleted", "    3 changes. 12 unchanged", "", "Duration: 4s"]
+UPDATE_AND_REPLACE = ["Updating (prod)", "", "View in Browser (Ctrl+O): https://app.pulumi.com/acme/infra/prod/updates/41", "",
+                      "    pulumi:pulumi:Stack infra-prod running ",
+                      " ~  aws:lambda:Function handler updating (0s) [diff: ~code]",
+                      " ++ aws:ec2:Instance bastion creating replacement (0s) [diff: ~ami]",
+                      " ~  aws:lambda:Function handler updated (3s) [diff: ~code]",
+                      " ++ aws:ec2:Instance bastion created replacement (12s) [diff: ~ami]",
+                      " +- aws:ec2:Instance bastion replacing (0s) [diff: ~ami]",
+                      " +- aws:ec2:Instance bastion replaced (0.01s) [diff: ~ami]",
+                      " -- aws:ec2:Instance bastion deleting original (0s) [diff: ~ami]",
+                      " -- aws:ec2:Instance bastion deleted original (1s) [diff: ~ami]",
+                      "    pulumi:pulumi:Stack infra-prod ", "Outputs:", '    url: "https://bastion.example.com"', "",
+                      "Resources:", "    ~ 1 updated", "    +-1 replaced", "    2 changes. 7 unchanged", "", "Duration: 21s"]
+DELETE = ["Destroying (dev)", "", "View in Browser (Ctrl+O): https://app.pulumi.com/acme/infra/dev/updates/42", "",
+          "    pulumi:pulumi:Stack infra-dev running ", " -  aws:sqs:Queue jobs deleting (0s) ",
+          " -  aws:cloudwatch:LogGroup app-logs deleting (0s) ", " -  aws:sqs:Queue jobs deleted (1s) ",
+          " -  aws:cloudwatch:LogGroup app-logs deleted (2s) ", "Resources:", "    - 2 deleted", "    5 unchanged", "",
+          "Duration: 3s"]
+FAILING = ["Updating (dev)", "", "View in Browser (Ctrl+O): https://app.pulumi.com/acme/infra/dev/updates/43", "",
+           "    pulumi:pulumi:Stack infra-dev running ", " +  aws:s3:BucketV2 assets creating (0s) ",
+           " ~  aws:iam:Role deployer updating (0s) [diff: ~assumeRolePolicy]",
+           " +  aws:s3:BucketV2 assets created (2s) ",
+           " ~  aws:iam:Role deployer updating (1s) [diff: ~assumeRolePolicy] error: 1 error occurred:",
+           " ~  aws:iam:Role deployer **updating failed** [diff: ~assumeRolePolicy] error: 1 error occurred:",
+           "    pulumi:pulumi:Stack infra-dev running error: update failed",
+           "    pulumi:pulumi:Stack infra-dev **failed** 1 error", "Diagnostics:", "  aws:iam:Role (deployer):",
+           "    error: 1 error occurred:",
+           "    \t* updating IAM Role (deployer): AccessDenied: User: arn:aws:iam::123456789012:user/ci is not authorized",
+           "    \tstatus code: 403, request id: 5f1c2d3e-1111-2222-3333-444455556666", "",
+           "  pulumi:pulumi:Stack (infra-dev):", "    error: update failed", "", "Resources:", "    + 1 created",
+           "    4 unchanged", "", "Duration: 6s"]
+# `pulumi preview`: the plan as a tree under the stack's row, a component's children a level deeper.
+PREVIEW = ["Previewing update (dev)", "", "View in Browser (Ctrl+O): https://app.pulumi.com/acme/infra/dev/previews/6f1c2d3e", "",
+           "     Type                        Name         Plan       Info",
+           "     pulumi:pulumi:Stack         infra-dev               ",
+           " +   \u251c\u2500 acme:web:StaticSite       site         create     ",
+           " +   \u2502  \u2514\u2500 aws:s3:BucketV2        site-bucket  create     ",
+           " ~   \u251c\u2500 aws:iam:Role              lambda-role  update     [diff: ~assumeRolePolicy]",
+           " +-  \u251c\u2500 aws:ec2:Instance          bastion      replace    [diff: ~ami]",
+           " +   \u251c\u2500 aws:lambda:Function       handler      create     ",
+           " -   \u2514\u2500 aws:sqs:Queue             old-queue    delete     ", "", "Outputs:",
+           "  + bucketName: output<string>", "", "Resources:", "    + 3 to create", "    ~ 1 to update", "    - 1 to delete",
+           "    +-1 to replace", "    6 changes. 4 unchanged"]
+RUNS = {"up: create and delete": (CREATE_AND_DELETE, "pulumi up --yes"),
+        "up: update and replace": (UPDATE_AND_REPLACE, "pulumi up --yes --stack prod"),
+        "destroy: delete": (DELETE, "pulumi destroy --yes"), "up: a failure": (FAILING, "pulumi up --yes"),
+        "preview with its tree": (PREVIEW, "pulumi preview")}
+
+ROW = re.compile(r"^\s*(?:\+-|\+\+|--|[+~-])\s+[\u2500-\u257f\s]*(\S+:\S+)\s+(\S+)")
+SUMMARY = re.compile(r"^\s*(\+-|[+~-])\s*(\d+) ")
+NOTE = re.compile(r"^\(\d+ [^()]+ lines suppressed\)$")
+
+
+def resources_block(lines):
+    start = lines.index("Resources:")
+    return [line.strip() for line in lines[start:] if line.startswith("    ")]
+
+
+def ops_line(lines):
+    """The OPS line the run's summary calls for: what it counts, by kind."""
+    counts = Counter()
+    for line in resources_block(lines):
+        if found := SUMMARY.match(line):
+            counts[found.group(1)] += int(found.group(2))
+    line = f"OPS: +{counts['+']} ~{counts['~']} -{counts['-']}"
+    return line + (f" +-{counts['+-']}" if counts["+-"] else "")
+
+
+def changed_resources(lines):
+    return {f"{found.group(1)} {found.group(2)}" for line in lines if (found := ROW.match(line))}
+
+
+# A failing step's output that the runner's own lines open (no blank line between) is the CI log's:
+# it keeps the step's output as the tool printed it, every line back.
+AS_THE_STEP_PRINTED = pytest.mark.xfail(strict=True, reason="the CI log keeps a failing step's output as printed")
+
+
+def cases():
+    for run in RUNS:
+        for place in PLACES:
+            marks = AS_THE_STEP_PRINTED if run == "up: create and delete" and place == PLACES[-1] else ()
+            yield pytest.param(run, place, marks=marks, id=f"{run}-{place}")
+
+
+@pytest.mark.parametrize("run, place", list(cases()))
+def test_pulumi_counts_operations_names_each_resource_once_and_counts_what_it_leaves_out(run, place):
+    lines, command = RUNS[run]
+    text = placed(lines, place, command)
+    back = restored(text)
+    written = [line.strip() for line in back.split("\n") if line.strip()]
+    assert ops_line(lines) in written, back
+    for resource in changed_resources(lines):
+        assert sum(resource in line for line in written) == 1, (resource, back)
+    summary = resources_block(lines) + [line for line in lines if line.startswith("Duration:")]
+    failing = [line.strip() for line in lines if "failed**" in line]
+    assert [line for line in summary + failing if line not in written] == [], back
+    assert [line for line, copies in Counter(written).items() if copies > 1 and not NOTE.match(line)] == [], back
+    assert uncounted(text, back) == [], back
