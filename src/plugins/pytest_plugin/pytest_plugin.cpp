@@ -1,6 +1,7 @@
 // The pytest compaction: the report of a run read line by line, failures kept, passes counted.
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/saturating_sum.hpp"
@@ -246,12 +247,32 @@ std::optional<std::string_view> collected_line(const std::vector<std::string_vie
     return *found;
 }
 
+// The lines of the run that name a test starting whose result line comes
+// later: a verbose run writes a test's id as it starts, then its result,
+// which the report counts or keeps and so says it. A test's id after its
+// result (the test a warning came from) is another line.
+std::unordered_set<const char*> starts_said_by_results(const std::vector<std::pair<std::string_view, bool>>& run) {
+    std::unordered_set<std::string_view> results_after;
+    std::unordered_set<const char*> starts;
+    for (auto at = run.rbegin(); at != run.rend(); ++at) {
+        if (!at->second) continue;
+        const std::string_view trimmed = trim_unicode_space(at->first);
+        if (const std::optional<TestResult> result = parse_test_result(trimmed)) {
+            results_after.insert(result->test_id);
+        } else if (is_test_id_line(trimmed) && results_after.contains(text_before_space(trimmed))) {
+            starts.insert(at->first.data());
+        }
+    }
+    return starts;
+}
+
 // The lines the report writes apart from its walk, where its opening and
-// closing stand: the collected line and the verdict. Each is that one line
-// of the text; the walk counts any other line of their shapes it leaves out.
+// closing stand (the collected line and the verdict, each that one line of
+// the text), and the tests' starts their results say.
 struct WrittenApart {
     std::optional<std::string_view> collected;
     std::optional<std::string_view> verdict;
+    std::unordered_set<const char*> starts;
 
     // The first line heads the report as written: it is not written again
     // where the opening or closing would stand.
@@ -262,7 +283,8 @@ struct WrittenApart {
     }
 
     bool holds(std::string_view line) const {
-        return (collected && collected->data() == line.data()) || (verdict && verdict->data() == line.data());
+        return (collected && collected->data() == line.data()) || (verdict && verdict->data() == line.data()) ||
+               starts.contains(line.data());
     }
 };
 
@@ -371,7 +393,8 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
     const char* const first_line = first == lines.end() ? nullptr : first->data();
     const std::optional<SummaryLine> summary = find_summary_line(read.own);
-    WrittenApart apart{collected_line(read.own), summary ? std::optional(summary->line) : std::nullopt};
+    WrittenApart apart{collected_line(read.own), summary ? std::optional(summary->line) : std::nullopt,
+                       starts_said_by_results(read.run)};
     apart.leave_to_first_line(first_line);
     PytestReport report;
     for (const auto& [line, owned] : read.run) {
