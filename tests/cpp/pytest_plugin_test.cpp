@@ -117,6 +117,38 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
     for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
 }
 
+// The run's verdict stands as it wrote it; the lines the report leaves out
+// are counted, unless a line the report writes says them; a count counts
+// what its line names; no line is written twice.
+TEST(CompactPytest, TheVerdictStandsAndEveryLineIsWrittenOrCounted) {
+    struct Case {
+        std::string_view name;
+        std::string input;
+        std::string expected;
+    };
+    const std::string progress = std::string(40, '.') + std::string(33, ' ') + "[100%]\n";
+    const Case cases[] = {
+        {"a quiet passing run after its command", "$ pytest -q\n" + progress + "40 passed, 2 warnings in 0.03s\n",
+         "$ pytest -q\nPYTEST: passed=40 failed=0 skipped=0 errors=0 xfail=0 xpass=0\n(1 other lines suppressed)\n"
+         "40 passed, 2 warnings in 0.03s"},
+        {"a ruled verdict with deselected tests",
+         "$ pytest\n" + progress + "==== 40 passed, 1 deselected in 0.12s ====\n",
+         "$ pytest\nPYTEST: passed=40 failed=0 skipped=0 errors=0 xfail=0 xpass=0\n(1 other lines suppressed)\n"
+         "==== 40 passed, 1 deselected in 0.12s ===="},
+        {"an excerpt from a failure header writes it once",
+         "____ test_e ____\nt.py:11: in test_e\nE   assert 1 == 2\n== 1 failed in 0.1s ==\n",
+         "____ test_e ____\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\nt.py:11: in test_e\n"
+         "E assert 1 == 2\n== 1 failed in 0.1s =="},
+        {"a worker's expected failures count as what they are",
+         "s\n[gw1] [ 96%] XFAIL tests/a.py::test_x \n[gw0] [100%] XPASS tests/a.py::test_y \n",
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=1 in this block"},
+        {"a test's start its later result says; a start with none is counted",
+         "s\nt.py::test_a \nt.py::test_b \n[gw0] [ 50%] PASSED t.py::test_a \n",
+         "s\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(1 other lines suppressed)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
+}
+
 TEST(CompactPytest, CountsInfoLinesPastEightAndKeepsEveryFailure) {
     std::string input = "s\n";
     for (int i = 0; i < 9; ++i) input += "scheduling tests via LoadScheduling " + std::to_string(i) + "\n";

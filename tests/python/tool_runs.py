@@ -6,6 +6,7 @@ the lines of a text that neither come back nor are counted by a note where they 
 uncounted sweep reads them (bench/uncounted_sweep.py) but with no compact form excusing a line: a
 summary stands only for what it counts.
 """
+import re
 import sys
 from pathlib import Path
 
@@ -14,6 +15,7 @@ import uncounted_sweep  # noqa: E402
 from colour_twins import COLOURINGS  # noqa: E402
 from yaml_loading import restored  # noqa: E402
 
+RUNNER_STAMP = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ", re.M)
 PLACES = ("alone", "after its command", "coloured", "in a GitHub Actions step")
 
 
@@ -38,6 +40,8 @@ def uncounted(text, back=None):
     a shorter form of their own) beyond what the restore's notes count ("N … suppressed",
     "truncated", "omitted")."""
     back = restored(text) if back is None else back
-    per_plugin, counted, _ = uncounted_sweep.account([(text, "run")], back.split("\n"))
+    # The module takes a CI runner's time stamps off before it reads a line: a line is back without it.
+    read = RUNNER_STAMP.sub("", text)
+    per_plugin, counted, _ = uncounted_sweep.account([(read, "run")], back.split("\n"))
     gone = per_plugin["run"][1]
     return gone[counted:]
