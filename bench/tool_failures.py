@@ -449,6 +449,104 @@ def pytest_run(rng):
                     f"{'=' * 20} 1 failed, 4 passed, {warnings} warning{'s' * (warnings > 1)} in 0.12s {'=' * 20}"]
 
 
+def _rule(title, char="="):
+    """A section rule as pytest writes it on an 80-column terminal."""
+    fill = char * max((80 - len(title) - 2) // 2, 1)
+    line = f"{fill} {title} {fill}"
+    return line + char if len(line) < 80 else line
+
+
+def _pytest_verdict_words(counts, seconds):
+    """pytest's verdict: its kinds in pytest's order, each count with its word, then the time."""
+    words = [f"{n} {kind[:-1] if n == 1 and kind in ('warnings', 'errors') else kind}" for kind, n in counts if n]
+    return f"{', '.join(words)} in {seconds:.2f}s"
+
+
+def _pytest_failures(short):
+    """The failures section of two failing tests, with pytest's long or short (--tb=short) tracebacks."""
+    lines = [_rule("FAILURES")]
+    for name, line, call, got, want in (("test_e", 11, "total([1])", 1, 2), ("test_f", 15, 'x["a"]', 1, 3)):
+        lines.append(_rule(name, "_"))
+        if short:
+            lines += [f"tests/test_b.py:{line}: in {name}", f"    assert {call} == {want}", f"E   assert {got} == {want}"]
+        else:
+            lines += ["", f"    def {name}():", f">       assert {call} == {want}", f"E       assert {got} == {want}", "",
+                      f"tests/test_b.py:{line}: AssertionError"]
+    return lines
+
+
+def pytest_verdict(rng):
+    """pytest 9.0's verdict forms (9.0.3 as it prints them): a run quiet (`-q`, the verdict plain) or
+    not (its header, the verdict ruled), passing or failing, with warnings (a summary, or counted
+    alone as `--disable-warnings` prints them), deselected, skipped and xfailed tests; after `$ pytest`,
+    `$ pytest -q` or no command line."""
+    quiet = rng.random() < 0.5
+    command = rng.choice(["", "$ pytest -q" if quiet else "$ pytest"])
+    failed = rng.choice([0, 0, 2])
+    passed, skipped, xfailed = rng.randint(5, 40), rng.randint(0, 2), rng.randint(0, 1)
+    deselected, warnings = rng.choice([0, 1, 3]), rng.choice([0, 1, 2])
+    lines = [command] if command else []
+    if not quiet:
+        selected = passed + skipped + xfailed + failed
+        collected = f"collected {selected} items" if not deselected else (
+            f"collected {selected + deselected} items / {deselected} deselected / {selected} selected")
+        lines += [_rule("test session starts"), "platform linux -- Python 3.12.1, pytest-9.0.3, pluggy-1.6.0",
+                  "rootdir: /home/ci/proj", "configfile: pyproject.toml", collected, ""]
+    letters = "." * passed + "s" * skipped + "x" * xfailed + "F" * failed
+    lines.append((letters if quiet else f"tests/test_b.py {letters}").ljust(74) + "[100%]")
+    if not quiet:
+        lines.append("")
+    if failed:
+        lines += _pytest_failures(rng.random() < 0.5)
+    if warnings and rng.random() < 0.5:
+        lines += [_rule("warnings summary")]
+        for j in range(warnings):
+            lines += [f"tests/test_b.py::test_ok[{j}]",
+                      f"  /home/ci/proj/tests/test_b.py:{j + 5}: DeprecationWarning: old api {j}",
+                      f'    warnings.warn("old api {j}", DeprecationWarning)', ""]
+        lines.append("-- Docs: https://docs.pytest.org/en/stable/how-to/capture-warnings.html")
+    if failed:
+        lines += [_rule("short test summary info"), "FAILED tests/test_b.py::test_e - assert 1 == 2",
+                  "FAILED tests/test_b.py::test_f - assert 1 == 3"]
+    verdict = _pytest_verdict_words([("failed", failed), ("passed", passed), ("skipped", skipped),
+                                     ("deselected", deselected), ("xfailed", xfailed), ("warnings", warnings)],
+                                    rng.uniform(0.02, 9.0))
+    return lines + [verdict if quiet else _rule(verdict)]
+
+
+def pytest_excerpt(rng):
+    """An excerpt of a failing pytest 9.0 run (9.0.3) that begins mid-output, at a failure's header:
+    its tracebacks long or short, the short summary and the verdict, plain (`-q`) or ruled."""
+    lines = _pytest_failures(rng.random() < 0.5)[1:]
+    verdict = _pytest_verdict_words([("failed", 2), ("passed", rng.randint(3, 30))], rng.uniform(0.02, 9.0))
+    return lines + [_rule("short test summary info"), "FAILED tests/test_b.py::test_e - assert 1 == 2",
+                    "FAILED tests/test_b.py::test_f - assert 1 == 3", rng.choice([verdict, _rule(verdict)])]
+
+
+def pytest_xdist_verbose(rng):
+    """pytest-xdist 3.9's `-n 2 -v` block (on pytest 9.2): each test's id as it starts, then its worker's
+    result line, skipped and expected failures among them; passing or failing."""
+    tests = [f"tests/test_a.py::test_many[{j}]" for j in range(rng.randint(4, 12))]
+    tests += ["tests/test_a.py::test_skip", "tests/test_a.py::test_xf"] + ["tests/test_a.py::test_e"] * (rng.random() < 0.5)
+    status = {"tests/test_a.py::test_skip": "SKIPPED", "tests/test_a.py::test_xf": "XFAIL",
+              "tests/test_a.py::test_e": "FAILED"}
+    lines = [_rule("test session starts"), "platform linux -- Python 3.12.1, pytest-9.2.0, pluggy-1.7.0 -- "
+             "/home/ci/proj/.venv/bin/python3", "rootdir: /home/ci/proj", "plugins: xdist-3.9.0", "created: 2/2 workers",
+             f"2 workers [{len(tests)} items]", "", "scheduling tests via LoadScheduling", ""]
+    for done, test in enumerate(tests, 1):
+        lines += [f"{test} ", f"[gw{done % 2}] [{100 * done // len(tests):3d}%] {status.get(test, 'PASSED')} {test} "]
+    failed = "tests/test_a.py::test_e" in tests
+    lines.append("")
+    if failed:
+        lines += [_rule("FAILURES"), _rule("test_e", "_"), "[gw1] linux -- Python 3.12.1 /home/ci/proj/.venv/bin/python3",
+                  "", "    def test_e():", ">       assert total([1]) == 2", "E       assert 1 == 2", "",
+                  "tests/test_a.py:31: AssertionError", _rule("short test summary info"),
+                  "FAILED tests/test_a.py::test_e - assert 1 == 2"]
+    verdict = _pytest_verdict_words([("failed", int(failed)), ("passed", len(tests) - 2 - failed), ("skipped", 1),
+                                     ("xfailed", 1)], rng.uniform(0.3, 4.0))
+    return lines + [_rule(verdict)]
+
+
 def apt(rng):
     packages = rng.sample(["libssl3", "libc6", "zlib1g", "curl", "git", "make", "gcc-12", "libpq5"], rng.randint(6, 8))
     return ([f"Unpacking {package} (1.{j}-1) ..." for j, package in enumerate(packages)]
@@ -611,7 +709,8 @@ SHAPES = {"gradle": gradle, "gradle8 passing with warnings": gradle8_passing_wit
           "xml": xml_error, "junit": junit, "junit_pytest_subtests": junit_pytest_subtests,
           "junit_phpunit_nested": junit_phpunit_nested, "sarif_codeql": sarif_codeql, "markdown": markdown, "git_diff": git_diff, "git_merge": git_merge, "cloud_log": cloud_log,
           "shell_session": shell_session, "protobuf_source": protoc_source, "code": code, "maven": maven,
-          "pytest": pytest_run, "apt": apt}
+          "pytest": pytest_run, "pytest_verdict": pytest_verdict, "pytest_excerpt": pytest_excerpt,
+          "pytest_xdist_verbose": pytest_xdist_verbose, "apt": apt}
 
 
 if __name__ == "__main__":

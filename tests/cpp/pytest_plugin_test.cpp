@@ -54,7 +54,8 @@ TEST(PytestPlugin, PlainRunLosesToItsShorterSlice) {
     const std::string report = compact_pytest(input, kNoDictionary);
     EXPECT_EQ(report,
               "===== test session starts =====\ncollected 3 items\n"
-              "PYTEST: passed=3 failed=0 skipped=0 errors=0 xfail=0 xpass=0");
+              "PYTEST: passed=3 failed=0 skipped=0 errors=0 xfail=0 xpass=0\n(1 other lines suppressed)\n"
+              "===== 3 passed in 0.05s =====");
     ASSERT_GT(report.size(), input.size());
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(PytestPlugin{}, input)), input);
@@ -71,14 +72,16 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
          "session\nPYTEST: passed=2 failed=1 skipped=0 errors=1 xfail=0 xpass=0\n"
          "==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ===="},
         {"a summary line naming failures stays, in the run's words", "a.py::t ERROR\n==  1 error in 1s ==\n",
-         "a.py::t ERROR\nPYTEST: passed=0 failed=0 skipped=0 errors=1 xfail=0 xpass=0 in this block\nERROR a.py::t\n== "
+         "a.py::t ERROR\nPYTEST: passed=0 failed=0 skipped=0 errors=1 xfail=0 xpass=0 in this block\n== "
          "1 error in 1s "
          "=="},
         {"a counts line without ' in ' is not read", "session\n1 failed, 2 passed\n", "session\n1 failed, 2 passed\n"},
         {"result lines win over the summary line and count this block", "a.py::t PASSED\n==== 5 passed in 1s ====\n",
-         "a.py::t PASSED\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block"},
+         "a.py::t PASSED\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n"
+         "==== 5 passed in 1s ===="},
         {"a count that does not read is 0, reruns alone print", "s\n99999999999999999999 failed, 1 rerun in 2s\n",
-         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1"},
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1\n"
+         "99999999999999999999 failed, 1 rerun in 2s"},
         {"worker reruns", "s\n[gw1] [ 25%] RERUN tests/test_b.py::test_y\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1 in this block\n[gw1] [ 25%] RERUN "
          "tests/test_b.py::test_y"},
@@ -89,7 +92,7 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
          "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n==== FAILURES ====\nE assert 0\n"
          "==== 1 failed in 1s ===="},
         {"status word must end there", "s\na.py::t PASSEDX\nb.py::u XFAIL\n",
-         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0 in this block"},
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0 in this block\n(1 other lines suppressed)"},
         {"short summary lines are collapsed failure lines and do not count",
          "s\nFAILED  tests/x.py::t  -  assert 1 == 2\nERROR t.py - boom\n",
          "s\nFAILED tests/x.py::t - assert 1 == 2\nERROR t.py - boom"},
@@ -110,6 +113,38 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
          "a.py:3: DeprecationWarning: x"},
         {"only a first line", "pytest\n", "pytest\n"},
         {"collected line heading the output is written once", "  collected 5 items\n", "  collected 5 items\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
+}
+
+// The run's verdict stands as it wrote it; the lines the report leaves out
+// are counted, unless a line the report writes says them; a count counts
+// what its line names; no line is written twice.
+TEST(CompactPytest, TheVerdictStandsAndEveryLineIsWrittenOrCounted) {
+    struct Case {
+        std::string_view name;
+        std::string input;
+        std::string expected;
+    };
+    const std::string progress = std::string(40, '.') + std::string(33, ' ') + "[100%]\n";
+    const Case cases[] = {
+        {"a quiet passing run after its command", "$ pytest -q\n" + progress + "40 passed, 2 warnings in 0.03s\n",
+         "$ pytest -q\nPYTEST: passed=40 failed=0 skipped=0 errors=0 xfail=0 xpass=0\n(1 other lines suppressed)\n"
+         "40 passed, 2 warnings in 0.03s"},
+        {"a ruled verdict with deselected tests",
+         "$ pytest\n" + progress + "==== 40 passed, 1 deselected in 0.12s ====\n",
+         "$ pytest\nPYTEST: passed=40 failed=0 skipped=0 errors=0 xfail=0 xpass=0\n(1 other lines suppressed)\n"
+         "==== 40 passed, 1 deselected in 0.12s ===="},
+        {"an excerpt from a failure header writes it once",
+         "____ test_e ____\nt.py:11: in test_e\nE   assert 1 == 2\n== 1 failed in 0.1s ==\n",
+         "____ test_e ____\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\nt.py:11: in test_e\n"
+         "E assert 1 == 2\n== 1 failed in 0.1s =="},
+        {"a worker's expected failures count as what they are",
+         "s\n[gw1] [ 96%] XFAIL tests/a.py::test_x \n[gw0] [100%] XPASS tests/a.py::test_y \n",
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=1 in this block"},
+        {"a test's start its later result says; a start with none is counted",
+         "s\nt.py::test_a \nt.py::test_b \n[gw0] [ 50%] PASSED t.py::test_a \n",
+         "s\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(1 other lines suppressed)"},
     };
     for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
 }

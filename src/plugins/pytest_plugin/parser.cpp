@@ -16,11 +16,15 @@ namespace {
 
 std::string not_space() { return "[^" + std::string(re::kSpaceChars) + "]"; }
 
+// The status a result line gives a test, in either shape: a parallel worker
+// writes an expected failure as XFAIL too, and its count counts it.
+constexpr std::string_view kStatusGroup = "(?P<status>PASSED|FAILED|SKIPPED|ERROR|XFAIL|XPASS|RERUN)";
+
 // A verbose result line: the test id, then its status as a whole word (the
 // word's end is tested in code).
 const Regex& status_regex() {
-    static const Regex pattern("^(?P<test>" + not_space() + "+::" + not_space() + "+)" + std::string(re::kSpace) +
-                               "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|XFAIL|XPASS|RERUN)");
+    static const Regex pattern("^(?P<test>" + not_space() + "+::" + not_space() + "+)" + std::string(re::kSpace) + "+" +
+                               std::string(kStatusGroup));
     return pattern;
 }
 
@@ -29,8 +33,8 @@ const Regex& xdist_regex() {
     const std::string space(re::kSpace);
     const std::string digit(re::kDigit);
     static const Regex pattern("^(?P<worker>\\[gw" + digit + "+\\]" + space + "+\\[" + space + "*" + digit + "+%\\])" +
-                               space + "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|RERUN)" + space + "+(?P<test>" +
-                               not_space() + "+::" + not_space() + "+)");
+                               space + "+" + std::string(kStatusGroup) + space + "+(?P<test>" + not_space() +
+                               "+::" + not_space() + "+)");
     return pattern;
 }
 

@@ -1,6 +1,7 @@
 // The pytest compaction: the report of a run read line by line, failures kept, passes counted.
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/saturating_sum.hpp"
@@ -160,6 +161,17 @@ struct PytestReport {
         return true;
     }
 
+    // The report's first line is the text's first line, as written: what
+    // the report would make of it is not written a second time, while its
+    // counts and the section it opens still count.
+    void read_first_line(std::string_view line, const PluginContext& context) {
+        const std::size_t failures = failure_lines.size();
+        const std::size_t infos = info_lines.size();
+        read_line(line, context);
+        failure_lines.resize(failures);
+        info_lines.resize(infos);
+    }
+
     void leave_out_line() { left_out.leave_out(); }
 
     void keep_foreign_line(std::string_view line) {
@@ -195,18 +207,12 @@ struct PytestReport {
 };
 
 // The run's summary line ("== 2 failed, 3 passed in 1.1s ==") and its pairs:
-// the first of the run's lines that is its closing summary.
+// the first of the run's lines that is its closing summary. It is the run's
+// verdict: the report writes it as the run wrote it, with its time and the
+// kinds no counter holds (warnings, deselected), passing or failing.
 struct SummaryLine {
     std::string_view line;
     std::vector<SummaryCount> pairs;
-
-    // Failures and errors are what the report must keep readable in the
-    // run's own words.
-    bool reports_failures() const {
-        return std::any_of(pairs.begin(), pairs.end(), [](const SummaryCount& pair) {
-            return pair.count != 0 && (pair.kind == "failed" || pair.kind.starts_with("error"));
-        });
-    }
 };
 
 std::optional<SummaryLine> find_summary_line(const std::vector<std::string_view>& lines) {
@@ -215,30 +221,6 @@ std::optional<SummaryLine> find_summary_line(const std::vector<std::string_view>
     }
     return std::nullopt;
 }
-
-// A line of the run that the report writes apart from its rules, or that
-// needs no note: the count of collected tests, its summary and a blank line;
-// and where the report writes its counts line, which sums up the tests they
-// show, the run's progress and the ids of tests starting. The ids of the
-// tests a warning came from are not tests starting: they are counted.
-bool written_apart(std::string_view line, bool tests_summed_up) {
-    const std::string_view trimmed = trim_unicode_space(line);
-    if (trimmed.empty() || trimmed.starts_with("collected ") || run_summary_of(line).has_value()) return true;
-    return tests_summed_up && (is_progress_line(trimmed) || is_test_id_line(trimmed));
-}
-
-// Whether a line is a section rule, and whether it opens the warnings
-// summary, which lists the tests each warning came from.
-struct SectionWatch {
-    bool in_warnings = false;
-
-    void read(std::string_view line) {
-        const std::string_view trimmed = trim_unicode_space(line);
-        if (!trimmed.starts_with("==")) return;
-        const std::optional<std::string_view> name = section_rule_name(trimmed);
-        in_warnings = name && name->ends_with("warnings summary");
-    }
-};
 
 // The counts of the kinds a run's summary line names.
 PytestCounts counts_named(const std::vector<SummaryCount>& pairs) {
@@ -249,21 +231,62 @@ PytestCounts counts_named(const std::vector<SummaryCount>& pairs) {
     return counts;
 }
 
-// Whether the report writes its counts line: a result line counts, or the
-// run's summary counts a kind the line names.
-bool writes_counts_line(const std::vector<std::string_view>& own, const std::optional<SummaryLine>& summary) {
-    return (summary && !counts_named(summary->pairs).all_zero()) ||
-           std::any_of(own.begin(), own.end(),
-                       [](std::string_view line) { return parse_test_result(trim_unicode_space(line)).has_value(); });
+// A blank line, or the blank line between the paragraphs of a failure's
+// explanation ("E" alone): it needs no note where it is left out.
+bool says_nothing(std::string_view line) {
+    const std::string_view trimmed = trim_unicode_space(line);
+    return trimmed.empty() || trimmed == "E";
 }
 
-std::optional<std::string> collected_line(const std::vector<std::string_view>& lines) {
-    for (const std::string_view line : lines) {
-        const std::string_view rest = trim_start_unicode_space(line);
-        if (rest.starts_with("collected ")) return collapse_space_runs(rest);
-    }
-    return std::nullopt;
+// The first of the run's lines that counts the tests collected.
+std::optional<std::string_view> collected_line(const std::vector<std::string_view>& lines) {
+    const auto found = std::find_if(lines.begin(), lines.end(), [](std::string_view line) {
+        return trim_start_unicode_space(line).starts_with("collected ");
+    });
+    if (found == lines.end()) return std::nullopt;
+    return *found;
 }
+
+// The lines of the run that name a test starting whose result line comes
+// later: a verbose run writes a test's id as it starts, then its result,
+// which the report counts or keeps and so says it. A test's id after its
+// result (the test a warning came from) is another line.
+std::unordered_set<const char*> starts_said_by_results(const std::vector<std::pair<std::string_view, bool>>& run) {
+    std::unordered_set<std::string_view> results_after;
+    std::unordered_set<const char*> starts;
+    for (auto at = run.rbegin(); at != run.rend(); ++at) {
+        if (!at->second) continue;
+        const std::string_view trimmed = trim_unicode_space(at->first);
+        if (const std::optional<TestResult> result = parse_test_result(trimmed)) {
+            results_after.insert(result->test_id);
+        } else if (is_test_id_line(trimmed) && results_after.contains(text_before_space(trimmed))) {
+            starts.insert(at->first.data());
+        }
+    }
+    return starts;
+}
+
+// The lines the report writes apart from its walk, where its opening and
+// closing stand (the collected line and the verdict, each that one line of
+// the text), and the tests' starts their results say.
+struct WrittenApart {
+    std::optional<std::string_view> collected;
+    std::optional<std::string_view> verdict;
+    std::unordered_set<const char*> starts;
+
+    // The first line heads the report as written: it is not written again
+    // where the opening or closing would stand.
+    void leave_to_first_line(const char* first_line) {
+        for (std::optional<std::string_view>* line : {&collected, &verdict}) {
+            if (*line && (*line)->data() == first_line) line->reset();
+        }
+    }
+
+    bool holds(std::string_view line) const {
+        return (collected && collected->data() == line.data()) || (verdict && verdict->data() == line.data()) ||
+               starts.contains(line.data());
+    }
+};
 
 // Whether some line of the report says more than its first line.
 bool adds_to_first_line(const OutputLines& out, std::initializer_list<const OutputLines*> parts) {
@@ -370,25 +393,17 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
     const char* const first_line = first == lines.end() ? nullptr : first->data();
     const std::optional<SummaryLine> summary = find_summary_line(read.own);
-    const bool counts_written = writes_counts_line(read.own, summary);
+    WrittenApart apart{collected_line(read.own), summary ? std::optional(summary->line) : std::nullopt,
+                       starts_said_by_results(read.run)};
+    apart.leave_to_first_line(first_line);
     PytestReport report;
-    SectionWatch sections;
     for (const auto& [line, owned] : read.run) {
-        if (owned) {
-            sections.read(line);
-            const bool read_by_a_rule = report.read_line(line, context);
-            // The report's first line is the text's first line: it is not
-            // written a second time as a failure line.
-            if (line.data() == first_line && !report.failure_lines.empty() &&
-                report.failure_lines.back() == collapse_space_runs(line)) {
-                report.failure_lines.pop_back();
-            }
-            if (!read_by_a_rule && line.data() != first_line &&
-                !written_apart(line, counts_written && !sections.in_warnings)) {
-                report.leave_out_line();
-            }
-        } else {
+        if (!owned) {
             report.keep_foreign_line(line);
+        } else if (line.data() == first_line) {
+            report.read_first_line(line, context);
+        } else if (!report.read_line(line, context) && !says_nothing(line) && !apart.holds(line)) {
+            report.leave_out_line();
         }
     }
     report.close_failure_section();
@@ -400,11 +415,11 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     OutputLines out;
     push_first_nonempty_line(out, text);
     OutputLines opening;
-    if (auto collected = collected_line(read.own)) opening.push_back(std::move(*collected));
+    if (apart.collected) opening.push_back(collapse_space_runs(*apart.collected));
     if (!report.counts.all_zero()) opening.push_back(report.counts_line(from_result_lines));
     append_first(opening, report.info_lines, kMaxInfoLines, "more worker, JUnit XML and coverage");
     OutputLines closing;
-    if (summary && summary->reports_failures()) closing.push_back(collapse_space_runs(summary->line));
+    if (apart.verdict) closing.push_back(collapse_space_runs(*apart.verdict));
     if (!adds_to_first_line(out, {&opening, &report.failure_lines, &closing})) return std::string(text);
 
     for (const std::string_view line : read.before) {
