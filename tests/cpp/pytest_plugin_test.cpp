@@ -142,9 +142,11 @@ TEST(CompactPytest, TheVerdictStandsAndEveryLineIsWrittenOrCounted) {
         {"a worker's expected failures count as what they are",
          "s\n[gw1] [ 96%] XFAIL tests/a.py::test_x \n[gw0] [100%] XPASS tests/a.py::test_y \n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=1 in this block"},
-        {"a test's start its later result says; a start with none is counted",
-         "s\nt.py::test_a \nt.py::test_b \n[gw0] [ 50%] PASSED t.py::test_a \n",
-         "s\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(1 other lines suppressed)"},
+        {"a test's start its later written result says; a start with none, or with a result only counted, is counted",
+         "s\nt.py::test_a \nt.py::test_b \nt.py::test_c \n[gw0] [ 33%] PASSED t.py::test_a \n"
+         "[gw1] [ 66%] FAILED t.py::test_c \n",
+         "s\nPYTEST: passed=1 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(2 other lines suppressed)\n"
+         "[gw1] [ 66%] FAILED t.py::test_c"},
     };
     for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
 }

@@ -15,7 +15,6 @@ import uncounted_sweep  # noqa: E402
 from colour_twins import COLOURINGS  # noqa: E402
 from yaml_loading import restored  # noqa: E402
 
-RUNNER_STAMP = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ", re.M)
 PLACES = ("alone", "after its command", "coloured", "in a GitHub Actions step")
 # The time stamp a CI runner opens each line with: the restore takes it off, a change the README names.
 RUNNER_STAMP = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ?", re.M)

@@ -247,10 +247,18 @@ std::optional<std::string_view> collected_line(const std::vector<std::string_vie
     return *found;
 }
 
+// Whether the report writes a result of this status as a line of its own,
+// naming its test; other results it only counts.
+bool result_written(TestStatus status) {
+    return status == TestStatus::Failed || status == TestStatus::Error || status == TestStatus::Rerun;
+}
+
 // The lines of the run that name a test starting whose result line comes
-// later: a verbose run writes a test's id as it starts, then its result,
-// which the report counts or keeps and so says it. A test's id after its
-// result (the test a warning came from) is another line.
+// later and is written: a verbose run writes a test's id as it starts, then
+// its result, which names it again. A start whose result the report only
+// counts is a line left out, counted where it stood (the counts line counts
+// tests, not the lines naming them), and so is a test's id after its result
+// (the test a warning came from).
 std::unordered_set<const char*> starts_said_by_results(const std::vector<std::pair<std::string_view, bool>>& run) {
     std::unordered_set<std::string_view> results_after;
     std::unordered_set<const char*> starts;
@@ -258,7 +266,7 @@ std::unordered_set<const char*> starts_said_by_results(const std::vector<std::pa
         if (!at->second) continue;
         const std::string_view trimmed = trim_unicode_space(at->first);
         if (const std::optional<TestResult> result = parse_test_result(trimmed)) {
-            results_after.insert(result->test_id);
+            if (result_written(result->status)) results_after.insert(result->test_id);
         } else if (is_test_id_line(trimmed) && results_after.contains(text_before_space(trimmed))) {
             starts.insert(at->first.data());
         }
