@@ -8,7 +8,7 @@ from collections import Counter
 
 import pytest
 
-from tool_runs import PLACES, placed, uncounted
+from tool_runs import PLACES, RUNNER_STAMP, placed, uncounted
 from yaml_loading import restored
 
 # `pulumi up --yes` in CI (no terminal): a row each time a resource's status changes. The issue's
@@ -89,23 +89,20 @@ def changed_resources(lines):
 
 
 # A failing step's output that the runner's own lines open (no blank line between) is the CI log's:
-# it keeps the step's output as the tool printed it, every line back.
-AS_THE_STEP_PRINTED = pytest.mark.xfail(strict=True, reason="the CI log keeps a failing step's output as printed")
+# it comes back as the tool printed it, every line, the runner's time stamps off.
+AS_THE_STEP_PRINTED = {("up: create and delete", PLACES[-1])}
 
 
-def cases():
-    for run in RUNS:
-        for place in PLACES:
-            marks = AS_THE_STEP_PRINTED if run == "up: create and delete" and place == PLACES[-1] else ()
-            yield pytest.param(run, place, marks=marks, id=f"{run}-{place}")
-
-
-@pytest.mark.parametrize("run, place", list(cases()))
+@pytest.mark.parametrize("place", PLACES)
+@pytest.mark.parametrize("run", RUNS)
 def test_pulumi_counts_operations_names_each_resource_once_and_counts_what_it_leaves_out(run, place):
     lines, command = RUNS[run]
     text = placed(lines, place, command)
     back = restored(text)
     written = [line.strip() for line in back.split("\n") if line.strip()]
+    if (run, place) in AS_THE_STEP_PRINTED:
+        assert written == [shown for line in text.split("\n") if (shown := RUNNER_STAMP.sub("", line).strip())], back
+        return
     assert ops_line(lines) in written, back
     for resource in changed_resources(lines):
         assert sum(resource in line for line in written) == 1, (resource, back)
