@@ -49,17 +49,9 @@ TEST(MavenPlugin, WindowsCompilationErrorsBecomeJavacLinesAndTheBuildStatus) {
     testing::PluginHarness harness;
     const PluginOutput out = harness.run(MavenPlugin(), input);
     EXPECT_EQ(out.plugin_name, "maven");
-    EXPECT_EQ(testing::only_text(out),
-              lines_text({
-                  "[INFO] Scanning for projects...",
-                  "[INFO] Building demo 1.0",
-                  "[2024-01-15T10:30:45.123Z] Generating C:\\w\\demo\\target\\site\\apidocs\\index.html...",
-                  "[INFO] --- maven-compiler-plugin:3.11.0:compile (default-compile) @ demo ---",
-                  "[ERROR] COMPILATION ERROR :",
-                  "[JAVAC] Error: cannot find symbol in C:\\w\\demo\\src\\main\\java\\App.java:12:5",
-                  "[JAVAC] Error: incompatible types in C:\\w\\demo\\src\\main\\java\\App.java:20:9",
-                  "[MAVEN] BUILD FAILURE (3.2 s)",
-              }));
+    // The error count, the verdict and its time stay: the compaction is no
+    // shorter than the build's own lines, which come back as written.
+    EXPECT_EQ(testing::only_text(out), input);
 }
 
 TEST(MavenPlugin, DetectScoresPhrasesAndPatterns) {
@@ -133,10 +125,13 @@ TEST(FoldDependencyDownloads, FoldsThreeOrMoreAndTakesEveryLineWalked) {
         BlockResult expected;
     };
     const Case cases[] = {
-        {lines_text({"Downloading from central: https://r/a.jar", "", "[INFO] resolving",
+        {lines_text({"Downloading from central: https://r/a.jar", "", "[INFO] ",
                      "Downloaded from central: https://r/a.jar", "Downloading from central: https://r/b.jar",
-                     "[INFO] Building app"}),
+                     "[INFO] --- resources:3.3.1:resources (default-resources) @ app ---"}),
          {"[MAVEN] Resolving 3 dependencies (details suppressed)\n", 5}},
+        {lines_text({"Downloading from central: https://r/a.jar", "[INFO] resolving",
+                     "Downloaded from central: https://r/a.jar", "Downloading from central: https://r/b.jar"}),
+         {"", 0}},
         {lines_text({"Downloading from central: https://r/a.jar", "Downloaded from central: https://r/a.jar", "plain"}),
          {"", 0}},
         {lines_text({"Downloading from a: x", "Downloading from a: y", "[WARNING] w", "Downloading from a: z"}),
@@ -185,7 +180,11 @@ TEST(CompressJavacErrors, ListsEveryErrorWithSigned32BitPositions) {
     const BlockResult got = compress_javac_errors(cut(text), 0);
     EXPECT_EQ(got.text,
               "[JAVAC] Error: cannot find symbol in /s/A.java:0:3\n"
+              "  symbol: x\n"
               "[JAVAC] Error: cannot find symbol in /s/A.java:7:9\n"
+              "[INFO] 2 errors\n"
+              "\n"
+              "[ERROR] \n"
               "[JAVAC] Error: cannot find symbol in C:\\s\\A.java:7:9\n");
     EXPECT_EQ(got.taken, 7u);
 }
@@ -202,13 +201,7 @@ TEST(CompressJavacErrors, AnyOtherErrorReportEndsTheBlockAndIsCopied) {
     });
     EXPECT_EQ(compress_javac_errors(cut(text), 0).taken, 2u);
     EXPECT_EQ(compress_javac_errors(cut(text), 2).taken, 0u);
-    EXPECT_EQ(compress_text(text), lines_text({
-                                       "[JAVAC] Error: cannot find symbol in /s/A.java:1:2",
-                                       "[ERROR] Failed to execute goal compile: Compilation failure",
-                                       "[JAVAC] Error: cannot find symbol in /s/A.java:1:2",
-                                       "[ERROR]   symbol:   method totl()",
-                                       kPlain,
-                                   }));
+    EXPECT_EQ(compress_text(text), text);
 }
 
 TEST(CompressJunitOutput, SumsTheTotalsOfEveryLevelAndListsFailedTests) {
@@ -223,7 +216,8 @@ TEST(CompressJunitOutput, SumsTheTotalsOfEveryLevelAndListsFailedTests) {
     const BlockResult got = compress_junit_output(cut(text), 0);
     EXPECT_EQ(got.text,
               "[JUNIT] Tests run: 3, Failures: 1, Errors: 0, Skipped: 1\n"
-              "[JUNIT] Failed tests: [ERROR] shop.CartTest.total  Time elapsed: 0.01 s\n");
+              "[JUNIT] Failed tests: [ERROR] shop.CartTest.total  Time elapsed: 0.01 s\n"
+              "(6 surefire lines suppressed)\n");
     EXPECT_EQ(got.taken, 6u);
     const std::string no_counts = lines_text({"T E S T S", "[ERROR] a <<< FAILURE!"});
     EXPECT_EQ(compress_junit_output(cut(no_counts), 0).taken, 0u);
@@ -246,11 +240,54 @@ TEST(CompressJunitOutput, CountsEachTestOnce) {
         "[INFO] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
     });
     EXPECT_EQ(compress_junit_output(cut(classes + total), 0).text,
-              "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0\n");
+              "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0\n(8 surefire lines suppressed)\n");
     EXPECT_EQ(compress_junit_output(cut(classes), 0).taken, 0u);
     EXPECT_EQ(extract_build_summary(classes + total + "[INFO] BUILD SUCCESS\n"),
               "[MAVEN] BUILD SUCCESS, 5 tests (0 failed)\n");
     EXPECT_EQ(extract_build_summary(classes + "[INFO] BUILD SUCCESS\n"), "[MAVEN] BUILD SUCCESS\n");
+}
+
+// surefire's output ends with the total after "Results:": the plugin goal or
+// module header after it is the build's again, and every line the block
+// leaves out is counted; a failure's report lines stay as written.
+TEST(CompressJunitOutput, EndsWhereSurefireOutputEndsAndCountsWhatItLeavesOut) {
+    struct Case {
+        std::string text;
+        std::string expected;
+        std::size_t taken;
+    };
+    const Case cases[] = {
+        {lines_text({"[INFO]  T E S T S", "[INFO] ---------------", "[INFO] Running com.acme.CartTest",
+                     "[INFO] Tests run: 4, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.05 s -- in "
+                     "com.acme.CartTest",
+                     "[INFO] Results:", "[INFO] Tests run: 4, Failures: 0, Errors: 0, Skipped: 0",
+                     "[INFO] --- jar:3.3.0:jar (default-jar) @ api ---", "[INFO] Building jar: /w/api-1.0.jar"}),
+         "[JUNIT] Tests run: 4, Failures: 0, Errors: 0, Skipped: 0\n(6 surefire lines suppressed)\n", 6},
+        {lines_text({"[INFO]  T E S T S", "[INFO] Running com.acme.CartTest",
+                     "[ERROR] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0, Time elapsed: 0.04 s <<< FAILURE! - in "
+                     "com.acme.CartTest",
+                     "[INFO] ", "[INFO] Results:", "[INFO] ",
+                     "[ERROR] Failures: ", "[ERROR]   CartTest.total:14 expected: <5> but was: <4>", "[INFO] ",
+                     "[ERROR] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0", "[INFO] ",
+                     "[INFO] ------------------------< com.acme:web >-------------------------"}),
+         "[JUNIT] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0\n(6 surefire lines suppressed)\n"
+         "[ERROR] Failures: \n[ERROR]   CartTest.total:14 expected: <5> but was: <4>\n"
+         "(2 surefire lines suppressed)\n",
+         10},
+        {lines_text({" T E S T S", "-------------", "Running com.acme.CartTest",
+                     "Tests run: 3, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.1 sec", "", "Results :", "",
+                     "Tests run: 3, Failures: 0, Errors: 0, Skipped: 0", "",
+                     "[INFO] ------------------------------------------------------------------------"}),
+         "[JUNIT] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0\n(8 surefire lines suppressed)\n", 8},
+        {lines_text({"[INFO]  T E S T S", "[INFO] Running com.acme.CartTest", "[INFO] Building web 1.0",
+                     "[INFO] Results:", "[INFO] Tests run: 4, Failures: 0, Errors: 0, Skipped: 0"}),
+         "", 0},
+    };
+    for (const Case& c : cases) {
+        const BlockResult got = compress_junit_output(cut(c.text), 0);
+        EXPECT_EQ(got.text, c.expected) << c.text;
+        EXPECT_EQ(got.taken, c.taken) << c.text;
+    }
 }
 
 TEST(FoldJavadocLines, FoldsFourOrMore) {
@@ -267,12 +304,11 @@ TEST(RewriteDownloadLine, AddressDirectoryBecomesAPathPlaceholder) {
     const std::string text = "Downloaded from central: https://repo.maven.org/org/x/x-1.jar";
     const BlockResult got = rewrite_download_line(cut(text), 0, harness.context);
     EXPECT_EQ(got.taken, 1u);
-    EXPECT_TRUE(got.text.starts_with("Downloading $P")) << got.text;
+    EXPECT_TRUE(got.text.starts_with("Downloaded from central: $P")) << got.text;
     EXPECT_TRUE(got.text.ends_with("/x-1.jar\n")) << got.text;
     EXPECT_EQ(rewrite_download_line(cut("[INFO] " + text), 0, harness.context).taken, 0u);
     const PluginContext no_dictionary(nullptr);
-    EXPECT_EQ(rewrite_download_line(cut(text), 0, no_dictionary).text,
-              "Downloading https://repo.maven.org/org/x/x-1.jar\n");
+    EXPECT_EQ(rewrite_download_line(cut(text), 0, no_dictionary).text, text + "\n");
 }
 
 TEST(ExtractBuildSummary, ReadsTheWholeTextLaterLinesWinTestTotalsAreSummed) {
@@ -301,16 +337,9 @@ TEST(MavenPlugin, RealOfflineBuildKeepsBothErrorsAndTheStatus) {
         "[INFO] 2 errors ",
         "[INFO] BUILD FAILURE",
     });
-    EXPECT_EQ(
-        compress_text(input),
-        lines_text({
-            "[INFO] Building shop 1.0",
-            "[INFO] Compiling 2 source files with javac [debug release 17] to target/classes",
-            "[ERROR] COMPILATION ERROR : ",
-            "[JAVAC] Error: incompatible types: possible lossy conversion in /tmp/s/src/main/java/shop/Cart.java:18:16",
-            "[JAVAC] Error: cannot find symbol in /tmp/s/src/main/java/shop/Cart.java:22:44",
-            "[MAVEN] BUILD FAILURE: 2 classes compiled",
-        }));
+    // The detail line under an error, the error count and the verdict stay,
+    // so nothing is shorter than the build's own lines.
+    EXPECT_EQ(compress_text(input), input);
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ BlockResult compress_javac_warnings(MavenLines lines, std::size_t start);
 BlockResult compress_javac_errors(MavenLines lines, std::size_t start);
 BlockResult compress_junit_output(MavenLines lines, std::size_t start);
 BlockResult fold_javadoc_lines(MavenLines lines, std::size_t start);
-// One download line shortened to its address, the directory a path placeholder.
+// A download line with its address's directory as a path placeholder; its
+// verb and repository ("Downloaded from central: ") stay as written.
+std::optional<std::string> shortened_download_line(std::string_view line, const PluginContext& context);
+// The same as a block of one line.
 BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const PluginContext& context);
 
 // One "[MAVEN] BUILD ..." line read from the whole text; empty when the text

@@ -12,7 +12,8 @@ const Regex& maven_javadoc_regex() {
 }
 
 const Regex& maven_download_regex() {
-    static const Regex regex(unicode_pattern("^(?:Download(?:ing|ed)\\s+from\\s+[\\w\\-]+:\\s+)(?P<url>https?://.*)$"));
+    static const Regex regex(
+        unicode_pattern("^(?P<from>Download(?:ing|ed)\\s+from\\s+[\\w\\-]+:\\s+)(?P<url>https?://.*)$"));
     return regex;
 }
 
@@ -32,7 +33,7 @@ const Regex& maven_error_regex() {
 
 const Regex& maven_tests_run_regex() {
     static const Regex regex(unicode_pattern(
-        "^\\[(?:INFO|WARNING|ERROR)\\]\\s+Tests run:\\s+(?P<run>\\d+),\\s+Failures:\\s+(?P<failures>\\d+),\\s+"
+        "^(?:\\[(?:INFO|WARNING|ERROR)\\]\\s+)?Tests run:\\s+(?P<run>\\d+),\\s+Failures:\\s+(?P<failures>\\d+),\\s+"
         "Errors:\\s+(?P<errors>\\d+),\\s+Skipped:\\s+(?P<skipped>\\d+)"));
     return regex;
 }
