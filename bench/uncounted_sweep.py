@@ -78,7 +78,7 @@ def shown_line(line):
 
 
 def words(line):
-    return set(WORD.findall(STAMP.sub(" ", line.lower())))
+    return set(WORD.findall(STAMP.sub(" ", line).lower()))
 
 
 def inputs(groups, cases):
@@ -170,8 +170,9 @@ def account(run, restored):
     kept_words = [(line, words(line)) for line in kept]
     in_form = any(NAMED_FORM.match(line) for line in kept) or loads_alike(
         "\n".join(shown(text) for text, _ in run), "\n".join(restored))
+    # A line that holds only a time stamp (a CI runner's blank line) is blank.
     read = [(plugin, norm(line)) for text, plugin in run for line in (shown_line(raw) for raw in text.split("\n"))
-            if line.strip()]
+            if STAMP.sub("", line).strip()]
     matched = set()
     matcher = difflib.SequenceMatcher(None, [key for _, key in read], kept, autojunk=False)
     for block in matcher.get_matching_blocks():
