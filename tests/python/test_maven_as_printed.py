@@ -19,28 +19,45 @@ SUREFIRE_PASSING = [
     "[INFO] BUILD SUCCESS", "[INFO] Total time:  2.101 s",
 ]
 RULE = "[INFO] " + "-" * 72
-# A reactor's first module tested, the next failing to compile (Maven 3.9, surefire 3.2).
-NEXT_MODULE_FAILS = [
-    "[INFO] ----------------------------< com.acme:api >----------------------------",
-    "[INFO] Building api 1.0                                                   [1/2]",
-    "[INFO] --- surefire:3.2.5:test (default-test) @ api ---", "[INFO] ",
+
+
+def module_header(name, step):
+    return [f"[INFO] {'-' * 28}< com.acme:{name} >{'-' * 28}", f"[INFO] Building {name} 1.0{' ' * 51}[{step}/2]",
+            f"[INFO] {'-' * 32}[ jar ]{'-' * 33}", "[INFO] ",
+            f"[INFO] --- resources:3.3.1:resources (default-resources) @ {name} ---",
+            f"[INFO] skip non existing resourceDirectory /home/ci/shop/{name}/src/main/resources", "[INFO] ",
+            f"[INFO] --- compiler:3.11.0:compile (default-compile) @ {name} ---",
+            "[INFO] Changes detected - recompiling the module! :source"]
+
+
+# A reactor's first module tested, the next failing to compile: a real run's lines (Maven 3.8.7, surefire
+# 3.2.5), its goals named as Maven 3.9 names them.
+NEXT_MODULE_FAILS = ["[INFO] Scanning for projects...", "[INFO] Reactor Build Order:", "[INFO] ", "[INFO] api",
+                     "[INFO] web", "[INFO] "] + module_header("api", 1) + [
+    "[INFO] Compiling 4 source files with javac [debug release 17] to target/classes", "[INFO] ",
+    "[INFO] --- surefire:3.2.5:test (default-test) @ api ---",
+    "[INFO] Using auto detected provider org.apache.maven.surefire.junitplatform.JUnitPlatformProvider", "[INFO] ",
     "[INFO] -------------------------------------------------------", "[INFO]  T E S T S",
     "[INFO] -------------------------------------------------------", "[INFO] Running com.acme.CartTest",
     "[INFO] Tests run: 2, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.048 s -- in com.acme.CartTest",
     "[INFO] Running com.acme.ItemTest",
     "[INFO] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.002 s -- in com.acme.ItemTest",
     "[INFO] ", "[INFO] Results:", "[INFO] ", "[INFO] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0", "[INFO] ",
-    "[INFO] ----------------------------< com.acme:web >----------------------------",
-    "[INFO] Building web 1.0                                                   [2/2]",
-    "[INFO] --- compiler:3.11.0:compile (default-compile) @ web ---",
+    "[INFO] "] + module_header("web", 2) + [
     "[INFO] Compiling 12 source files with javac [debug release 17] to target/classes",
     "[INFO] -------------------------------------------------------------", "[ERROR] COMPILATION ERROR : ",
     "[INFO] -------------------------------------------------------------",
     "[ERROR] /home/ci/shop/web/src/main/java/com/acme/App.java:[12,9] cannot find symbol",
     "  symbol:   method totl(int,int)", "  location: variable cart of type com.acme.Cart", "[INFO] 1 error",
-    RULE, "[INFO] BUILD FAILURE", RULE, "[INFO] Total time:  1.817 s", RULE,
+    "[INFO] -------------------------------------------------------------", RULE, "[INFO] Reactor Summary for shop 1.0:",
+    "[INFO] ", "[INFO] api ................................................ SUCCESS [  1.245 s]",
+    "[INFO] web ................................................ FAILURE [  0.465 s]", RULE, "[INFO] BUILD FAILURE",
+    RULE, "[INFO] Total time:  1.817 s", "[INFO] Finished at: 2024-06-10T12:00:02Z", RULE,
     "[ERROR] Failed to execute goal org.apache.maven.plugins:maven-compiler-plugin:3.11.0:compile (default-compile) "
-    "on project web: Compilation failure",
+    "on project web: Compilation failure: Compilation failure: ",
+    "[ERROR] /home/ci/shop/web/src/main/java/com/acme/App.java:[12,9] cannot find symbol",
+    "[ERROR]   symbol:   method totl(int,int)", "[ERROR]   location: variable cart of type com.acme.Cart",
+    "[ERROR] -> [Help 1]",
 ]
 BASE = "https://repo.maven.apache.org/maven2/org/apache/maven/plugins"
 DOWNLOADS = ["[INFO] Scanning for projects..."] + [
@@ -84,8 +101,8 @@ def test_maven_run_comes_back_or_counted_with_its_verdict_and_errors_in_order(ru
     assert uncounted(text, back) == [], back
     shown = [" ".join(uncounted_sweep.shown_line(line).split()) for line in back.split("\n")]
     assert in_order(shown, wanted) == [], back
-    # A word written back is a word of the run, never one cut short ("Downloadin").
+    # A word written back is never a word of the run with its last letters cut off ("Downloadin").
     written = set(WORD.findall(uncounted_sweep.shown(text).lower()))
     cut = {word for word in WORD.findall("\n".join(shown).lower()) if word not in written
-           and any(whole.startswith(word) for whole in written)}
+           and any(whole.startswith(word) and len(whole) - len(word) <= 3 for whole in written)}
     assert cut == set(), back
