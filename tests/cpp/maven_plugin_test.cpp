@@ -177,7 +177,8 @@ TEST(CompressJavacErrors, ListsEveryErrorWithSigned32BitPositions) {
         "[ERROR] C:\\s\\A.java:[7,9] cannot find symbol",
         "[ERROR] COMPILATION ERROR :",
     });
-    const BlockResult got = compress_javac_errors(cut(text), 0);
+    ReportedErrors reported;
+    const BlockResult got = compress_javac_errors(cut(text), 0, reported);
     EXPECT_EQ(got.text,
               "[JAVAC] Error: cannot find symbol in /s/A.java:0:3\n"
               "  symbol: x\n"
@@ -199,9 +200,31 @@ TEST(CompressJavacErrors, AnyOtherErrorReportEndsTheBlockAndIsCopied) {
         "[ERROR]   symbol:   method totl()",
         kPlain,
     });
-    EXPECT_EQ(compress_javac_errors(cut(text), 0).taken, 2u);
-    EXPECT_EQ(compress_javac_errors(cut(text), 2).taken, 0u);
+    ReportedErrors reported;
+    EXPECT_EQ(compress_javac_errors(cut(text), 0, reported).taken, 2u);
+    EXPECT_EQ(compress_javac_errors(cut(text), 2, reported).taken, 0u);
     EXPECT_EQ(compress_text(text), text);
+}
+
+// Maven's closing report repeats each compile error: said once, then counted
+// where it stood; the detail lines kept in both places.
+TEST(CompressJavacErrors, ADiagnosticSaidBeforeIsCountedWhereItStood) {
+    const std::string text = lines_text({
+        "[ERROR] /s/A.java:[22,44] cannot find symbol",
+        "  symbol:   method totl()",
+        "[INFO] 1 error",
+        "[ERROR] Failed to execute goal compile: Compilation failure: ",
+        "[ERROR] /s/A.java:[22,44] cannot find symbol",
+        "[ERROR]   symbol:   method totl()",
+    });
+    ReportedErrors reported;
+    const BlockResult first = compress_javac_errors(cut(text), 0, reported);
+    EXPECT_EQ(first.text,
+              "[JAVAC] Error: cannot find symbol in /s/A.java:22:44\n  symbol:   method totl()\n[INFO] 1 error\n");
+    EXPECT_EQ(first.taken, 3u);
+    const BlockResult repeat = compress_javac_errors(cut(text), 4, reported);
+    EXPECT_EQ(repeat.text, "(1 repeated error lines suppressed)\n");
+    EXPECT_EQ(repeat.taken, 1u);
 }
 
 TEST(CompressJunitOutput, SumsTheTotalsOfEveryLevelAndListsFailedTests) {

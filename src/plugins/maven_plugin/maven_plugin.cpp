@@ -185,12 +185,22 @@ BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
     return {std::move(text), k - start};
 }
 
-BlockResult compress_javac_errors(MavenLines lines, std::size_t start) {
+BlockResult compress_javac_errors(MavenLines lines, std::size_t start, ReportedErrors& reported) {
     std::string text;
+    LeftOutLines repeated("repeated error");
     std::size_t k = start;
     while (k < lines.size()) {
         const std::string_view line = lines[k];
         if (const auto match = maven_error_regex().find(line)) {
+            if (!reported.insert(level_body(line)).second) {
+                // Maven's closing report repeats each diagnostic: what was
+                // said once is counted here (its detail lines, written with
+                // their level there, stay).
+                repeated.leave_out();
+                ++k;
+                continue;
+            }
+            repeated.append_note(text);
             text += diagnostic_line("Error", *match->groups[4], *match->groups[1],
                                     std::to_string(int32_or_zero(*match->groups[2])),
                                     std::to_string(int32_or_zero(*match->groups[3])));
@@ -204,12 +214,14 @@ BlockResult compress_javac_errors(MavenLines lines, std::size_t start) {
                    is_blank(line)) {
             // A diagnostic's detail lines ("symbol:", "location:") and the
             // lines between diagnostics stay as written.
+            repeated.append_note(text);
             text.append(line).push_back('\n');
             ++k;
         } else {
             break;
         }
     }
+    repeated.append_note(text);
     return {std::move(text), k - start};
 }
 
@@ -313,6 +325,7 @@ std::string extract_build_summary(std::string_view text) {
 
 std::string compact_maven(std::string_view text, const MavenConfig& config, const PluginContext& context) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    ReportedErrors reported;
     std::string out;
     out.reserve(text.size());
     // The first step that takes lines at `i` writes its text; none copies the line.
@@ -325,7 +338,7 @@ std::string compact_maven(std::string_view text, const MavenConfig& config, cons
             if (BlockResult block = compress_javac_warnings(lines, i); block.taken > 0) return block;
         }
         if (line.starts_with("[ERROR]") && contains(line, ".java") && contains(line, ":[")) {
-            if (BlockResult block = compress_javac_errors(lines, i); block.taken > 0) return block;
+            if (BlockResult block = compress_javac_errors(lines, i, reported); block.taken > 0) return block;
         }
         if (contains(line, "T E S T S")) {
             if (BlockResult block = compress_junit_output(lines, i); block.taken > 0) return block;
