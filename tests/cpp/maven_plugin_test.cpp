@@ -85,19 +85,22 @@ TEST(MavenPlugin, UnrecognisedSlicesComeBackUnchangedWithOrWithoutFinalLineFeed)
     EXPECT_EQ(compress_text(without_lf), without_lf);
 }
 
-TEST(MavenPlugin, AnErrorTheBlocksDroppedIsKeptAsItsFirstLine) {
+// An error between warnings ends their block and stays where it stood.
+TEST(MavenPlugin, AnErrorBetweenWarningsStaysWhereItStood) {
     const std::string input = lines_text({
         "[WARNING] /a/B.java:[1,2] unchecked call",
         "[ERROR] the build cache is broken",
         "[WARNING] /a/C.java:[3,4] unchecked call",
         "[WARNING] /a/D.java:[5,6] unchecked call",
+        "[WARNING] /a/E.java:[7,8] unchecked call",
+        "[WARNING] /a/F.java:[9,1] unchecked call",
         kPlain,
         kPlain,
     });
     EXPECT_EQ(compress_text(input),
-              lines_text({"[JAVAC] Warning: unchecked call in /a/B.java:1:2 (2 similar warnings suppressed)", kPlain,
-                          kPlain}) +
-                  "\n[ERROR] the build cache is broken");
+              lines_text({"[JAVAC] Warning: unchecked call in /a/B.java:1:2", "[ERROR] the build cache is broken",
+                          "[JAVAC] Warning: unchecked call in /a/C.java:3:4 (3 similar warnings suppressed)", kPlain,
+                          kPlain}));
 }
 
 TEST(MavenPlugin, ConfigureSwitchesTheFoldsAndRefusesForeignValues) {
@@ -152,7 +155,7 @@ TEST(CompressJavacWarnings, GroupsByMessageInOrderOfFirstAppearance) {
         "  detail one",
         "  detail two",
         "[WARNING] /s/B.java:[2,2] unchecked cast",
-        "[INFO] noise",
+        "[INFO] ",
         "[WARNING] C:\\s\\C.java:[3,3] deprecated API",
         "[WARNING] /s/D.java:[18446744073709551615,4] deprecated API",
         "[WARNING] 4 warnings",
@@ -161,9 +164,14 @@ TEST(CompressJavacWarnings, GroupsByMessageInOrderOfFirstAppearance) {
     const BlockResult got = compress_javac_warnings(cut(text), 0);
     EXPECT_EQ(got.text,
               "[JAVAC] Warning: deprecated API in /s/A.java:1:1 (2 similar warnings suppressed)\n"
-              "[JAVAC] Warning: unchecked cast in /s/B.java:2:2\n");
+              "[JAVAC] Warning: unchecked cast in /s/B.java:2:2\n"
+              "(2 warning detail lines suppressed)\n");
     EXPECT_EQ(got.taken, 7u);
     EXPECT_EQ(compress_javac_warnings(cut(lines_text({"[WARNING] x.java:[a] y", "[INFO] z"})), 0).taken, 0u);
+    // A line of the build's own between warnings ends the block: it stays where it stood.
+    const std::string noted =
+        lines_text({"[WARNING] /s/A.java:[1,1] x", "[INFO] Note: noise", "[WARNING] /s/C.java:[3,3] x"});
+    EXPECT_EQ(compress_javac_warnings(cut(noted), 0).taken, 1u);
 }
 
 TEST(CompressJavacErrors, ListsEveryErrorWithSigned32BitPositions) {

@@ -18,6 +18,7 @@
 #include "plugins/maven_plugin/parser.hpp"
 #include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
@@ -152,6 +153,7 @@ BlockResult fold_dependency_downloads(MavenLines lines, std::size_t start) {
 BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
     std::vector<WarningGroup> groups;
     std::unordered_map<std::string_view, std::size_t> group_of_message;
+    std::size_t details = 0;
     std::size_t k = start;
     while (k < lines.size()) {
         const std::string_view line = lines[k];
@@ -164,13 +166,14 @@ BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
                      {*match->groups[1], unsigned_or_zero(*match->groups[2]), unsigned_or_zero(*match->groups[3])}});
             }
             ++groups[entry->second].count;
-            k = skip_continuation_lines(lines, k + 1);
-        } else if (line.starts_with("[WARNING]")) {
-            if (contains(line, "warnings")) break;
-            ++k;
-        } else if (line.starts_with("[INFO]") || line.starts_with("[ERROR]") || is_blank(line)) {
+            const std::size_t end = skip_continuation_lines(lines, k + 1);
+            details += end - k - 1;
+            k = end;
+        } else if (level_body(line).empty()) {
             ++k;
         } else {
+            // Any other line (the warning count, an error, a note) is the
+            // build's and is copied where it stands.
             break;
         }
     }
@@ -182,6 +185,7 @@ BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
         if (group.count > 1) text += " (" + std::to_string(group.count - 1) + " similar warnings suppressed)";
         text += '\n';
     }
+    if (details > 0) text += suppressed_lines_note(details, "warning detail") + "\n";
     return {std::move(text), k - start};
 }
 
