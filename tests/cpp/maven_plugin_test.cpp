@@ -43,15 +43,33 @@ TEST(MavenPlugin, WindowsCompilationErrorsBecomeJavacLinesAndTheBuildStatus) {
         "[INFO] 2 errors",
         "[INFO] BUILD FAILURE",
         "[INFO] Total time:  3.2 s",
+        "[ERROR] Failed to execute goal compile (default-compile) on project demo: Compilation failure: ",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[12,5] cannot find symbol",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[20,9] incompatible types",
     });
     ASSERT_GE(input.size(), 200u);
     EXPECT_EQ(detect_text(input), (Detection{true, 1.0f}));
     testing::PluginHarness harness;
     const PluginOutput out = harness.run(MavenPlugin(), input);
     EXPECT_EQ(out.plugin_name, "maven");
-    // The error count, the verdict and its time stay: the compaction is no
-    // shorter than the build's own lines, which come back as written.
-    EXPECT_EQ(testing::only_text(out), input);
+    // The error count, the verdict and its time stay where they stood; the
+    // closing report's repeat of each error is counted.
+    EXPECT_EQ(testing::only_text(out),
+              lines_text({
+                  "[INFO] Scanning for projects...",
+                  "[INFO] Building demo 1.0",
+                  "[2024-01-15T10:30:45.123Z] Generating C:\\w\\demo\\target\\site\\apidocs\\index.html...",
+                  "[INFO] --- maven-compiler-plugin:3.11.0:compile (default-compile) @ demo ---",
+                  "[ERROR] COMPILATION ERROR :",
+                  "[JAVAC] Error: cannot find symbol in C:\\w\\demo\\src\\main\\java\\App.java:12:5",
+                  "[JAVAC] Error: incompatible types in C:\\w\\demo\\src\\main\\java\\App.java:20:9",
+                  "[INFO] 2 errors",
+                  "[INFO] BUILD FAILURE",
+                  "[INFO] Total time:  3.2 s",
+                  "[ERROR] Failed to execute goal compile (default-compile) on project demo: Compilation failure: ",
+                  "(2 repeated error lines suppressed)",
+                  "[MAVEN] BUILD FAILURE (3.2 s)",
+              }));
 }
 
 TEST(MavenPlugin, DetectScoresPhrasesAndPatterns) {
@@ -114,7 +132,7 @@ TEST(MavenPlugin, ConfigureSwitchesTheFoldsAndRefusesForeignValues) {
     EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type");
     EXPECT_TRUE(plugin.config().fold_downloads);
     EXPECT_EQ(compress_text(input, plugin),
-              lines_text({"[MAVEN] Resolving 3 dependencies (details suppressed)", kPlain}));
+              lines_text({"[MAVEN] Resolving dependencies (3 download lines suppressed)", kPlain}));
     EXPECT_EQ(plugin.configure(std::any(MavenConfig{false, false, false})), std::nullopt);
     EXPECT_EQ(compress_text(input, plugin), input);
 }
@@ -131,7 +149,7 @@ TEST(FoldDependencyDownloads, FoldsThreeOrMoreAndTakesEveryLineWalked) {
         {lines_text({"Downloading from central: https://r/a.jar", "", "[INFO] ",
                      "Downloaded from central: https://r/a.jar", "Downloading from central: https://r/b.jar",
                      "[INFO] --- resources:3.3.1:resources (default-resources) @ app ---"}),
-         {"[MAVEN] Resolving 3 dependencies (details suppressed)\n", 5}},
+         {"[MAVEN] Resolving dependencies (3 download lines suppressed)\n", 5}},
         {lines_text({"Downloading from central: https://r/a.jar", "[INFO] resolving",
                      "Downloaded from central: https://r/a.jar", "Downloading from central: https://r/b.jar"}),
          {"", 0}},

@@ -147,7 +147,9 @@ BlockResult fold_dependency_downloads(MavenLines lines, std::size_t start) {
         ++k;
     }
     if (count < kDownloadFoldMin) return {};
-    return {"[MAVEN] Resolving " + std::to_string(count) + " dependencies (details suppressed)\n", k - start};
+    // A dependency is often two lines ("Downloading", "Downloaded"): the count
+    // counts lines, as it says.
+    return {"[MAVEN] Resolving dependencies " + suppressed_lines_note(count, "download") + "\n", k - start};
 }
 
 BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
@@ -239,11 +241,12 @@ BlockResult compress_junit_output(MavenLines lines, std::size_t start) {
     std::size_t k = start;
     for (; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
-        const std::optional<SurefireCounts> total = surefire_total(line);
+        const bool counts = maven_tests_run_regex().is_match(line);
+        const std::optional<SurefireCounts> total = counts ? surefire_total(line) : std::nullopt;
         // surefire's output ends with the total after "Results:"; what
         // follows is the build's again.
         if (summed && !total) break;
-        if (maven_tests_run_regex().is_match(line)) {
+        if (counts) {
             if (total) totals.add(*total);
             summed = results && total.has_value();
         } else if (contains(line, "<<<")) {
