@@ -16,6 +16,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/maven_plugin/parser.hpp"
+#include "plugins/plugin_support/artifact_download_line.hpp"
 #include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
@@ -280,12 +281,6 @@ BlockResult fold_javadoc_lines(MavenLines lines, std::size_t start) {
     return {"[JAVADOC] Generating HTML documentation (" + std::to_string(run) + " lines suppressed)\n", run};
 }
 
-std::optional<std::string> shortened_download_line(std::string_view line, const PluginContext& context) {
-    const auto match = maven_download_regex().find(line);
-    if (!match) return std::nullopt;
-    return std::string(*match->groups[1]) + context.tokenize_path(*match->groups[2]);
-}
-
 BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const PluginContext& context) {
     std::optional<std::string> line = shortened_download_line(lines[start], context);
     if (!line) return {};
@@ -372,7 +367,7 @@ Detection MavenDescription::detect(const SliceInput& slice) {
     if (contains(text, "[INFO] Building") || contains(text, "from pom.xml")) score = 0.5f;
     if (contains(text, "Generating") && maven_javadoc_regex().is_match(text)) score += 0.6f;
     // The download pattern is anchored at the start of the slice.
-    if (text.starts_with("Download") && maven_download_regex().is_match(text)) score += 0.6f;
+    if (text.starts_with("Download") && artifact_download_regex().is_match(text)) score += 0.6f;
     return {score > 0.3f, std::min(score, 1.0f)};
 }
 

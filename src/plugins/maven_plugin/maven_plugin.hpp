@@ -40,10 +40,8 @@ using ReportedErrors = std::unordered_set<std::string_view>;
 BlockResult compress_javac_errors(MavenLines lines, std::size_t start, ReportedErrors& reported);
 BlockResult compress_junit_output(MavenLines lines, std::size_t start);
 BlockResult fold_javadoc_lines(MavenLines lines, std::size_t start);
-// A download line with its address's directory as a path placeholder; its
-// verb and repository ("Downloaded from central: ") stay as written.
-std::optional<std::string> shortened_download_line(std::string_view line, const PluginContext& context);
-// The same as a block of one line.
+// One download line with its address's directory as a path placeholder, its
+// verb and repository as written (`shortened_download_line`).
 BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const PluginContext& context);
 
 // One "[MAVEN] BUILD ..." line read from the whole text; empty when the text

@@ -1,4 +1,4 @@
-// maven's line patterns: javadoc progress, downloads, warnings, errors and test counts.
+// maven's line patterns: javadoc progress, warnings, errors and test counts.
 
 #include "plugins/maven_plugin/parser.hpp"
 
@@ -8,12 +8,6 @@ namespace zantibrel {
 
 const Regex& maven_javadoc_regex() {
     static const Regex regex(unicode_pattern("\\[\\d+-\\d+-\\d+T[\\d:\\.]+Z\\]\\s+Generating\\s+.*\\.html\\.\\.\\."));
-    return regex;
-}
-
-const Regex& maven_download_regex() {
-    static const Regex regex(
-        unicode_pattern("^(?P<from>Download(?:ing|ed)\\s+from\\s+[\\w\\-]+:\\s+)(?P<url>https?://.*)$"));
     return regex;
 }
 

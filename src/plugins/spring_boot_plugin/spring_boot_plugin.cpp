@@ -7,7 +7,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
-#include "plugins/maven_plugin/maven_plugin.hpp"
+#include "plugins/plugin_support/artifact_download_line.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
