@@ -342,18 +342,20 @@ def maven_surefire2(rng):
 
 
 # Maven 3.9 in a terminal: the downloads are written without "[INFO]", each "Downloaded" line with its size and
-# rate after the transfer's progress.
+# rate, after the transfer's progress or alone where none was written.
 def maven_interactive_downloads(rng):
     base = "https://repo.maven.apache.org/maven2/org/apache/maven/plugins"
     lines = ["[INFO] Scanning for projects...", "[INFO] "]
+    shown = rng.random() < 0.5
     for plugin, version in rng.sample([("maven-clean-plugin", "3.2.0"), ("maven-resources-plugin", "3.3.1"),
                                        ("maven-compiler-plugin", "3.11.0"), ("maven-surefire-plugin", "3.2.5"),
                                        ("maven-jar-plugin", "3.3.0")], rng.randint(1, 5)):
         for kind, size in (("pom", "7.5"), ("jar", "31")):
             url = f"{base}/{plugin}/{version}/{plugin}-{version}.{kind}"
             # The progress a terminal overwrites stands before the "Downloaded" line, carriage returns apart.
-            lines += [f"Downloading from central: {url}", f"Progress (1): 4.1/{size} kB\rProgress (1): {size} kB\r"
-                      f"{' ' * 24}\rDownloaded from central: {url} ({size} kB at 150 kB/s)"]
+            progress = f"Progress (1): 4.1/{size} kB\rProgress (1): {size} kB\r{' ' * 24}\r" if shown else ""
+            lines += [f"Downloading from central: {url}",
+                      f"{progress}Downloaded from central: {url} ({size} kB at 150 kB/s)"]
     return lines + ["[INFO] ", "[INFO] --- clean:3.2.0:clean (default-clean) @ app ---",
                     "[INFO] Deleting /home/ci/app/target", "[INFO] BUILD SUCCESS", "[INFO] Total time:  3.004 s"]
 
