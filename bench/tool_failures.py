@@ -434,6 +434,131 @@ def maven(rng):
         "project app: Compilation failure", "[ERROR] -> [Help 1]"]
 
 
+# Maven 3.9 (plugin goals by their short prefix) with surefire 3: its reactor, a module's header and goals,
+# the test section to its total after "Results:"; the lines follow a real offline run of Maven 3.8.7 with
+# surefire 3.2.5 and JUnit 5.10, the goals written as Maven 3.9 writes them.
+def _maven_module(name, step, of):
+    return [f"[INFO] {'-' * 28}< com.acme:{name} >{'-' * 28}", f"[INFO] Building {name} 1.0{' ' * 50}[{step}/{of}]",
+            f"[INFO] {'-' * 32}[ jar ]{'-' * 33}", "[INFO] ",
+            f"[INFO] --- resources:3.3.1:resources (default-resources) @ {name} ---",
+            f"[INFO] skip non existing resourceDirectory /home/ci/shop/{name}/src/main/resources", "[INFO] ",
+            f"[INFO] --- compiler:3.11.0:compile (default-compile) @ {name} ---",
+            "[INFO] Changes detected - recompiling the module! :source"]
+
+
+def _surefire3(name, classes, failing, rng):
+    lines = ["[INFO] Compiling 4 source files with javac [debug release 17] to target/classes", "[INFO] ",
+             f"[INFO] --- surefire:3.2.5:test (default-test) @ {name} ---",
+             "[INFO] Using auto detected provider org.apache.maven.surefire.junitplatform.JUnitPlatformProvider",
+             "[INFO] ", "[INFO] " + "-" * 55, "[INFO]  T E S T S", "[INFO] " + "-" * 55]
+    for j in range(classes):
+        lines.append(f"[INFO] Running com.acme.{NAMES[j].title()}Test")
+        if failing and j == 0:
+            lines += [f"[ERROR] Tests run: 3, Failures: 1, Errors: 0, Skipped: 0, Time elapsed: 0.06{j} s <<< FAILURE! "
+                      f"-- in com.acme.{NAMES[j].title()}Test",
+                      f"[ERROR] com.acme.{NAMES[j].title()}Test.{rng.choice(NAMES)} -- Time elapsed: 0.032 s <<< FAILURE!",
+                      "org.opentest4j.AssertionFailedError: expected: <3> but was: <2>",
+                      "\tat org.junit.jupiter.api.AssertionFailureBuilder.build(AssertionFailureBuilder.java:151)",
+                      f"\tat com.acme.{NAMES[j].title()}Test.adds(CartTest.java:6)", ""]
+        else:
+            lines.append(f"[INFO] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.04{j} s -- in "
+                         f"com.acme.{NAMES[j].title()}Test")
+    lines += ["[INFO] ", "[INFO] Results:", "[INFO] "]
+    if failing:
+        lines += ["[ERROR] Failures: ", f"[ERROR]   {NAMES[0].title()}Test.adds:6 expected: <3> but was: <2>", "[INFO] ",
+                  f"[ERROR] Tests run: {3 * classes}, Failures: 1, Errors: 0, Skipped: 0"]
+    else:
+        lines.append(f"[INFO] Tests run: {3 * classes}, Failures: 0, Errors: 0, Skipped: 0")
+    return lines + ["[INFO] ", "[INFO] "]
+
+
+def _maven_end(verdict, modules):
+    return (["[INFO] " + "-" * 72, "[INFO] Reactor Summary for shop 1.0:", "[INFO] "]
+            + [f"[INFO] {name} {'.' * (50 - len(name))} {state} [  0.{j}21 s]" for j, (name, state) in enumerate(modules)]
+            + ["[INFO] " + "-" * 72, f"[INFO] BUILD {verdict}", "[INFO] " + "-" * 72, "[INFO] Total time:  2.346 s",
+               "[INFO] Finished at: 2024-06-10T12:00:02Z", "[INFO] " + "-" * 72])
+
+
+def maven3_surefire3_passing(rng):
+    return (["[INFO] Scanning for projects...", "[INFO] "] + _maven_module("api", 1, 1)[:1] + ["[INFO] Building api 1.0"]
+            + _maven_module("api", 1, 1)[2:] + _surefire3("api", rng.randint(1, 3), False, rng)
+            + ["[INFO] --- jar:3.3.0:jar (default-jar) @ api ---", "[INFO] Building jar: /home/ci/shop/api/target/api-1.0.jar",
+               "[INFO] " + "-" * 72, "[INFO] BUILD SUCCESS", "[INFO] " + "-" * 72, "[INFO] Total time:  2.101 s",
+               "[INFO] Finished at: 2024-06-10T12:00:02Z", "[INFO] " + "-" * 72])
+
+
+def maven3_multi_module_test_failure(rng):
+    return (["[INFO] Scanning for projects...", "[INFO] Reactor Build Order:", "[INFO] ", "[INFO] api", "[INFO] web"]
+            + _maven_module("api", 1, 2) + _surefire3("api", rng.randint(1, 3), True, rng)
+            + _maven_end("FAILURE", [("api", "FAILURE"), ("web", "SKIPPED")])
+            + ["[ERROR] Failed to execute goal org.apache.maven.plugins:maven-surefire-plugin:3.2.5:test (default-test) on "
+               "project api: There are test failures.", "[ERROR] ",
+               "[ERROR] Please refer to /home/ci/shop/api/target/surefire-reports for the individual test results.",
+               "[ERROR] -> [Help 1]", "[ERROR] ", "[ERROR] After correcting the problems, you can resume the build with the "
+               "command", "[ERROR]   mvn <args> -rf :api"])
+
+
+def maven3_multi_module_compile_error(rng):
+    errors = _some(rng, lambda j: [f"[ERROR] /home/ci/shop/web/src/main/java/com/acme/App.java:[{j + 12},9] cannot find "
+                                   "symbol", f"  symbol:   method {rng.choice(NAMES)}(int,int)",
+                                   "  location: variable cart of type com.acme.Cart"], 3)
+    return (["[INFO] Scanning for projects...", "[INFO] "] + _maven_module("api", 1, 2)
+            + _surefire3("api", rng.randint(1, 3), False, rng) + _maven_module("web", 2, 2)
+            + ["[INFO] Compiling 12 source files with javac [debug release 17] to target/classes",
+               "[INFO] " + "-" * 61, "[ERROR] COMPILATION ERROR : ", "[INFO] " + "-" * 61] + errors
+            + [f"[INFO] {len(errors) // 3} error{'s' * (len(errors) > 3)}", "[INFO] " + "-" * 61]
+            + _maven_end("FAILURE", [("api", "SUCCESS"), ("web", "FAILURE")])
+            + ["[ERROR] Failed to execute goal org.apache.maven.plugins:maven-compiler-plugin:3.11.0:compile "
+               "(default-compile) on project web: Compilation failure: Compilation failure: "]
+            + [line if line.startswith("[ERROR]") else "[ERROR] " + line for line in errors] + ["[ERROR] -> [Help 1]"])
+
+
+# surefire 2.22 under Maven 3.6: a class's line ends "- in", a failure names its method before its class
+# and its trace is trimmed.
+def maven_surefire2(rng):
+    test = rng.choice(NAMES)
+    return (["[INFO] --- maven-surefire-plugin:2.22.2:test (default-test) @ app ---", "[INFO] ",
+             "[INFO] " + "-" * 55, "[INFO]  T E S T S", "[INFO] " + "-" * 55, "[INFO] Running com.acme.CartTest",
+             "[ERROR] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0, Time elapsed: 0.041 s <<< FAILURE! - in "
+             "com.acme.CartTest", f"[ERROR] {test}(com.acme.CartTest)  Time elapsed: 0.01 s  <<< FAILURE!",
+             "java.lang.AssertionError: expected:<3> but was:<2>", f"\tat com.acme.CartTest.{test}(CartTest.java:14)", "",
+             "[INFO] Running com.acme.ItemTest",
+             "[INFO] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.002 s - in com.acme.ItemTest",
+             "[INFO] ", "[INFO] Results:", "[INFO] ", "[ERROR] Failures: ",
+             f"[ERROR]   CartTest.{test}:14 expected:<3> but was:<2>", "[INFO] ",
+             "[ERROR] Tests run: 5, Failures: 1, Errors: 0, Skipped: 0", "[INFO] ", "[INFO] " + "-" * 72,
+             "[INFO] BUILD FAILURE", "[INFO] " + "-" * 72, "[INFO] Total time:  4.021 s", "[INFO] " + "-" * 72,
+             "[ERROR] Failed to execute goal org.apache.maven.plugins:maven-surefire-plugin:2.22.2:test (default-test) on "
+             "project app: There are test failures."])
+
+
+# Maven 3.9 in a terminal: the downloads are written without "[INFO]", each "Downloaded" line with its size and
+# rate, after the transfer's progress or alone where none was written.
+def maven_interactive_downloads(rng):
+    base = "https://repo.maven.apache.org/maven2/org/apache/maven/plugins"
+    lines = ["[INFO] Scanning for projects...", "[INFO] "]
+    shown = rng.random() < 0.5
+    for plugin, version in rng.sample([("maven-clean-plugin", "3.2.0"), ("maven-resources-plugin", "3.3.1"),
+                                       ("maven-compiler-plugin", "3.11.0"), ("maven-surefire-plugin", "3.2.5"),
+                                       ("maven-jar-plugin", "3.3.0")], rng.randint(1, 5)):
+        for kind, size in (("pom", "7.5"), ("jar", "31")):
+            url = f"{base}/{plugin}/{version}/{plugin}-{version}.{kind}"
+            # The progress a terminal overwrites stands before the "Downloaded" line, carriage returns apart.
+            progress = f"Progress (1): 4.1/{size} kB\rProgress (1): {size} kB\r{' ' * 24}\r" if shown else ""
+            lines += [f"Downloading from central: {url}",
+                      f"{progress}Downloaded from central: {url} ({size} kB at 150 kB/s)"]
+    return lines + ["[INFO] ", "[INFO] --- clean:3.2.0:clean (default-clean) @ app ---",
+                    "[INFO] Deleting /home/ci/app/target", "[INFO] BUILD SUCCESS", "[INFO] Total time:  3.004 s"]
+
+
+# An excerpt of a Maven 3.9 build that begins inside surefire's test section, no blank line before it.
+def maven_excerpt_mid_tests(rng):
+    lines = _surefire3("api", rng.randint(2, 3), rng.random() < 0.5, rng)
+    return lines[lines.index("[INFO]  T E S T S") + 2 + rng.randint(0, 1):] + [
+        "[INFO] --- jar:3.3.0:jar (default-jar) @ api ---", "[INFO] Building jar: /home/ci/shop/api/target/api-1.0.jar",
+        "[INFO] BUILD SUCCESS", "[INFO] Total time:  2.101 s"]
+
+
 def pytest_run(rng):
     lines = ["$ pytest -q"] if rng.random() < 0.5 else []
     lines += ["....F" + "." * rng.randint(0, 30) + "   [100%]", "=" * 30 + " FAILURES " + "=" * 30,
@@ -709,6 +834,11 @@ SHAPES = {"gradle": gradle, "gradle8 passing with warnings": gradle8_passing_wit
           "xml": xml_error, "junit": junit, "junit_pytest_subtests": junit_pytest_subtests,
           "junit_phpunit_nested": junit_phpunit_nested, "sarif_codeql": sarif_codeql, "markdown": markdown, "git_diff": git_diff, "git_merge": git_merge, "cloud_log": cloud_log,
           "shell_session": shell_session, "protobuf_source": protoc_source, "code": code, "maven": maven,
+          "maven3_surefire3_passing": maven3_surefire3_passing,
+          "maven3_multi_module_test_failure": maven3_multi_module_test_failure,
+          "maven3_multi_module_compile_error": maven3_multi_module_compile_error,
+          "maven_surefire2": maven_surefire2, "maven_interactive_downloads": maven_interactive_downloads,
+          "maven_excerpt_mid_tests": maven_excerpt_mid_tests,
           "pytest": pytest_run, "pytest_verdict": pytest_verdict, "pytest_excerpt": pytest_excerpt,
           "pytest_xdist_verbose": pytest_xdist_verbose, "apt": apt}
 

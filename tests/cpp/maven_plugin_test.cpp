@@ -43,12 +43,17 @@ TEST(MavenPlugin, WindowsCompilationErrorsBecomeJavacLinesAndTheBuildStatus) {
         "[INFO] 2 errors",
         "[INFO] BUILD FAILURE",
         "[INFO] Total time:  3.2 s",
+        "[ERROR] Failed to execute goal compile (default-compile) on project demo: Compilation failure: ",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[12,5] cannot find symbol",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[20,9] incompatible types",
     });
     ASSERT_GE(input.size(), 200u);
     EXPECT_EQ(detect_text(input), (Detection{true, 1.0f}));
     testing::PluginHarness harness;
     const PluginOutput out = harness.run(MavenPlugin(), input);
     EXPECT_EQ(out.plugin_name, "maven");
+    // The error count, the verdict and its time stay where they stood; the
+    // closing report's repeat of each error is counted.
     EXPECT_EQ(testing::only_text(out),
               lines_text({
                   "[INFO] Scanning for projects...",
@@ -58,6 +63,11 @@ TEST(MavenPlugin, WindowsCompilationErrorsBecomeJavacLinesAndTheBuildStatus) {
                   "[ERROR] COMPILATION ERROR :",
                   "[JAVAC] Error: cannot find symbol in C:\\w\\demo\\src\\main\\java\\App.java:12:5",
                   "[JAVAC] Error: incompatible types in C:\\w\\demo\\src\\main\\java\\App.java:20:9",
+                  "[INFO] 2 errors",
+                  "[INFO] BUILD FAILURE",
+                  "[INFO] Total time:  3.2 s",
+                  "[ERROR] Failed to execute goal compile (default-compile) on project demo: Compilation failure: ",
+                  "(2 repeated error lines suppressed)",
                   "[MAVEN] BUILD FAILURE (3.2 s)",
               }));
 }
@@ -93,19 +103,22 @@ TEST(MavenPlugin, UnrecognisedSlicesComeBackUnchangedWithOrWithoutFinalLineFeed)
     EXPECT_EQ(compress_text(without_lf), without_lf);
 }
 
-TEST(MavenPlugin, AnErrorTheBlocksDroppedIsKeptAsItsFirstLine) {
+// An error between warnings ends their block and stays where it stood.
+TEST(MavenPlugin, AnErrorBetweenWarningsStaysWhereItStood) {
     const std::string input = lines_text({
         "[WARNING] /a/B.java:[1,2] unchecked call",
         "[ERROR] the build cache is broken",
         "[WARNING] /a/C.java:[3,4] unchecked call",
         "[WARNING] /a/D.java:[5,6] unchecked call",
+        "[WARNING] /a/E.java:[7,8] unchecked call",
+        "[WARNING] /a/F.java:[9,1] unchecked call",
         kPlain,
         kPlain,
     });
     EXPECT_EQ(compress_text(input),
-              lines_text({"[JAVAC] Warning: unchecked call in /a/B.java:1:2 (2 similar warnings suppressed)", kPlain,
-                          kPlain}) +
-                  "\n[ERROR] the build cache is broken");
+              lines_text({"[JAVAC] Warning: unchecked call in /a/B.java:1:2", "[ERROR] the build cache is broken",
+                          "[JAVAC] Warning: unchecked call in /a/C.java:3:4 (3 similar warnings suppressed)", kPlain,
+                          kPlain}));
 }
 
 TEST(MavenPlugin, ConfigureSwitchesTheFoldsAndRefusesForeignValues) {
@@ -119,7 +132,7 @@ TEST(MavenPlugin, ConfigureSwitchesTheFoldsAndRefusesForeignValues) {
     EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type");
     EXPECT_TRUE(plugin.config().fold_downloads);
     EXPECT_EQ(compress_text(input, plugin),
-              lines_text({"[MAVEN] Resolving 3 dependencies (details suppressed)", kPlain}));
+              lines_text({"[MAVEN] Resolving dependencies (3 download lines suppressed)", kPlain}));
     EXPECT_EQ(plugin.configure(std::any(MavenConfig{false, false, false})), std::nullopt);
     EXPECT_EQ(compress_text(input, plugin), input);
 }
@@ -133,10 +146,13 @@ TEST(FoldDependencyDownloads, FoldsThreeOrMoreAndTakesEveryLineWalked) {
         BlockResult expected;
     };
     const Case cases[] = {
-        {lines_text({"Downloading from central: https://r/a.jar", "", "[INFO] resolving",
+        {lines_text({"Downloading from central: https://r/a.jar", "", "[INFO] ",
                      "Downloaded from central: https://r/a.jar", "Downloading from central: https://r/b.jar",
-                     "[INFO] Building app"}),
-         {"[MAVEN] Resolving 3 dependencies (details suppressed)\n", 5}},
+                     "[INFO] --- resources:3.3.1:resources (default-resources) @ app ---"}),
+         {"[MAVEN] Resolving dependencies (3 download lines suppressed)\n", 5}},
+        {lines_text({"Downloading from central: https://r/a.jar", "[INFO] resolving",
+                     "Downloaded from central: https://r/a.jar", "Downloading from central: https://r/b.jar"}),
+         {"", 0}},
         {lines_text({"Downloading from central: https://r/a.jar", "Downloaded from central: https://r/a.jar", "plain"}),
          {"", 0}},
         {lines_text({"Downloading from a: x", "Downloading from a: y", "[WARNING] w", "Downloading from a: z"}),
@@ -157,7 +173,7 @@ TEST(CompressJavacWarnings, GroupsByMessageInOrderOfFirstAppearance) {
         "  detail one",
         "  detail two",
         "[WARNING] /s/B.java:[2,2] unchecked cast",
-        "[INFO] noise",
+        "[INFO] ",
         "[WARNING] C:\\s\\C.java:[3,3] deprecated API",
         "[WARNING] /s/D.java:[18446744073709551615,4] deprecated API",
         "[WARNING] 4 warnings",
@@ -166,9 +182,14 @@ TEST(CompressJavacWarnings, GroupsByMessageInOrderOfFirstAppearance) {
     const BlockResult got = compress_javac_warnings(cut(text), 0);
     EXPECT_EQ(got.text,
               "[JAVAC] Warning: deprecated API in /s/A.java:1:1 (2 similar warnings suppressed)\n"
-              "[JAVAC] Warning: unchecked cast in /s/B.java:2:2\n");
+              "[JAVAC] Warning: unchecked cast in /s/B.java:2:2\n"
+              "(2 warning detail lines suppressed)\n");
     EXPECT_EQ(got.taken, 7u);
     EXPECT_EQ(compress_javac_warnings(cut(lines_text({"[WARNING] x.java:[a] y", "[INFO] z"})), 0).taken, 0u);
+    // A line of the build's own between warnings ends the block: it stays where it stood.
+    const std::string noted =
+        lines_text({"[WARNING] /s/A.java:[1,1] x", "[INFO] Note: noise", "[WARNING] /s/C.java:[3,3] x"});
+    EXPECT_EQ(compress_javac_warnings(cut(noted), 0).taken, 1u);
 }
 
 TEST(CompressJavacErrors, ListsEveryErrorWithSigned32BitPositions) {
@@ -182,10 +203,15 @@ TEST(CompressJavacErrors, ListsEveryErrorWithSigned32BitPositions) {
         "[ERROR] C:\\s\\A.java:[7,9] cannot find symbol",
         "[ERROR] COMPILATION ERROR :",
     });
-    const BlockResult got = compress_javac_errors(cut(text), 0);
+    ReportedErrors reported;
+    const BlockResult got = compress_javac_errors(cut(text), 0, reported);
     EXPECT_EQ(got.text,
               "[JAVAC] Error: cannot find symbol in /s/A.java:0:3\n"
+              "  symbol: x\n"
               "[JAVAC] Error: cannot find symbol in /s/A.java:7:9\n"
+              "[INFO] 2 errors\n"
+              "\n"
+              "[ERROR] \n"
               "[JAVAC] Error: cannot find symbol in C:\\s\\A.java:7:9\n");
     EXPECT_EQ(got.taken, 7u);
 }
@@ -200,15 +226,31 @@ TEST(CompressJavacErrors, AnyOtherErrorReportEndsTheBlockAndIsCopied) {
         "[ERROR]   symbol:   method totl()",
         kPlain,
     });
-    EXPECT_EQ(compress_javac_errors(cut(text), 0).taken, 2u);
-    EXPECT_EQ(compress_javac_errors(cut(text), 2).taken, 0u);
-    EXPECT_EQ(compress_text(text), lines_text({
-                                       "[JAVAC] Error: cannot find symbol in /s/A.java:1:2",
-                                       "[ERROR] Failed to execute goal compile: Compilation failure",
-                                       "[JAVAC] Error: cannot find symbol in /s/A.java:1:2",
-                                       "[ERROR]   symbol:   method totl()",
-                                       kPlain,
-                                   }));
+    ReportedErrors reported;
+    EXPECT_EQ(compress_javac_errors(cut(text), 0, reported).taken, 2u);
+    EXPECT_EQ(compress_javac_errors(cut(text), 2, reported).taken, 0u);
+    EXPECT_EQ(compress_text(text), text);
+}
+
+// Maven's closing report repeats each compile error: said once, then counted
+// where it stood; the detail lines kept in both places.
+TEST(CompressJavacErrors, ADiagnosticSaidBeforeIsCountedWhereItStood) {
+    const std::string text = lines_text({
+        "[ERROR] /s/A.java:[22,44] cannot find symbol",
+        "  symbol:   method totl()",
+        "[INFO] 1 error",
+        "[ERROR] Failed to execute goal compile: Compilation failure: ",
+        "[ERROR] /s/A.java:[22,44] cannot find symbol",
+        "[ERROR]   symbol:   method totl()",
+    });
+    ReportedErrors reported;
+    const BlockResult first = compress_javac_errors(cut(text), 0, reported);
+    EXPECT_EQ(first.text,
+              "[JAVAC] Error: cannot find symbol in /s/A.java:22:44\n  symbol:   method totl()\n[INFO] 1 error\n");
+    EXPECT_EQ(first.taken, 3u);
+    const BlockResult repeat = compress_javac_errors(cut(text), 4, reported);
+    EXPECT_EQ(repeat.text, "(1 repeated error lines suppressed)\n");
+    EXPECT_EQ(repeat.taken, 1u);
 }
 
 TEST(CompressJunitOutput, SumsTheTotalsOfEveryLevelAndListsFailedTests) {
@@ -223,7 +265,8 @@ TEST(CompressJunitOutput, SumsTheTotalsOfEveryLevelAndListsFailedTests) {
     const BlockResult got = compress_junit_output(cut(text), 0);
     EXPECT_EQ(got.text,
               "[JUNIT] Tests run: 3, Failures: 1, Errors: 0, Skipped: 1\n"
-              "[JUNIT] Failed tests: [ERROR] shop.CartTest.total  Time elapsed: 0.01 s\n");
+              "[JUNIT] Failed tests: [ERROR] shop.CartTest.total  Time elapsed: 0.01 s\n"
+              "(6 surefire lines suppressed)\n");
     EXPECT_EQ(got.taken, 6u);
     const std::string no_counts = lines_text({"T E S T S", "[ERROR] a <<< FAILURE!"});
     EXPECT_EQ(compress_junit_output(cut(no_counts), 0).taken, 0u);
@@ -246,11 +289,54 @@ TEST(CompressJunitOutput, CountsEachTestOnce) {
         "[INFO] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
     });
     EXPECT_EQ(compress_junit_output(cut(classes + total), 0).text,
-              "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0\n");
+              "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0\n(8 surefire lines suppressed)\n");
     EXPECT_EQ(compress_junit_output(cut(classes), 0).taken, 0u);
     EXPECT_EQ(extract_build_summary(classes + total + "[INFO] BUILD SUCCESS\n"),
               "[MAVEN] BUILD SUCCESS, 5 tests (0 failed)\n");
     EXPECT_EQ(extract_build_summary(classes + "[INFO] BUILD SUCCESS\n"), "[MAVEN] BUILD SUCCESS\n");
+}
+
+// surefire's output ends with the total after "Results:": the plugin goal or
+// module header after it is the build's again, and every line the block
+// leaves out is counted; a failure's report lines stay as written.
+TEST(CompressJunitOutput, EndsWhereSurefireOutputEndsAndCountsWhatItLeavesOut) {
+    struct Case {
+        std::string text;
+        std::string expected;
+        std::size_t taken;
+    };
+    const Case cases[] = {
+        {lines_text({"[INFO]  T E S T S", "[INFO] ---------------", "[INFO] Running com.acme.CartTest",
+                     "[INFO] Tests run: 4, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.05 s -- in "
+                     "com.acme.CartTest",
+                     "[INFO] Results:", "[INFO] Tests run: 4, Failures: 0, Errors: 0, Skipped: 0",
+                     "[INFO] --- jar:3.3.0:jar (default-jar) @ api ---", "[INFO] Building jar: /w/api-1.0.jar"}),
+         "[JUNIT] Tests run: 4, Failures: 0, Errors: 0, Skipped: 0\n(6 surefire lines suppressed)\n", 6},
+        {lines_text({"[INFO]  T E S T S", "[INFO] Running com.acme.CartTest",
+                     "[ERROR] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0, Time elapsed: 0.04 s <<< FAILURE! - in "
+                     "com.acme.CartTest",
+                     "[INFO] ", "[INFO] Results:", "[INFO] ",
+                     "[ERROR] Failures: ", "[ERROR]   CartTest.total:14 expected: <5> but was: <4>", "[INFO] ",
+                     "[ERROR] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0", "[INFO] ",
+                     "[INFO] ------------------------< com.acme:web >-------------------------"}),
+         "[JUNIT] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0\n(6 surefire lines suppressed)\n"
+         "[ERROR] Failures: \n[ERROR]   CartTest.total:14 expected: <5> but was: <4>\n"
+         "(2 surefire lines suppressed)\n",
+         10},
+        {lines_text({" T E S T S", "-------------", "Running com.acme.CartTest",
+                     "Tests run: 3, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.1 sec", "", "Results :", "",
+                     "Tests run: 3, Failures: 0, Errors: 0, Skipped: 0", "",
+                     "[INFO] ------------------------------------------------------------------------"}),
+         "[JUNIT] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0\n(8 surefire lines suppressed)\n", 8},
+        {lines_text({"[INFO]  T E S T S", "[INFO] Running com.acme.CartTest", "[INFO] Building web 1.0",
+                     "[INFO] Results:", "[INFO] Tests run: 4, Failures: 0, Errors: 0, Skipped: 0"}),
+         "", 0},
+    };
+    for (const Case& c : cases) {
+        const BlockResult got = compress_junit_output(cut(c.text), 0);
+        EXPECT_EQ(got.text, c.expected) << c.text;
+        EXPECT_EQ(got.taken, c.taken) << c.text;
+    }
 }
 
 TEST(FoldJavadocLines, FoldsFourOrMore) {
@@ -267,12 +353,11 @@ TEST(RewriteDownloadLine, AddressDirectoryBecomesAPathPlaceholder) {
     const std::string text = "Downloaded from central: https://repo.maven.org/org/x/x-1.jar";
     const BlockResult got = rewrite_download_line(cut(text), 0, harness.context);
     EXPECT_EQ(got.taken, 1u);
-    EXPECT_TRUE(got.text.starts_with("Downloading $P")) << got.text;
+    EXPECT_TRUE(got.text.starts_with("Downloaded from central: $P")) << got.text;
     EXPECT_TRUE(got.text.ends_with("/x-1.jar\n")) << got.text;
     EXPECT_EQ(rewrite_download_line(cut("[INFO] " + text), 0, harness.context).taken, 0u);
     const PluginContext no_dictionary(nullptr);
-    EXPECT_EQ(rewrite_download_line(cut(text), 0, no_dictionary).text,
-              "Downloading https://repo.maven.org/org/x/x-1.jar\n");
+    EXPECT_EQ(rewrite_download_line(cut(text), 0, no_dictionary).text, text + "\n");
 }
 
 TEST(ExtractBuildSummary, ReadsTheWholeTextLaterLinesWinTestTotalsAreSummed) {
@@ -301,16 +386,9 @@ TEST(MavenPlugin, RealOfflineBuildKeepsBothErrorsAndTheStatus) {
         "[INFO] 2 errors ",
         "[INFO] BUILD FAILURE",
     });
-    EXPECT_EQ(
-        compress_text(input),
-        lines_text({
-            "[INFO] Building shop 1.0",
-            "[INFO] Compiling 2 source files with javac [debug release 17] to target/classes",
-            "[ERROR] COMPILATION ERROR : ",
-            "[JAVAC] Error: incompatible types: possible lossy conversion in /tmp/s/src/main/java/shop/Cart.java:18:16",
-            "[JAVAC] Error: cannot find symbol in /tmp/s/src/main/java/shop/Cart.java:22:44",
-            "[MAVEN] BUILD FAILURE: 2 classes compiled",
-        }));
+    // The detail line under an error, the error count and the verdict stay,
+    // so nothing is shorter than the build's own lines.
+    EXPECT_EQ(compress_text(input), input);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(SpringBootPlugin, KeepsLoggerAndMessageOfInfoLinesAndShrinksBeanInitialisat
     EXPECT_EQ(*harness.manager->build_dictionary().macros.find("$M1"), "applicationTaskExecutor");
 }
 
-TEST(SpringBootPlugin, DownloadLinesKeepTheirVerbAndTheirUrlAsAPath) {
+TEST(SpringBootPlugin, DownloadLinesKeepTheirVerbAndRepositoryAndTheirUrlAsAPath) {
     testing::PluginHarness harness;
     const std::string input =
         "Downloading from central: https://repo.maven.apache.org/maven2/org/x/x-1.0.pom\n"
@@ -50,8 +50,8 @@ TEST(SpringBootPlugin, DownloadLinesKeepTheirVerbAndTheirUrlAsAPath) {
         "Downloading from central: ftp://repo/x.jar\n"
         "[INFO] Downloading from central: https://repo/x.jar\r\n";
     EXPECT_EQ(compact_spring_boot_lines(input, SpringBootConfig{}, harness.context),
-              "Downloadin $P1/x-1.0.pom\n"
-              "Downloaded $P1/x-1.0.jar\n"
+              "Downloading from central: $P1/x-1.0.pom\n"
+              "Downloaded from central: $P1/x-1.0.jar\n"
               "Downloading from central: ftp://repo/x.jar\n"
               "[INFO] Downloading from central: https://repo/x.jar\n");
 }
@@ -59,7 +59,7 @@ TEST(SpringBootPlugin, DownloadLinesKeepTheirVerbAndTheirUrlAsAPath) {
 TEST(SpringBootPlugin, WithoutADictionaryValuesStayAsCapturedAndLoggersAreInternedOnlyWhenAsked) {
     const PluginContext bare(nullptr);
     EXPECT_EQ(compact_spring_boot_lines(kExecutor + "Downloaded from c: https://h/a/b.jar", SpringBootConfig{}, bare),
-              "  Init bean applicationTaskExecutor\nDownloaded https://h/a/b.jar\n");
+              "  Init bean applicationTaskExecutor\nDownloaded from c: https://h/a/b.jar\n");
     EXPECT_EQ(compact_spring_boot_lines("", SpringBootConfig{}, bare), "");
     testing::PluginHarness harness;
     EXPECT_EQ(compact_spring_boot_lines(kStarting, SpringBootConfig{true, true, true}, harness.context),

@@ -26,8 +26,13 @@ def test_maven_windows_compilation_errors_become_javac_lines():
         "[INFO] 2 errors",
         "[INFO] BUILD FAILURE",
         "[INFO] Total time:  3.2 s",
+        "[ERROR] Failed to execute goal compile (default-compile) on project demo: Compilation failure: ",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[12,5] cannot find symbol",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[20,9] incompatible types",
     )
     result = compress(text)
+    # The error count, the verdict and its time stay where they stood; the
+    # closing report's repeat of each error is counted.
     assert result["tokens"] == [
         {
             "Text": lines(
@@ -38,6 +43,11 @@ def test_maven_windows_compilation_errors_become_javac_lines():
                 "[ERROR] COMPILATION ERROR :",
                 "[JAVAC] Error: cannot find symbol in C:\\w\\demo\\src\\main\\java\\App.java:12:5",
                 "[JAVAC] Error: incompatible types in C:\\w\\demo\\src\\main\\java\\App.java:20:9",
+                "[INFO] 2 errors",
+                "[INFO] BUILD FAILURE",
+                "[INFO] Total time:  3.2 s",
+                "[ERROR] Failed to execute goal compile (default-compile) on project demo: Compilation failure: ",
+                "(2 repeated error lines suppressed)",
                 "[MAVEN] BUILD FAILURE (3.2 s)",
             )
         }

@@ -16,7 +16,10 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/maven_plugin/parser.hpp"
+#include "plugins/plugin_support/artifact_download_line.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
@@ -60,6 +63,27 @@ std::optional<std::uint64_t> first_number_word(std::string_view line) {
         if (!found) found = parse_unsigned_decimal(word);
     });
     return found;
+}
+
+// A line's text after the level Maven writes before it ("[INFO] "), if any.
+std::string_view level_body(std::string_view line) {
+    for (const std::string_view level : {"[INFO]", "[WARNING]", "[ERROR]"}) {
+        if (line.starts_with(level)) return trim_unicode_space(line.substr(level.size()));
+    }
+    return trim_unicode_space(line);
+}
+
+// A warning or error with something to say: it stays as written.
+bool is_report_line(std::string_view line) {
+    return (line.starts_with("[WARNING]") || line.starts_with("[ERROR]")) && !level_body(line).empty();
+}
+
+// What surefire writes between its banner and its total beside counts and
+// failures: blank lines, rules, its banner, a class starting, the results heading.
+bool is_surefire_line(std::string_view line) {
+    const std::string_view body = level_body(line);
+    return body.find_first_not_of('-') == std::string_view::npos || body == "T E S T S" ||
+           body.starts_with("Running ") || body.starts_with("Results");
 }
 
 struct SurefireCounts {
@@ -115,24 +139,24 @@ BlockResult fold_dependency_downloads(MavenLines lines, std::size_t start) {
     std::size_t k = start;
     while (k < lines.size()) {
         const std::string_view line = lines[k];
+        // Any line with something to say other than a download ends the run.
         if (is_download_line(line)) {
             ++count;
-        } else if (line.starts_with("[INFO]") && (contains(line, "Building") || contains(line, "Compiling"))) {
-            break;
-        } else if (line.starts_with("[WARNING]") || line.starts_with("[ERROR]")) {
-            break;
-        } else if (!is_blank(line) && !line.starts_with("[INFO]")) {
+        } else if (!level_body(line).empty()) {
             break;
         }
         ++k;
     }
     if (count < kDownloadFoldMin) return {};
-    return {"[MAVEN] Resolving " + std::to_string(count) + " dependencies (details suppressed)\n", k - start};
+    // A dependency is often two lines ("Downloading", "Downloaded"): the count
+    // counts lines, as it says.
+    return {"[MAVEN] Resolving dependencies " + suppressed_lines_note(count, "download") + "\n", k - start};
 }
 
 BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
     std::vector<WarningGroup> groups;
     std::unordered_map<std::string_view, std::size_t> group_of_message;
+    std::size_t details = 0;
     std::size_t k = start;
     while (k < lines.size()) {
         const std::string_view line = lines[k];
@@ -145,13 +169,14 @@ BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
                      {*match->groups[1], unsigned_or_zero(*match->groups[2]), unsigned_or_zero(*match->groups[3])}});
             }
             ++groups[entry->second].count;
-            k = skip_continuation_lines(lines, k + 1);
-        } else if (line.starts_with("[WARNING]")) {
-            if (contains(line, "warnings")) break;
-            ++k;
-        } else if (line.starts_with("[INFO]") || line.starts_with("[ERROR]") || is_blank(line)) {
+            const std::size_t end = skip_continuation_lines(lines, k + 1);
+            details += end - k - 1;
+            k = end;
+        } else if (level_body(line).empty()) {
             ++k;
         } else {
+            // Any other line (the warning count, an error, a note) is the
+            // build's and is copied where it stands.
             break;
         }
     }
@@ -163,59 +188,89 @@ BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
         if (group.count > 1) text += " (" + std::to_string(group.count - 1) + " similar warnings suppressed)";
         text += '\n';
     }
+    if (details > 0) text += suppressed_lines_note(details, "warning detail") + "\n";
     return {std::move(text), k - start};
 }
 
-BlockResult compress_javac_errors(MavenLines lines, std::size_t start) {
+BlockResult compress_javac_errors(MavenLines lines, std::size_t start, ReportedErrors& reported) {
     std::string text;
+    LeftOutLines repeated("repeated error");
     std::size_t k = start;
     while (k < lines.size()) {
         const std::string_view line = lines[k];
         if (const auto match = maven_error_regex().find(line)) {
+            if (!reported.insert(level_body(line)).second) {
+                // Maven's closing report repeats each diagnostic: what was
+                // said once is counted here (its detail lines, written with
+                // their level there, stay).
+                repeated.leave_out();
+                ++k;
+                continue;
+            }
+            repeated.append_note(text);
             text += diagnostic_line("Error", *match->groups[4], *match->groups[1],
                                     std::to_string(int32_or_zero(*match->groups[2])),
                                     std::to_string(int32_or_zero(*match->groups[3])));
             text += '\n';
-            k = skip_continuation_lines(lines, k + 1);
-        } else if (line.starts_with("[ERROR]")) {
+            ++k;
+        } else if (line.starts_with("[ERROR]") && !level_body(line).empty()) {
             // Any other error report (the goal that failed, a detail of the
             // closing report) ends the block and is copied, so it stays readable.
-            if (!is_blank(line.substr(std::string_view("[ERROR]").size()))) break;
-            ++k;
-        } else if (line.starts_with("[INFO]") || is_blank(line)) {
+            break;
+        } else if (is_continuation_line(line) || line.starts_with("[INFO]") || line.starts_with("[ERROR]") ||
+                   is_blank(line)) {
+            // A diagnostic's detail lines ("symbol:", "location:") and the
+            // lines between diagnostics stay as written.
+            repeated.append_note(text);
+            text.append(line).push_back('\n');
             ++k;
         } else {
             break;
         }
     }
+    repeated.append_note(text);
     return {std::move(text), k - start};
 }
 
 BlockResult compress_junit_output(MavenLines lines, std::size_t start) {
     SurefireCounts totals;
     std::vector<std::string_view> failed;
-    std::size_t taken = 0;
-    for (std::size_t k = start; k < lines.size(); ++k) {
+    std::string kept;
+    LeftOutLines left_out("surefire");
+    bool results = false;
+    bool summed = false;
+    std::size_t k = start;
+    for (; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
-        if (contains(line, "T E S T S")) {
-            // The section's own banner.
-        } else if (line.starts_with("[ERROR]") && contains(line, "<<<")) {
+        const bool counts = maven_tests_run_regex().is_match(line);
+        const std::optional<SurefireCounts> total = counts ? surefire_total(line) : std::nullopt;
+        // surefire's output ends with the total after "Results:"; what
+        // follows is the build's again.
+        if (summed && !total) break;
+        if (counts) {
+            if (total) totals.add(*total);
+            summed = results && total.has_value();
+        } else if (contains(line, "<<<")) {
             failed.push_back(trim_unicode_space(line.substr(0, line.find("<<<"))));
-        } else if (maven_tests_run_regex().is_match(line)) {
-            if (const auto total = surefire_total(line)) totals.add(*total);
-        } else if (!contains(line, "Results:") && !line.starts_with("[INFO]") && !line.starts_with("[ERROR]") &&
-                   !is_blank(line)) {
+        } else if (is_report_line(line)) {
+            left_out.append_note(kept);
+            kept.append(line).push_back('\n');
+            continue;
+        } else if (is_surefire_line(line)) {
+            results = results || level_body(line).starts_with("Results");
+        } else {
             break;
         }
-        taken = k + 1 - start;
+        left_out.leave_out();
     }
     // Without the section's total (in another slice) the class lines stay as written.
     if (totals.run == 0) return {};
+    left_out.append_note(kept);
     std::string text = "[JUNIT] Tests run: " + std::to_string(totals.run) +
                        ", Failures: " + std::to_string(totals.failures) + ", Errors: " + std::to_string(totals.errors) +
                        ", Skipped: " + std::to_string(totals.skipped) + "\n";
     if (!failed.empty()) text += "[JUNIT] Failed tests: " + join_with(failed, ", ") + "\n";
-    return {std::move(text), taken};
+    return {text + kept, k - start};
 }
 
 BlockResult fold_javadoc_lines(MavenLines lines, std::size_t start) {
@@ -227,9 +282,9 @@ BlockResult fold_javadoc_lines(MavenLines lines, std::size_t start) {
 }
 
 BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const PluginContext& context) {
-    const auto match = maven_download_regex().find(lines[start]);
-    if (!match) return {};
-    return {"Downloading " + context.tokenize_path(*match->groups[1]) + "\n", 1};
+    std::optional<std::string> line = shortened_download_line(lines[start], context);
+    if (!line) return {};
+    return {std::move(*line) + "\n", 1};
 }
 
 std::string extract_build_summary(std::string_view text) {
@@ -272,6 +327,7 @@ std::string extract_build_summary(std::string_view text) {
 
 std::string compact_maven(std::string_view text, const MavenConfig& config, const PluginContext& context) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    ReportedErrors reported;
     std::string out;
     out.reserve(text.size());
     // The first step that takes lines at `i` writes its text; none copies the line.
@@ -284,7 +340,7 @@ std::string compact_maven(std::string_view text, const MavenConfig& config, cons
             if (BlockResult block = compress_javac_warnings(lines, i); block.taken > 0) return block;
         }
         if (line.starts_with("[ERROR]") && contains(line, ".java") && contains(line, ":[")) {
-            if (BlockResult block = compress_javac_errors(lines, i); block.taken > 0) return block;
+            if (BlockResult block = compress_javac_errors(lines, i, reported); block.taken > 0) return block;
         }
         if (contains(line, "T E S T S")) {
             if (BlockResult block = compress_junit_output(lines, i); block.taken > 0) return block;
@@ -311,7 +367,7 @@ Detection MavenDescription::detect(const SliceInput& slice) {
     if (contains(text, "[INFO] Building") || contains(text, "from pom.xml")) score = 0.5f;
     if (contains(text, "Generating") && maven_javadoc_regex().is_match(text)) score += 0.6f;
     // The download pattern is anchored at the start of the slice.
-    if (text.starts_with("Download") && maven_download_regex().is_match(text)) score += 0.6f;
+    if (text.starts_with("Download") && artifact_download_regex().is_match(text)) score += 0.6f;
     return {score > 0.3f, std::min(score, 1.0f)};
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/maven_plugin/types.hpp"
@@ -33,10 +34,14 @@ using MavenLines = std::span<const std::string_view>;
 // The block compactors, each looking at the lines from `start` on.
 BlockResult fold_dependency_downloads(MavenLines lines, std::size_t start);
 BlockResult compress_javac_warnings(MavenLines lines, std::size_t start);
-BlockResult compress_javac_errors(MavenLines lines, std::size_t start);
+// The diagnostics of a slice said so far, as written after their level.
+using ReportedErrors = std::unordered_set<std::string_view>;
+// A diagnostic said before (Maven's closing report repeats them) is counted, not said again.
+BlockResult compress_javac_errors(MavenLines lines, std::size_t start, ReportedErrors& reported);
 BlockResult compress_junit_output(MavenLines lines, std::size_t start);
 BlockResult fold_javadoc_lines(MavenLines lines, std::size_t start);
-// One download line shortened to its address, the directory a path placeholder.
+// One download line with its address's directory as a path placeholder, its
+// verb and repository as written (`shortened_download_line`).
 BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const PluginContext& context);
 
 // One "[MAVEN] BUILD ..." line read from the whole text; empty when the text

@@ -1,4 +1,4 @@
-// maven's line patterns: javadoc progress, downloads, warnings, errors and test counts.
+// maven's line patterns: javadoc progress, warnings, errors and test counts.
 
 #include "plugins/maven_plugin/parser.hpp"
 
@@ -8,11 +8,6 @@ namespace zantibrel {
 
 const Regex& maven_javadoc_regex() {
     static const Regex regex(unicode_pattern("\\[\\d+-\\d+-\\d+T[\\d:\\.]+Z\\]\\s+Generating\\s+.*\\.html\\.\\.\\."));
-    return regex;
-}
-
-const Regex& maven_download_regex() {
-    static const Regex regex(unicode_pattern("^(?:Download(?:ing|ed)\\s+from\\s+[\\w\\-]+:\\s+)(?P<url>https?://.*)$"));
     return regex;
 }
 
@@ -32,7 +27,7 @@ const Regex& maven_error_regex() {
 
 const Regex& maven_tests_run_regex() {
     static const Regex regex(unicode_pattern(
-        "^\\[(?:INFO|WARNING|ERROR)\\]\\s+Tests run:\\s+(?P<run>\\d+),\\s+Failures:\\s+(?P<failures>\\d+),\\s+"
+        "^(?:\\[(?:INFO|WARNING|ERROR)\\]\\s+)?Tests run:\\s+(?P<run>\\d+),\\s+Failures:\\s+(?P<failures>\\d+),\\s+"
         "Errors:\\s+(?P<errors>\\d+),\\s+Skipped:\\s+(?P<skipped>\\d+)"));
     return regex;
 }

@@ -9,14 +9,12 @@ namespace zantibrel {
 
 // A javadoc progress line: "[<ISO time>Z] Generating <page>.html...".
 const Regex& maven_javadoc_regex();
-// A whole text that is one "Downloading/Downloaded from <repo>: <url>" line.
-const Regex& maven_download_regex();
 // "[WARNING] <file>:[<line>,<col>] <message>"; the file may carry a drive.
 const Regex& maven_warning_regex();
 // "[ERROR] <file>:[<line>,<col>] <message>"; the file may carry a drive.
 const Regex& maven_error_regex();
 // "[INFO] Tests run: N, Failures: N, Errors: N, Skipped: N" (or "[WARNING]" where tests
-// were skipped, "[ERROR]" where some failed).
+// were skipped, "[ERROR]" where some failed; old surefire writes no level).
 const Regex& maven_tests_run_regex();
 
 }  // namespace zantibrel

@@ -7,25 +7,17 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/artifact_download_line.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
 
 namespace {
 
-// The verb a download line keeps: "Downloaded" whole, "Downloading" cut.
-constexpr std::size_t kVerbBytes = 10;
-
 const Regex& spring_log_line_regex() {
     static const Regex regex(unicode_pattern(
         "(?m)^(?P<ts>.*)\\s+(?P<level>INFO|DEBUG)\\s+.*\\s+---\\s+\\[.*\\]\\s+(?P<logger>[\\w\\.]+)\\s+:\\s+"
         "(?P<msg>.*)$"));
-    return regex;
-}
-
-const Regex& download_line_regex() {
-    static const Regex regex(
-        unicode_pattern("(?m)^(Download(?:ing|ed)\\s+from\\s+[\\w\\-]+:\\s+)(?P<url>https?://.*)$"));
     return regex;
 }
 
@@ -108,15 +100,14 @@ DetectLiterals SpringBootDescription::detect_literals() {
 
 std::string compact_spring_boot_lines(std::string_view text, const SpringBootConfig& config,
                                       const PluginContext& context) {
-    static const int url_group = group_of(download_line_regex(), "url");
     std::string out;
     out.reserve(text.size() + 1);
     for_each_line(text, [&](std::string_view line) {
         std::optional<RegexMatch> match;
-        if (config.compact_downloads && line.starts_with("Download") && (match = download_line_regex().find(line))) {
-            out += line.substr(0, kVerbBytes);
-            out += ' ';
-            out += context.tokenize_path(match->groups[url_group].value_or(""));
+        std::optional<std::string> download;
+        if (config.compact_downloads && line.starts_with("Download") &&
+            (download = shortened_download_line(line, context))) {
+            out += *download;
         } else if (config.compact_log_lines && may_be_log_line(line) && (match = spring_log_line_regex().find(line))) {
             append_log_line(out, *match, config, context);
         } else {

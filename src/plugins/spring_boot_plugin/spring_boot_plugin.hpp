@@ -11,8 +11,8 @@ namespace zantibrel {
 
 // Spring Boot consoles and the Maven builds that start them: INFO and DEBUG
 // log lines keep only logger and message (bean initialisations shrink to the
-// bean's name), artifact downloads keep their verb and URL; warnings, errors
-// and stack traces stay whole. Lossy: nothing is restored.
+// bean's name), artifact downloads keep their verb, repository and URL;
+// warnings, errors and stack traces stay whole. Lossy: nothing is restored.
 struct SpringBootDescription {
     static constexpr std::string_view NAME = "spring_boot";
     static constexpr std::uint8_t PRIORITY = 115;
