@@ -235,6 +235,13 @@ TEST(NodejsWebpack, Webpack5StatsAreCountedAndTheVerdictStays) {
              FoldedRun{"[WEBPACK] Built 1 modules (2 build stats lines suppressed)\n"
                        "[WEBPACK] Main assets: main.js (1.2 KiB)\n",
                        3}},
+            {"a module flagged with its error stays",
+             "asset main.js 1.2 KiB [emitted] (name: main)\ncacheable modules 412 bytes\n"
+             "  ./src/index.js 371 bytes [built] [code generated]\n  ./src/App.js 41 bytes [built] [1 error]\n\n"
+             "ERROR in ./src/App.js 3:4",
+             FoldedRun{"[WEBPACK] Built 2 modules (3 build stats lines suppressed)\n"
+                       "[WEBPACK] Main assets: main.js (1.2 KiB)\n  ./src/App.js 41 bytes [built] [1 error]\n",
+                       5}},
         });
 }
 

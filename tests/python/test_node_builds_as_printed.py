@@ -17,7 +17,8 @@ WEBPACK_PASSING = [
     "webpack 5.89.0 compiled successfully in 2311 ms"]
 
 WEBPACK_FAILING = [
-    "assets by status 1.2 KiB [cached] 1 asset", "./src/index.js 412 bytes [built] [code generated]", "",
+    "asset main.js 1.2 KiB [emitted] (name: main)", "cacheable modules 412 bytes",
+    "  ./src/index.js 412 bytes [built] [code generated] [1 error]", "",
     "ERROR in ./src/index.js 3:0-28", "Module not found: Error: Can't resolve './missing' in '/app/src'",
     "resolve './missing' in '/app/src'", "  using description file: /app/package.json (relative path: ./src)",
     "    Field 'browser' doesn't contain a valid alias configuration", "      no extension",
@@ -72,7 +73,7 @@ RUNS = [
      [("main.js", "95.3 KiB"), ("index.html", "512 bytes")]),
     ("webpack 5 failing", "npx webpack", WEBPACK_FAILING,
      ["ERROR in ./src/index.js 3:0-28", "Module not found: Error: Can't resolve './missing' in '/app/src'",
-      "webpack 5.89.0 compiled with 1 error in 312 ms"], []),
+      "webpack 5.89.0 compiled with 1 error in 312 ms"], [("main.js", "1.2 KiB")]),
     ("webpack 5 warnings", "npx webpack", WEBPACK_WARNINGS,
      ["WARNING in asset size limit: The following asset(s) exceed the recommended size limit (244 KiB).",
       "webpack 5.89.0 compiled with 1 warning in 4012 ms"], [("main.js", "270 KiB")]),

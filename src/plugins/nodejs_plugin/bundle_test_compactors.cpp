@@ -67,6 +67,12 @@ WebpackStatsLine read_webpack_stats_line(std::string_view trimmed) {
     return read;
 }
 
+// A stats line webpack flags with its module's errors or warnings ("[1 error]").
+bool flags_a_problem(std::string_view trimmed) {
+    return contains(trimmed, " error]") || contains(trimmed, " errors]") || contains(trimmed, " warning]") ||
+           contains(trimmed, " warnings]");
+}
+
 // "main.js (95.3 KiB)": an asset's name and its size, with the unit written.
 std::optional<std::string> webpack_asset_entry(std::string_view trimmed) {
     std::vector<std::string_view> words;
@@ -81,10 +87,12 @@ std::optional<std::string> webpack_asset_entry(std::string_view trimmed) {
 
 }  // namespace
 
-// The stats lines the summary stands for are counted where they stood;
-// webpack's verdict line, with its time, stays as written.
+// The stats lines the summary stands for are counted where they stood; a
+// module flagged with errors or warnings and webpack's verdict line, with
+// its time, stay as written.
 FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lines) {
     std::vector<std::string> assets;
+    std::vector<std::string_view> flagged;
     std::uint64_t modules = 0, stats_lines = 0;
     std::optional<std::string_view> verdict;
     std::size_t consumed = 0;
@@ -105,7 +113,11 @@ FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lin
                 break;
             }
             modules = nodejs::saturating_add(modules, read.modules);
-            ++stats_lines;
+            if (flags_a_problem(trimmed)) {
+                flagged.push_back(line);
+            } else {
+                ++stats_lines;
+            }
         }
         ++consumed;
     }
@@ -116,6 +128,7 @@ FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lin
     (summary.front() += ' ') += suppressed_lines_note(stats_lines, "build stats");
     std::string text;
     for (const std::string& line : summary) append_line(text, line);
+    for (const std::string_view line : flagged) append_line(text, line);
     if (verdict) append_line(text, *verdict);
     return FoldedRun{std::move(text), consumed};
 }
