@@ -336,6 +336,131 @@ def ncc(rng):
     return head + [f"{int(size):>4}kB  {name}" for name, size in rows] + [
         f"{int(float(total)):>4}kB  [{rng.randint(400, 4000)}ms] - ncc 0.38.1"]
 
+
+# webpack 5 as it prints today (these follow webpack 5.75.0's own output): its stats (assets, module
+# groups with their counts at a line's end, modules), any warnings or errors, and its verdict line.
+WEBPACK5_VERSION = "5.75.0"
+_COMPONENTS = ["Header", "Footer", "Cart", "Checkout", "Orders", "Profile"]
+
+
+def _webpack5_verdict(rng, outcome="successfully"):
+    return f"webpack {WEBPACK5_VERSION} compiled {outcome} in {rng.randint(30, 900)} ms"
+
+
+def _webpack5_src_modules(rng):
+    """A development build's modules under ./src/, grouped by path as webpack groups them."""
+    names = rng.sample(_COMPONENTS, rng.randint(2, 4))
+    lines = [f"  modules by path ./src/components/*.js {108 * len(names)} bytes"]
+    lines += [f"    ./src/components/{name}.js {rng.randint(90, 130)} bytes [built] [code generated]" for name in names]
+    return lines + ["  modules by path ./src/*.js 522 bytes", "    ./src/index.js 371 bytes [built] [code generated]",
+                    "    ./src/cart.js 74 bytes [built] [code generated]"]
+
+
+def _webpack5_dev_build(rng):
+    return (["asset main.js 369 KiB [emitted] (name: main)", "runtime modules 670 bytes 3 modules",
+             "modules by path ./src/ 954 bytes"] + _webpack5_src_modules(rng)
+            + ["./node_modules/acme-charts/index.js 334 KiB [built] [code generated]", _webpack5_verdict(rng)])
+
+
+def _webpack5_parse_failure(rng):
+    """webpack's error for a module no loader reads: its code frame, the marked line indented as written."""
+    return ["ERROR in ./src/App.js 3:4", "Module parse failed: Unexpected token (3:4)",
+            "You may need an appropriate loader to handle this file type, currently no loaders are configured to "
+            "process this file. See https://webpack.js.org/concepts#loaders",
+            f"| export default function {rng.choice(_COMPONENTS)}() {{", "|   return (", ">     <h1>Hello</h1>", "|   );",
+            "| }", " @ ./src/index.js 1:0-24"]
+
+
+def webpack5_build(rng):
+    """`npm run build` of a production build: npm's banner, then webpack's stats and verdict."""
+    return ["", "> acme-web@1.0.0 build", "> webpack --mode production", "",
+            f"asset 455.{rng.randrange(1 << 32):08x}.js 308 KiB [emitted] [immutable] [minimized] [big] (id hint: "
+            "vendors)", "asset c538a1a4f5b80f22253d.png 2.15 KiB [emitted] [immutable] [from: src/logo.png] (auxiliary "
+            "name: admin)", "asset admin.b9bcb66e.js 1.67 KiB [emitted] [immutable] [minimized] (name: admin)",
+            "asset main.37fbbfb2.js 1.38 KiB [emitted] [immutable] [minimized] (name: main)",
+            "Entrypoint main [big] 309 KiB = 455.ef3ec88e.js 308 KiB main.37fbbfb2.js 1.38 KiB",
+            "Entrypoint admin [big] 309 KiB (2.15 KiB) = 455.ef3ec88e.js 308 KiB admin.b9bcb66e.js 1.67 KiB 1 "
+            "auxiliary asset", f"runtime modules 6.6 KiB {rng.randint(8, 12)} modules",
+            "orphan modules 591 bytes [orphan] 6 modules", "cacheable modules 335 KiB (javascript) 2.15 KiB (asset)",
+            "  modules by path ./src/*.js 1.22 KiB", "    ./src/index.js + 6 modules 962 bytes [built] [code generated]",
+            "    ./src/admin.js + 2 modules 292 bytes [built] [code generated]",
+            "  ./node_modules/acme-charts/index.js 334 KiB [built] [code generated]",
+            "  ./src/logo.png 42 bytes (javascript) 2.15 KiB (asset) [built] [code generated]", _webpack5_verdict(rng)]
+
+
+def webpack5_passing(rng):
+    return _webpack5_dev_build(rng)
+
+
+def webpack5_failing(rng):
+    missing = rng.choice(NAMES)
+    return (["assets by status 309 KiB [cached] 1 asset", "orphan modules 335 KiB [orphan] 7 modules",
+             "cacheable modules 335 KiB", "  ./src/index.js + 7 modules 335 KiB [built] [code generated]",
+             "  ./src/App.js 69 bytes [built] [code generated] [1 error]", "", "ERROR in ./src/index.js 2:0-32",
+             f"Module not found: Error: Can't resolve './{missing}' in '/app/src'", f"resolve './{missing}' in '/app/src'",
+             "  using description file: /app/package.json (relative path: ./src)",
+             "    Field 'browser' doesn't contain a valid alias configuration",
+             f"    using description file: /app/package.json (relative path: ./src/{missing})", "      no extension",
+             f"        /app/src/{missing} doesn't exist", "      .js", f"        /app/src/{missing}.js doesn't exist", ""]
+            + _webpack5_parse_failure(rng) + ["", _webpack5_verdict(rng, "with 2 errors")])
+
+
+def webpack5_warnings(rng):
+    size = rng.randint(250, 400)
+    return [f"asset main.js {size} KiB [emitted] [minimized] [big] (name: main)",
+            "orphan modules 335 KiB [orphan] 7 modules", "./src/index.js + 7 modules 335 KiB [built] [code generated]", "",
+            "WARNING in asset size limit: The following asset(s) exceed the recommended size limit (244 KiB).",
+            "This can impact web performance.", "Assets: ", f"  main.js ({size} KiB)", "",
+            "WARNING in entrypoint size limit: The following entrypoint(s) combined asset size exceeds the recommended "
+            "limit (244 KiB). This can impact web performance.", "Entrypoints:", f"  main ({size} KiB)", "      main.js",
+            "", "WARNING in webpack performance recommendations: ", "You can limit the size of your bundles by using "
+            "import() or require.ensure to lazy load some parts of your application.",
+            "For more info visit https://webpack.js.org/guides/code-splitting/", "",
+            _webpack5_verdict(rng, "with 3 warnings")]
+
+
+def webpack5_watch(rng):
+    """`webpack --watch`: the first build, a rebuild, a rebuild that fails and one that mends it."""
+    rebuild = ["asset main.js 369 KiB [emitted] (name: main)", "cached modules 335 KiB [cached] 6 modules",
+               "runtime modules 670 bytes 3 modules"]
+    return (_webpack5_dev_build(rng) + rebuild + ["./src/cart.js 82 bytes [built] [code generated]", _webpack5_verdict(rng)]
+            + rebuild + ["cacheable modules 440 bytes", "  ./src/index.js 371 bytes [code generated]",
+                         "  ./src/App.js 69 bytes [built] [code generated] [1 error]", ""]
+            + _webpack5_parse_failure(rng) + ["", _webpack5_verdict(rng, "with 1 error")]
+            + rebuild + ["./src/App.js 77 bytes [built] [code generated]", _webpack5_verdict(rng)])
+
+
+def webpack5_excerpt(rng):
+    """A build's last lines, cut in the middle of its module groups: no blank line before them."""
+    return (_webpack5_src_modules(rng)[1:] + ["./node_modules/acme-charts/index.js 334 KiB [built] [code generated]",
+                                               _webpack5_verdict(rng)])
+
+
+def yarn1_install(rng):
+    """yarn 1's install as yarn 1.22.19 prints it: a lockfile saved, one already up to date, or a registry
+    out of reach."""
+    outcome = rng.randrange(3)
+    if outcome == 0:
+        lines = ["info No lockfile found.", "[1/4] Resolving packages...",
+                 "warning react-scripts > svgo@1.3.2: This SVGO version is no longer supported. Upgrade to v2.x.x.",
+                 "[2/4] Fetching packages...", 'info fsevents@2.3.2: The platform "linux" is incompatible with this module.',
+                 'info "fsevents@2.3.2" is an optional dependency and failed compatibility check. Excluding it from '
+                 "installation.", "[3/4] Linking dependencies...",
+                 f'warning " > react-dom@18.2.0" has unmet peer dependency "react@^18.{rng.randint(0, 2)}.0".',
+                 "[4/4] Building fresh packages...", "success Saved lockfile.", f"Done in {rng.randint(5, 60)}.14s."]
+    elif outcome == 1:
+        lines = ["[1/4] Resolving packages...", "success Already up-to-date.", "Done in 0.11s."]
+    else:
+        lines = ["warning package.json: No license field", "info No lockfile found.",
+                 "warning acme-web@1.0.0: No license field", "[1/4] Resolving packages...",
+                 "info There appears to be trouble with your network connection. Retrying...",
+                 'error An unexpected error occurred: "https://npm.acme.internal/left-pad: getaddrinfo ENOTFOUND '
+                 'npm.acme.internal".', "info If you think this is a bug, please open a bug report with the information "
+                 'provided in "/app/yarn-error.log".',
+                 "info Visit https://yarnpkg.com/en/docs/cli/install for documentation about this command."]
+    return ["yarn install v1.22.19"] + lines
+
+
 def xcode(rng):
     derived = "/Users/ci/Library/Developer/Xcode/DerivedData/Acme-bxqzbcxrkmxjvq/Build/Intermediates.noindex/Acme.build"
     lines = ["=== BUILD TARGET Acme OF PROJECT Acme WITH CONFIGURATION Debug ==="]
@@ -829,7 +954,9 @@ SHAPES = {"gradle": gradle, "gradle8 passing with warnings": gradle8_passing_wit
           "gradle8 android warnings": gradle8_android_warnings, "gradle8 excerpt": gradle8_excerpt, "bazel": bazel, "dotnet": dotnet, "java": java, "java_chained": java_chained, "spring_boot": spring_boot, "node": node,
           "npm": npm, "python_traceback": python_traceback, "rust": rust, "go": go, "php": php, "ruby": ruby,
           "webpack": webpack, "vite_build": vite_build, "vite_build_excerpt": vite_build_excerpt, "vite_dev": vite_dev,
-          "parcel": parcel, "rsbuild": rsbuild, "ncc": ncc, "xcode": xcode, "unreal": unreal, "unity": unity, "kubectl": kubectl, "docker": docker, "syslog": syslog,
+          "parcel": parcel, "rsbuild": rsbuild, "ncc": ncc, "webpack5_build": webpack5_build,
+          "webpack5_passing": webpack5_passing, "webpack5_failing": webpack5_failing, "webpack5_warnings": webpack5_warnings,
+          "webpack5_watch": webpack5_watch, "webpack5_excerpt": webpack5_excerpt, "yarn1_install": yarn1_install, "xcode": xcode, "unreal": unreal, "unity": unity, "kubectl": kubectl, "docker": docker, "syslog": syslog,
           "web_log": web_log, "db_log": db_log, "sql": sql, "json": json_error, "ndjson": ndjson, "yaml": yaml_error,
           "xml": xml_error, "junit": junit, "junit_pytest_subtests": junit_pytest_subtests,
           "junit_phpunit_nested": junit_phpunit_nested, "sarif_codeql": sarif_codeql, "markdown": markdown, "git_diff": git_diff, "git_merge": git_merge, "cloud_log": cloud_log,

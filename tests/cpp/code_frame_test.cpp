@@ -30,5 +30,20 @@ TEST(CodeFrame, ARowSaysMoreThanMarksWhereTextFollowsThem) {
     for (const auto& [line, says] : cases) EXPECT_EQ(says_more_than_marks(line), says) << line;
 }
 
+// webpack's frame of a module it cannot parse: the line pointed at, "> ",
+// next to a line behind the bar gutter; either alone is no such frame.
+TEST(CodeFrame, AGutterFrameIsTheLinePointedAtNextToABarLine) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"| export default function App() {\n|   return (\n>     <h1>Hello</h1>\n|   );\n", true},
+        {"> export const broken = ;\n| \n", true},
+        {"ERROR in ./src/App.js 3:4\n|   return (\n>     <h1>Hello</h1>", true},
+        {"> a quoted line\n> another\n", false},
+        {"| a | b |\n|---|---|\n", false},
+        {"|   return (\n\n>     <h1>Hello</h1>\n", false},
+        {"<div>\n>   <p>x</p>\n", false},
+    };
+    for (const auto& [text, holds] : cases) EXPECT_EQ(holds_gutter_frame(text), holds) << text;
+}
+
 }  // namespace
 }  // namespace zantibrel

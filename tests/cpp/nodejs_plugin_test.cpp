@@ -65,7 +65,18 @@ TEST(NodejsYarn, ClassicInstallFoldsToCountsAndDone) {
                       "info fsevents@2.3.2: The platform \"linux\" is incompatible with this module.\n"
                       "[3/4] Linking dependencies...\nwarning \" > react-dom@18\" has unmet peer dependency.\n"
                       "[4/4] Building fresh packages...\nsuccess Saved lockfile.\nDone in 12.34s.\nnext",
-                      FoldedRun{"[YARN] install warnings=1 steps=4\nDone in 12.34s.\n", 9}},
+                      FoldedRun{"[YARN] install warnings=1 steps=4 (6 yarn install lines suppressed)\n"
+                                "warning \" > react-dom@18\" has unmet peer dependency.\nsuccess Saved lockfile.\n"
+                                "Done in 12.34s.\n",
+                                9}},
+                     {"a deprecation is counted, the lockfile line stays",
+                      "yarn install v1.22.19\n[1/4] Resolving packages...\nwarning request@2.88.2: request has been "
+                      "deprecated, see https://github.com/request/request/issues/3142\n[2/4] Fetching packages...\n"
+                      "[3/4] Linking dependencies...\n[4/4] Building fresh packages...\nsuccess Saved lockfile.\n"
+                      "Done in 3.10s.",
+                      FoldedRun{"[YARN] install warnings=1 steps=4 (6 yarn install lines suppressed)\n"
+                                "success Saved lockfile.\nDone in 3.10s.\n",
+                                8}},
                      {"nothing counted", "yarn install v1\nsomething", std::nullopt},
                      {"a line of prose opening with warning is no install",
                       "warning results no matter where the `Buffer()` usage occurs.\n\n### DEP0006", std::nullopt},
@@ -178,15 +189,60 @@ TEST(NodejsWebpack, ModulesTimeAndAssets) {
     expect_folds(compress_webpack_output,
                  {
                      {"modules and time", "42 modules\nwebpack 5.0.0 compiled successfully in 1234ms",
-                      FoldedRun{"[WEBPACK] Built 42 modules in 1.234s (details suppressed)\n", 2}},
+                      FoldedRun{"[WEBPACK] Built 42 modules (1 build stats lines suppressed)\n"
+                                "webpack 5.0.0 compiled successfully in 1234ms\n",
+                                2}},
                      {"three assets, no module count",
                       "asset main.js 1.2 KiB [emitted]\nasset a.css 3 KiB\nasset b.js 9 KiB\n"
                       "webpack 5.0.0 compiled successfully in 1234 ms",
-                      FoldedRun{"[WEBPACK] Main assets: main.js (1.2), a.css (3)\n", 4}},
+                      FoldedRun{"[WEBPACK] Main assets: main.js (1.2 KiB), a.css (3 KiB) (3 build stats lines "
+                                "suppressed)\nwebpack 5.0.0 compiled successfully in 1234 ms\n",
+                                4}},
                      {"no time without in", "  ./src/x.js 2 modules\n7 modules\n\nwebpack 5 compiled with 1 warning",
-                      FoldedRun{"[WEBPACK] Built 7 modules (details suppressed)\n", 4}},
+                      FoldedRun{"[WEBPACK] Built 10 modules (2 build stats lines suppressed)\n"
+                                "webpack 5 compiled with 1 warning\n",
+                                4}},
                      {"compile line alone", "webpack 5.0.0 compiled successfully in 3ms", std::nullopt},
                  });
+}
+
+// webpack 5 writes a group's module count at its line's end and a module's
+// size with its unit: each stats line is counted, the verdict stays.
+TEST(NodejsWebpack, Webpack5StatsAreCountedAndTheVerdictStays) {
+    expect_folds(
+        compress_webpack_output,
+        {
+            {"a production build",
+             "asset main.js 95.3 KiB [emitted] [minimized] (name: main) 1 related asset\n"
+             "asset index.html 512 bytes [emitted]\norphan modules 12.4 KiB [orphan] 6 modules\n"
+             "runtime modules 1.04 KiB 5 modules\ncacheable modules 118 KiB\n"
+             "  ./src/index.tsx 1.91 KiB [built] [code generated]\n  ./src/App.tsx 5.44 KiB [built] [code generated]\n"
+             "webpack 5.89.0 compiled successfully in 2311 ms\nnext",
+             FoldedRun{"[WEBPACK] Built 13 modules (7 build stats lines suppressed)\n"
+                       "[WEBPACK] Main assets: main.js (95.3 KiB), index.html (512 bytes)\n"
+                       "webpack 5.89.0 compiled successfully in 2311 ms\n",
+                       8}},
+            {"a module at the margin, a concatenated one, an entrypoint",
+             "asset main.js 98 bytes [emitted] [minimized] (name: main)\n"
+             "Entrypoint main [big] 309 KiB = main.js 308 KiB\n./src/index.js + 2 modules 242 bytes [built]\n"
+             "webpack 5.75.0 compiled successfully in 318 ms",
+             FoldedRun{"[WEBPACK] Built 3 modules (3 build stats lines suppressed)\n"
+                       "[WEBPACK] Main assets: main.js (98 bytes)\nwebpack 5.75.0 compiled successfully in 318 ms\n",
+                       4}},
+            {"the stats end where an error begins",
+             "asset main.js 1.2 KiB [emitted] (name: main)\n./src/index.js 39 bytes [built] [code generated]\n\n"
+             "ERROR in ./src/App.js 5:4\nwebpack 5.89.0 compiled with 1 error in 312 ms",
+             FoldedRun{"[WEBPACK] Built 1 modules (2 build stats lines suppressed)\n"
+                       "[WEBPACK] Main assets: main.js (1.2 KiB)\n",
+                       3}},
+            {"a module flagged with its error stays",
+             "asset main.js 1.2 KiB [emitted] (name: main)\ncacheable modules 412 bytes\n"
+             "  ./src/index.js 371 bytes [built] [code generated]\n  ./src/App.js 41 bytes [built] [1 error]\n\n"
+             "ERROR in ./src/App.js 3:4",
+             FoldedRun{"[WEBPACK] Built 2 modules (3 build stats lines suppressed)\n"
+                       "[WEBPACK] Main assets: main.js (1.2 KiB)\n  ./src/App.js 41 bytes [built] [1 error]\n",
+                       5}},
+        });
 }
 
 TEST(NodejsJest, SuitesTestsTimeAndFailures) {

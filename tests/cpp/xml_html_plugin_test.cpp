@@ -35,6 +35,8 @@ TEST(XmlHtmlPlugin, DetectNeedsTagsAClosingTagAndACleanFirstEvent) {
         {"<a x=\"1\" unfinished </a>", false},
         {"</a> then <b>x</b>", false},
         {late_close, false},
+        // Markup quoted in webpack's frame of a module it cannot parse.
+        {"| <template>\n|   <div id=\"app\">\n>     <h1>Hello</h1>\n|   </div>\n| </template>\n", false},
         {straddling, true},
         {"plain words", false},
     };

@@ -1,16 +1,17 @@
 // The webpack build and jest run compactors of the Node.js plugin.
-#include <charconv>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -21,61 +22,114 @@ using nodejs::is_webpack_compile_line;
 constexpr std::size_t kWebpackAssetEntries = 2;
 constexpr std::size_t kJestSummaryLines = 5;
 
-// "1234ms" as seconds with three decimals; none when the rest is no number.
-std::optional<std::string> seconds_from_time(std::string_view time) {
-    while (time.ends_with("ms")) time.remove_suffix(2);
-    if (time.starts_with('+')) time.remove_prefix(1);
-    double milliseconds = 0.0;
-    const auto [end, error] = std::from_chars(time.data(), time.data() + time.size(), milliseconds);
-    if (time.empty() || error != std::errc{} || end != time.data() + time.size()) return std::nullopt;
-    return fmt::format("{:.3f}", milliseconds / 1000.0);
+// The units webpack writes a size in.
+bool is_size_unit(std::string_view word) { return word == "bytes" || word == "KiB" || word == "MiB" || word == "GiB"; }
+
+// A size's number: digits, with at most one decimal point among them.
+bool is_size_number(std::string_view word) {
+    const std::size_t point = word.find('.');
+    if (point == std::string_view::npos) return is_ascii_digits(word);
+    return is_ascii_digits(word.substr(0, point)) && is_ascii_digits(word.substr(point + 1));
 }
 
-std::optional<std::string> webpack_asset_entry(std::string_view line) {
+// A module's name as webpack writes it at a stats line's start: a path.
+bool is_module_path(std::string_view word) {
+    return word.starts_with("./") || word.starts_with("../") || word.starts_with('/');
+}
+
+// What one line of webpack's stats says: whether it names modules or gives
+// a size past its first word ("12.4 KiB"), and how many modules it stands
+// for: one where a module's path opens it, and the count webpack writes
+// before "modules" ("6 modules", "./src/index.js + 2 modules").
+struct WebpackStatsLine {
+    bool names_modules = false;
+    bool has_size = false;
+    std::uint64_t modules = 0;
+};
+
+WebpackStatsLine read_webpack_stats_line(std::string_view trimmed) {
+    WebpackStatsLine read;
+    std::string_view previous;
+    bool counted = false;
+    std::size_t index = 0;
+    for_each_unicode_word(trimmed, [&](std::string_view word) {
+        if (index++ == 0 && is_module_path(word)) read.modules = 1;
+        if (word == "modules" || word == "module") {
+            read.names_modules = true;
+            const auto count = nodejs::unsigned_number(previous);
+            if (count && !counted) read.modules = nodejs::saturating_add(read.modules, *count);
+            counted = counted || count.has_value();
+        } else if (index > 2 && is_size_unit(word) && is_size_number(previous)) {
+            read.has_size = true;
+        }
+        previous = word;
+    });
+    return read;
+}
+
+// A stats line webpack flags with its module's errors or warnings ("[1 error]").
+bool flags_a_problem(std::string_view trimmed) {
+    return contains(trimmed, " error]") || contains(trimmed, " errors]") || contains(trimmed, " warning]") ||
+           contains(trimmed, " warnings]");
+}
+
+// "main.js (95.3 KiB)": an asset's name and its size, with the unit written.
+std::optional<std::string> webpack_asset_entry(std::string_view trimmed) {
     std::vector<std::string_view> words;
-    for_each_unicode_word(line.substr(std::string_view("asset ").size()), [&](std::string_view word) {
-        if (words.size() < 2) words.push_back(word);
+    for_each_unicode_word(trimmed.substr(std::string_view("asset ").size()), [&](std::string_view word) {
+        if (words.size() < 3) words.push_back(word);
     });
     if (words.size() < 2) return std::nullopt;
-    return std::string(words[0]) + " (" + std::string(words[1]) + ")";
+    std::string size(words[1]);
+    if (words.size() == 3 && is_size_unit(words[2])) (size += ' ') += words[2];
+    return std::string(words[0]) + " (" + size + ")";
 }
 
 }  // namespace
 
+// The stats lines the summary stands for are counted where they stood; a
+// module flagged with errors or warnings and webpack's verdict line, with
+// its time, stay as written.
 FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lines) {
     std::vector<std::string> assets;
-    std::uint64_t modules = 0;
-    std::optional<std::string_view> time;
+    std::vector<std::string_view> flagged;
+    std::uint64_t modules = 0, stats_lines = 0;
+    std::optional<std::string_view> verdict;
     std::size_t consumed = 0;
     for (const std::string_view line : lines) {
-        if (line.starts_with("asset ")) {
-            if (assets.size() < kWebpackAssetEntries) {
-                if (auto entry = webpack_asset_entry(line)) assets.push_back(std::move(*entry));
-            }
-        } else if (contains(line, " modules")) {
-            if (const auto first = nodejs::first_word(line)) {
-                if (const auto count = nodejs::unsigned_number(*first))
-                    modules = nodejs::saturating_add(modules, *count);
-            }
-        } else if (is_webpack_compile_line(line)) {
-            if (const auto after_in = nodejs::text_after_in(line)) time = nodejs::first_word(*after_in);
+        if (is_webpack_compile_line(line)) {
+            verdict = line;
             ++consumed;
             break;
-        } else if (!(is_blank(line) || line.starts_with("  "))) {
-            break;
+        }
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (!trimmed.empty()) {
+            const WebpackStatsLine read = read_webpack_stats_line(trimmed);
+            if (trimmed.starts_with("asset ")) {
+                if (assets.size() < kWebpackAssetEntries) {
+                    if (auto entry = webpack_asset_entry(trimmed)) assets.push_back(std::move(*entry));
+                }
+            } else if (!(read.names_modules || read.has_size || line.starts_with("  "))) {
+                break;
+            }
+            modules = nodejs::saturating_add(modules, read.modules);
+            if (flags_a_problem(trimmed)) {
+                flagged.push_back(line);
+            } else {
+                ++stats_lines;
+            }
         }
         ++consumed;
     }
     if (assets.empty() && modules == 0) return barren_run(consumed, barren_lines);
+    std::vector<std::string> summary;
+    if (modules > 0) summary.push_back("[WEBPACK] Built " + std::to_string(modules) + " modules");
+    if (!assets.empty()) summary.push_back("[WEBPACK] Main assets: " + join_with(assets, ", "));
+    (summary.front() += ' ') += suppressed_lines_note(stats_lines, "build stats");
     std::string text;
-    if (modules > 0) {
-        text = "[WEBPACK] Built " + std::to_string(modules) + " modules";
-        if (time) {
-            if (const auto seconds = seconds_from_time(*time)) text += " in " + *seconds + "s";
-        }
-        text += " (details suppressed)\n";
-    }
-    if (!assets.empty()) text += "[WEBPACK] Main assets: " + join_with(assets, ", ") + "\n";
+    for (const std::string& line : summary) append_line(text, line);
+    for (const std::string_view line : flagged) append_line(text, line);
+    if (verdict) append_line(text, *verdict);
     return FoldedRun{std::move(text), consumed};
 }
 

@@ -8,6 +8,7 @@
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
 #include "plugins/plugin_support/left_out_lines.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -21,6 +22,9 @@ FoldResult if_shorter(std::string text, std::size_t consumed, std::size_t input_
     if (text.size() >= input_size) return std::nullopt;
     return FoldedRun{std::move(text), consumed};
 }
+
+// A warning that a package is deprecated: counted, where any other warning stays.
+bool is_deprecation(std::string_view warning) { return contains_ignoring_ascii_case(warning, "deprecated"); }
 
 bool is_pnpm_quiet_line(std::string_view trimmed) {
     return trimmed.empty() || trimmed.starts_with("Lockfile is up to date") ||
@@ -40,7 +44,7 @@ FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines
         input_size += examined_size(line);
         const std::string_view trimmed = trim_unicode_space(line);
         if (nodejs::is_pnpm_warning(trimmed)) {
-            if (contains_ignoring_ascii_case(trimmed, "deprecated")) {
+            if (is_deprecation(trimmed)) {
                 ++deprecated;
             } else {
                 other_warnings.push_back(trimmed);
@@ -68,8 +72,11 @@ FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines
     return if_shorter(std::move(text), consumed, input_size);
 }
 
+// Yarn's heading, steps, notes and deprecations are counted beside its
+// summary; any other warning and its success lines stay as written.
 FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines) {
-    std::uint64_t warnings = 0, steps = 0;
+    std::uint64_t warnings = 0, steps = 0, left_out = 0;
+    std::vector<std::string_view> kept;
     std::string_view done_line;
     std::size_t consumed = 0, input_size = 0;
     for (const std::string_view line : lines) {
@@ -77,14 +84,23 @@ FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.starts_with("warning ")) {
             ++warnings;
+            if (is_deprecation(trimmed)) {
+                ++left_out;
+            } else {
+                kept.push_back(trimmed);
+            }
         } else if (trimmed.starts_with('[') && contains(trimmed, "/4]")) {
             ++steps;
+            ++left_out;
         } else if (trimmed.starts_with("Done in ")) {
             done_line = trimmed;
             ++consumed;
             break;
-        } else if (!(trimmed.empty() || trimmed.starts_with("yarn install") || trimmed.starts_with("success ") ||
-                     trimmed.starts_with("info "))) {
+        } else if (trimmed.starts_with("success ")) {
+            kept.push_back(trimmed);
+        } else if (trimmed.starts_with("yarn install") || trimmed.starts_with("info ")) {
+            ++left_out;
+        } else if (!trimmed.empty()) {
             break;
         }
         ++consumed;
@@ -92,7 +108,9 @@ FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines
     // Yarn's install always prints its numbered steps: lines opening "warning "
     // without them are some other text's, prose among them.
     if (steps == 0) return barren_run(consumed, barren_lines);
-    std::string text = "[YARN] install warnings=" + std::to_string(warnings) + " steps=" + std::to_string(steps) + "\n";
+    std::string text = "[YARN] install warnings=" + std::to_string(warnings) + " steps=" + std::to_string(steps) + " " +
+                       suppressed_lines_note(left_out, "yarn install") + "\n";
+    for (const std::string_view line : kept) append_line(text, line);
     if (!done_line.empty()) append_line(text, done_line);
     return if_shorter(std::move(text), consumed, input_size);
 }

@@ -29,6 +29,14 @@ bool says_more_than_plain_marks(std::string_view line) {
     return row.starts_with('|') && row.find_first_not_of("^~-_+| \t", 1) != std::string_view::npos;
 }
 
+enum class GutterRow { none, bar, pointed_at };
+
+GutterRow gutter_row(std::string_view line) {
+    if (line.starts_with("> ")) return GutterRow::pointed_at;
+    if (line.starts_with('|') && (line.size() == 1 || line[1] == ' ')) return GutterRow::bar;
+    return GutterRow::none;
+}
+
 // The test asked of the line as it reads without its colour codes.
 bool without_colour_codes(std::string_view line, bool (*test)(std::string_view)) {
     if (line.find('\x1b') == std::string_view::npos) return test(line);
@@ -50,6 +58,17 @@ bool is_code_frame(std::string_view text) {
         return false;
     });
     return all_frame_lines && marks;
+}
+
+bool holds_gutter_frame(std::string_view text) {
+    GutterRow previous = GutterRow::none;
+    return any_line_content(text, [&](std::string_view line) {
+        const GutterRow row = gutter_row(line);
+        const bool pair = (row == GutterRow::pointed_at && previous == GutterRow::bar) ||
+                          (row == GutterRow::bar && previous == GutterRow::pointed_at);
+        previous = row;
+        return pair;
+    });
 }
 
 }  // namespace zantibrel

@@ -24,4 +24,10 @@ bool says_more_than_marks(std::string_view line);
 // source code.
 bool is_code_frame(std::string_view text);
 
+// Whether the text holds a code frame behind a gutter of bars, as webpack
+// quotes a module it cannot parse: the line pointed at, opening with "> ",
+// next to a line opening with "|" ("|   return (", ">     <h1>Hello</h1>").
+// The quoted lines are the report's, not source or markup of their own.
+bool holds_gutter_frame(std::string_view text);
+
 }  // namespace zantibrel

@@ -5,6 +5,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/caret_line.hpp"
+#include "plugins/plugin_support/code_frame.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/xml_html_plugin/xml_html_plugin.hpp"
 
@@ -31,8 +32,11 @@ std::string join_adjacent_tags(std::string_view text) { return blank_between_tag
 
 Detection XmlHtmlDescription::detect(const SliceInput& slice) {
     const std::string_view head = truncate_utf8(slice.text(), kHeadBytes);
-    // Markup with a caret under it is quoted by a tool's error report.
-    return {has_tag_shape(head) && first_markup_event_reads(head) && !holds_caret_line(head), kConfidence};
+    // Markup with a caret under it, or behind a code frame's gutter, is
+    // quoted by a tool's error report.
+    return {
+        has_tag_shape(head) && first_markup_event_reads(head) && !holds_caret_line(head) && !holds_gutter_frame(head),
+        kConfidence};
 }
 
 std::optional<PluginOutput> XmlHtmlDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) {
