@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
+#include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/line_of_copies.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
