@@ -90,7 +90,8 @@ TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {
         event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") + event("fail", ",\"Elapsed\":1.6");
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(NdjsonPlugin{}, input)),
-              "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "go test -json (5 lines omitted, reported below)\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped "
+              "(1.6s)\n  ✓ TestAdd (1.00s)\n"
               "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block\n"
               "sshd[77]: Connection refused by 10.9.9.9");
 }
@@ -104,11 +105,13 @@ TEST(NdjsonPlugin, GoTestStreamBecomesAPackageReport) {
     const NdjsonPlugin plugin;
     const std::string text = testing::only_text(harness.run(plugin, input));
     EXPECT_EQ(text,
-              "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "go test -json (5 lines omitted, reported below)\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped "
+              "(1.6s)\n  ✓ TestAdd (1.00s)\n"
               "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block");
     EXPECT_EQ(harness.manager->path_for_token("$P1"), "example.com");
     EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
-              "go test -json\nPKG: example.com/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "go test -json (5 lines omitted, reported below)\nPKG: example.com/m | 2 tests, 1 passed, 1 failed, 0 "
+              "skipped (1.6s)\n  ✓ TestAdd (1.00s)\n"
               "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block");
 }
 
@@ -130,7 +133,7 @@ TEST(NdjsonPlugin, EventsAreReadStrictly) {
 
 std::string summary_of(std::string_view stream, bool capture = false) {
     const PluginContext no_dictionary(nullptr);
-    return render_go_test_summary(aggregate_go_test_events(parse_go_test_events(stream), capture), no_dictionary, 10,
+    return render_go_test_summary(aggregate_go_test_events(parse_go_test_events(stream), capture), 0, no_dictionary, 10,
                                   capture);
 }
 

@@ -545,10 +545,12 @@ TEST(WebLogRecords, JsonObjectsInTheirThreeShapes) {
         {R"({"method":"GET","path":"/x","status":500,"stream":"stderr"})", std::nullopt},
         // A member the flat form reads is reported by it, whatever it holds;
         // one it leaves out and that names no error changes nothing.
-        {R"({"method":"GET","path":"/errors","status":500,"upstream_status":"502","request_id":"r-1"})",
+        {R"({"method":"GET","path":"/errors","status":500,"upstream_status":"200","request_id":"r-1"})",
          AccessRecord{"JSON_ACCESS", "-", "-", "GET", "/errors", "500", "-", "-", "-", "Internal Server Error",
-                      R"({"method":"GET","path":"/errors","status":500,"upstream_status":"502","request_id":"r-1"})",
+                      R"({"method":"GET","path":"/errors","status":500,"upstream_status":"200","request_id":"r-1"})",
                       kNone}},
+        // An error status the flat form leaves out, under whatever name.
+        {R"({"method":"GET","path":"/errors","status":500,"upstream_status":"502","request_id":"r-1"})", std::nullopt},
         {R"([{"method":"GET","status":200}])", std::nullopt},
         {R"({"method":"GET","status":200)", std::nullopt},
     };
