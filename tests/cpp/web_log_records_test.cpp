@@ -270,8 +270,15 @@ TEST(WebLogRecords, DurationsAreSecondsRoundedAndSaturated) {
         {"-", kNone},
         {"s", kNone},
         {"abc", kNone},
-        {"12ms", kNone},
-        {"250ms", kNone},
+        // Written with a part of a second as its unit.
+        {"12ms", 12},
+        {"250ms", 250},
+        {"30001ms", 30001},
+        {"1500us", 2},
+        {"1500\u00b5s", 2},
+        {"800ns", 0},
+        {"ms", kNone},
+        {"12 ms", kNone},
         {"1,5", kNone},
         {"+-1", kNone},
         {"nan(1)", kNone},
@@ -292,6 +299,8 @@ TEST(WebLogRecords, FirstDurationTokenTakesTheFirstWordThatReads) {
         {"250033 0.25", 250},
         {"\"2\"", kNone},
         {"2s", 2000},
+        // What Traefik writes after the combined fields: its request count, router, server and duration.
+        {"1 \"api@docker\" \"http://172.18.0.5:8080\" 30001ms", 30001},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(first_duration_token(text), expected) << text;
 }

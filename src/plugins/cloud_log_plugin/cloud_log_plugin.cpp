@@ -67,17 +67,24 @@ void append_body_in_order(std::string& out, const CloudCollection& collection) {
     record_lines.append_repeats_note(out);
 }
 
+// Whether a record reports an error: by its level, or by its message (an
+// error word, or a JSON payload one of whose members names an error). Its
+// time and source tell where it happened.
+bool reports_an_error(const CloudRecord& record) {
+    return (record.level && is_error_level(*record.level)) || json_line_names_an_error(record.message);
+}
+
 // What a line becomes in a preprocessed chunk, none when it goes: header
-// lines and table noise go (counted where they stood), a record becomes its message unless its level is
-// an error level, which keeps the line whole; every other line (a JSON record
-// among them, whose members are content) stays.
+// lines and table noise go (counted where they stood), a record becomes its
+// message unless it reports an error, which keeps the line whole; every
+// other line (a JSON record among them, whose members are content) stays.
 std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role, const CloudRecord* record) {
     switch (role) {
         case CloudLineRole::Header:
         case CloudLineRole::Noise:
             return std::nullopt;
         case CloudLineRole::Record:
-            if (record->level && is_error_level(*record->level)) return raw;
+            if (reports_an_error(*record)) return raw;
             return trim_end_unicode_space(record->message);
         case CloudLineRole::Command:
         case CloudLineRole::Blank:
