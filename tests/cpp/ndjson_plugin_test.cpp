@@ -209,6 +209,35 @@ TEST(NdjsonPlugin, ATestLeftWithoutResultFailsWhereItsPackageFailedOrItReportedA
     for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
 }
 
+// What a package prints outside its tests (a TestMain's own lines) is why it
+// failed where no test did; its time is the runner's, as written.
+TEST(NdjsonPlugin, APackagesOwnOutputStandsUnderItWhereItFailed) {
+    const std::string tests =
+        "{\"Action\":\"pass\",\"Package\":\"p\",\"Test\":\"T\",\"Elapsed\":0}\n"
+        "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"PASS\\n\"}\n";
+    const std::string leak = "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"leak check: 3 goroutines\\n\"}\n";
+    const std::string failed =
+        "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"FAIL\\tp\\t0.003s\\n\"}\n"
+        "{\"Action\":\"fail\",\"Package\":\"p\",\"Elapsed\":0.003}\n";
+    const std::string passed =
+        "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"ok  \\tp\\t0.003s\\n\"}\n"
+        "{\"Action\":\"pass\",\"Package\":\"p\",\"Elapsed\":0.003}\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {tests + leak + failed,
+         "go test -json\nPKG: p | FAIL | 1 tests, 1 passed, 0 skipped (0.003s)\n    PASS\n    leak check: 3 "
+         "goroutines\n"
+         "    FAIL\tp\t0.003s\nSUMMARY: 1 packages (1 failed), 1 tests, 1 passed, 0 skipped in this block"},
+        {tests + passed,
+         "go test -json\nPKG: p | 1 tests, 1 passed, 0 failed, 0 skipped (0.003s)\n"
+         "SUMMARY: 1 packages, 1 tests, 1 passed, 0 failed, 0 skipped in this block"},
+    };
+    for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
+    // The report counts the lines it stands for, the command's among them.
+    const std::string input = "go test -json ./...\n" + tests + leak + failed;
+    EXPECT_TRUE(testing::only_text(testing::PluginHarness().run(NdjsonPlugin{}, input))
+                    .starts_with("go test -json (6 lines omitted, reported below)\nPKG: "));
+}
+
 TEST(NdjsonPlugin, RestoreResolvesKnownPathAndMacroPlaceholdersOnly) {
     Dictionary dict;
     dict.paths.insert_or_assign("$P1", "/home/user/project");
