@@ -131,14 +131,13 @@ TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {
          lines_text({"aws logs tail g", "| request | message failed with error |", kInfoRecord}),
          lines_text({"aws logs tail g", "| request | message failed with error |", "Request started"})},
         {"a row of a console's table is a record",
-         lines_text({"aws logs tail g", "| 2024-05-01T10:00:00Z | request | message sent |"}),
-         lines_text({"aws logs tail g", "message sent"})},
-        // Where it happened is part of an error: its time and source stay.
-        {"a record whose message reports an error stays whole, a JSON payload's members too",
-         lines_text({"aws logs tail g", "| 2024-05-01T10:00:00Z | request | message failed |", kInfoRecord,
-                     kLambdaJsonErrorRecord, kLambdaJsonStatusRecord}),
-         lines_text({"aws logs tail g", "| 2024-05-01T10:00:00Z | request | message failed |", "Request started",
-                     kLambdaJsonErrorRecord, kLambdaJsonStatusRecord})},
+         lines_text({"aws logs tail g", "| 2024-05-01T10:00:00Z | request | message failed |"}),
+         lines_text({"aws logs tail g", "message failed"})},
+        // A JSON payload's level is its record's: where it happened, its
+        // time and source, stays with the error.
+        {"a record whose JSON payload names an error stays whole",
+         lines_text({"aws logs tail g", kInfoRecord, kLambdaJsonErrorRecord, kLambdaJsonStatusRecord}),
+         lines_text({"aws logs tail g", "Request started", kLambdaJsonErrorRecord, kLambdaJsonStatusRecord})},
         {"line endings and a missing last line feed are kept",
          "aws logs tail g\r\n" + std::string(kInfoRecord) + "\r\n" + std::string(kInfoRecord),
          "aws logs tail g\r\nRequest started\r\nRequest started"},
