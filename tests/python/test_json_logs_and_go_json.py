@@ -31,7 +31,8 @@ GO_PASSING = [line for line in GO_TEST_JSON_RUN if '"example.com/okpkg"' in line
 GO_RUNS = [
     # A TestMain that exits 1 after its tests all passed: the package fails with no test failing.
     ("failing TestMain", GO_TEST_JSON_RUN,
-     ["PKG: example.com/gop | FAIL | 3 tests, 3 passed, 0 skipped (0.003s)", "    leak check: 3 goroutines still running",
+     ["PKG: example.com/gop | FAIL | 3 tests, 3 passed, 0 skipped (0.003s)",
+      "    leak check: 3 goroutines still running",
       "    FAIL\texample.com/gop\t0.003s", "PKG: example.com/okpkg | 2 tests, 2 passed, 0 failed, 0 skipped (0.004s)"]),
     ("passing package", GO_PASSING, ["PKG: example.com/okpkg | 2 tests, 2 passed, 0 failed, 0 skipped (0.004s)",
                                      "SUMMARY: 1 packages, 2 tests, 2 passed, 0 failed, 0 skipped in this block"]),
@@ -98,13 +99,14 @@ def test_every_failing_json_record_stays_as_written(log, place):
 
 
 def test_the_issues_traefik_example_keeps_every_502():
-    lines = [json.dumps({"DownstreamStatus": 502 if i in FAILING_AT else 200, "RequestPath": f"/api/{i}", "level": "info",
-                         "msg": "", "time": f"2024-09-15T10:15:{i:02d}Z"}) for i in range(1, 31)]
+    lines = [json.dumps({"DownstreamStatus": 502 if i in FAILING_AT else 200, "RequestPath": f"/api/{i}",
+                         "level": "info", "msg": "", "time": f"2024-09-15T10:15:{i:02d}Z"}) for i in range(1, 31)]
     assert restored("\n".join(lines) + "\n").count("502") == 3
 
 
 def test_traefiks_text_access_line_keeps_its_duration_so_a_slow_gateway_timeout_shows():
-    lines = [f'10.0.0.{i % 4 + 2} - - [15/Sep/2024:10:15:{i:02d} +0000] "GET /api/{"slow" if i == 8 else "ok"} HTTP/1.1" '
+    lines = [f'10.0.0.{i % 4 + 2} - - [15/Sep/2024:10:15:{i:02d} +0000] '
+             f'"GET /api/{"slow" if i == 8 else "ok"} HTTP/1.1" '
              f'{504 if i == 8 else 200} 21 "-" "curl/8.4.0" {i} "api@docker" "http://172.18.0.5:8080" '
              f'{"30001" if i == 8 else 3 + i}ms' for i in range(1, 21)]
     back = restored("\n".join(lines) + "\n").split("\n")
@@ -113,8 +115,9 @@ def test_traefiks_text_access_line_keeps_its_duration_so_a_slow_gateway_timeout_
 
 def test_aws_logs_tail_keeps_a_lambda_error_lines_time_and_stream():
     stream = "2024/09/15/[$LATEST]0123456789abcdef0123456789abcdef"
-    error = (f"2024-09-15T10:15:08.456000+00:00 {stream} " + compact(
-        {"timestamp": "2024-09-15T10:15:08.456Z", "level": "ERROR", "requestId": "8f5c", "message": "payment declined"}))
+    payload = {"timestamp": "2024-09-15T10:15:08.456Z", "level": "ERROR", "requestId": "8f5c",
+               "message": "payment declined"}
+    error = f"2024-09-15T10:15:08.456000+00:00 {stream} " + compact(payload)
     text = "\n".join(["$ aws logs tail /aws/lambda/checkout --since 1h",
                       f"2024-09-15T10:15:08.123000+00:00 {stream} START RequestId: 8f5c Version: $LATEST", error,
                       f"2024-09-15T10:15:08.789000+00:00 {stream} END RequestId: 8f5c"]) + "\n"
