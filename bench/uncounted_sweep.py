@@ -78,7 +78,8 @@ def shown_line(line):
 
 
 def words(line):
-    return set(WORD.findall(STAMP.sub(" ", line.lower())))
+    # Stamps are read before the case is folded: their "T" and "Z" are capitals.
+    return set(WORD.findall(STAMP.sub(" ", line).lower()))
 
 
 def inputs(groups, cases):

@@ -23,8 +23,9 @@ def compact(record):
     return json.dumps(record, separators=(",", ":"))
 
 
-# The GitHub Actions step is the CI runner's form to read, not the stream's.
-STREAM_PLACES = [place for place in PLACES if place != "in a GitHub Actions step"]
+# Inside a CI step the runner's form gives these streams back as written: the places where their own
+# forms read them.
+REPORTED_PLACES = [place for place in PLACES if place != "in a GitHub Actions step"]
 
 GO_PASSING = [line for line in GO_TEST_JSON_RUN if '"example.com/okpkg"' in line]
 
@@ -39,7 +40,7 @@ GO_RUNS = [
 ]
 
 
-@pytest.mark.parametrize("place", STREAM_PLACES)
+@pytest.mark.parametrize("place", REPORTED_PLACES)
 @pytest.mark.parametrize("name, lines, report", GO_RUNS, ids=[run[0] for run in GO_RUNS])
 def test_go_test_json_keeps_a_packages_reason_and_time_and_counts_its_events(name, lines, report, place):
     text = placed(lines, place, "go test -json ./...")
@@ -86,7 +87,7 @@ JSON_LOGS = {"traefik 3": (traefik, 502), "traefik 3 gateway timeout": (traefik,
              "opentelemetry": (otel, 500), "lambda": (lambda_report, 504)}
 
 
-@pytest.mark.parametrize("place", STREAM_PLACES)
+@pytest.mark.parametrize("place", REPORTED_PLACES)
 @pytest.mark.parametrize("log", JSON_LOGS)
 def test_every_failing_json_record_stays_as_written(log, place):
     record, failure = JSON_LOGS[log]
