@@ -232,6 +232,48 @@ def go(rng):
         "example.com/acme/parse.Line(...)", "\t/home/ci/acme/parse/line.go:9", "FAIL\texample.com/acme/parse\t0.012s"]
 
 
+# `go test -json ./...` of go 1.19.8, taken as it printed: a module of two packages, example.com/okpkg passing and
+# example.com/gop whose TestMain prints a leak check's line and exits 1 after its tests all pass (output with a
+# Package and no Test, and the package's FAIL line with its time).
+GO_TEST_JSON_RUN = [
+    '{"Time":"2026-12-18T01:22:17.234883378Z","Action":"run","Package":"example.com/okpkg","Test":"TestDouble"}',
+    '{"Time":"2026-12-18T01:22:17.235047095Z","Action":"output","Package":"example.com/okpkg","Test":"TestDouble","Output":"=== RUN   TestDouble\\n"}',
+    '{"Time":"2026-12-18T01:22:17.235069617Z","Action":"output","Package":"example.com/okpkg","Test":"TestDouble","Output":"--- PASS: TestDouble (0.00s)\\n"}',
+    '{"Time":"2026-12-18T01:22:17.23507667Z","Action":"pass","Package":"example.com/okpkg","Test":"TestDouble","Elapsed":0}',
+    '{"Time":"2026-12-18T01:22:17.235083273Z","Action":"run","Package":"example.com/okpkg","Test":"TestDoubleZero"}',
+    '{"Time":"2026-12-18T01:22:17.235090125Z","Action":"output","Package":"example.com/okpkg","Test":"TestDoubleZero","Output":"=== RUN   TestDoubleZero\\n"}',
+    '{"Time":"2026-12-18T01:22:17.235096878Z","Action":"output","Package":"example.com/okpkg","Test":"TestDoubleZero","Output":"    ok_test.go:12: zero doubles to zero\\n"}',
+    '{"Time":"2026-12-18T01:22:17.235107819Z","Action":"output","Package":"example.com/okpkg","Test":"TestDoubleZero","Output":"--- PASS: TestDoubleZero (0.00s)\\n"}',
+    '{"Time":"2026-12-18T01:22:17.235115423Z","Action":"pass","Package":"example.com/okpkg","Test":"TestDoubleZero","Elapsed":0}',
+    '{"Time":"2026-12-18T01:22:17.235122657Z","Action":"output","Package":"example.com/okpkg","Output":"PASS\\n"}',
+    '{"Time":"2026-12-18T01:22:17.235450019Z","Action":"output","Package":"example.com/okpkg","Output":"ok  \\texample.com/okpkg\\t0.003s\\n"}',
+    '{"Time":"2026-12-18T01:22:17.235846903Z","Action":"pass","Package":"example.com/okpkg","Elapsed":0.004}',
+    '{"Time":"2026-12-18T01:22:17.251161632Z","Action":"run","Package":"example.com/gop","Test":"TestAdd"}',
+    '{"Time":"2026-12-18T01:22:17.251197179Z","Action":"output","Package":"example.com/gop","Test":"TestAdd","Output":"=== RUN   TestAdd\\n"}',
+    '{"Time":"2026-12-18T01:22:17.251256359Z","Action":"output","Package":"example.com/gop","Test":"TestAdd","Output":"--- PASS: TestAdd (0.00s)\\n"}',
+    '{"Time":"2026-12-18T01:22:17.251382375Z","Action":"pass","Package":"example.com/gop","Test":"TestAdd","Elapsed":0}',
+    '{"Time":"2026-12-18T01:22:17.251391883Z","Action":"run","Package":"example.com/gop","Test":"TestAddZero"}',
+    '{"Time":"2026-12-18T01:22:17.251396031Z","Action":"output","Package":"example.com/gop","Test":"TestAddZero","Output":"=== RUN   TestAddZero\\n"}',
+    '{"Time":"2026-12-18T01:22:17.251401361Z","Action":"output","Package":"example.com/gop","Test":"TestAddZero","Output":"--- PASS: TestAddZero (0.00s)\\n"}',
+    '{"Time":"2026-12-18T01:22:17.25140599Z","Action":"pass","Package":"example.com/gop","Test":"TestAddZero","Elapsed":0}',
+    '{"Time":"2026-12-18T01:22:17.251409737Z","Action":"run","Package":"example.com/gop","Test":"TestAddNeg"}',
+    '{"Time":"2026-12-18T01:22:17.251413273Z","Action":"output","Package":"example.com/gop","Test":"TestAddNeg","Output":"=== RUN   TestAddNeg\\n"}',
+    '{"Time":"2026-12-18T01:22:17.251417912Z","Action":"output","Package":"example.com/gop","Test":"TestAddNeg","Output":"--- PASS: TestAddNeg (0.00s)\\n"}',
+    '{"Time":"2026-12-18T01:22:17.251421629Z","Action":"pass","Package":"example.com/gop","Test":"TestAddNeg","Elapsed":0}',
+    '{"Time":"2026-12-18T01:22:17.251425206Z","Action":"output","Package":"example.com/gop","Output":"PASS\\n"}',
+    '{"Time":"2026-12-18T01:22:17.251429103Z","Action":"output","Package":"example.com/gop","Output":"leak check: 3 goroutines still running\\n"}',
+    '{"Time":"2026-12-18T01:22:17.251870509Z","Action":"output","Package":"example.com/gop","Output":"FAIL\\texample.com/gop\\t0.003s\\n"}',
+    '{"Time":"2026-12-18T01:22:17.251881741Z","Action":"fail","Package":"example.com/gop","Elapsed":0.003}',
+]
+
+
+def go_test_json(rng):
+    """The run above: both packages, or the passing package's events alone."""
+    if rng.random() < 0.5:
+        return list(GO_TEST_JSON_RUN)
+    return [line for line in GO_TEST_JSON_RUN if '"example.com/okpkg"' in line]
+
+
 def php(rng):
     return [f"PHP Fatal error:  Uncaught Error: Call to undefined function {rng.choice(NAMES)}() in "
             "/var/www/app/src/Kernel.php:33", "Stack trace:", "#0 /var/www/app/public/index.php(12): App\\Kernel->boot()",
@@ -526,6 +568,114 @@ def syslog(rng):
 def web_log(rng):
     return [f'10.0.0.{j} - - [10/Jun/2024:12:00:{j:02d} +0000] "GET /api/{rng.choice(NAMES)} HTTP/1.1" '
             f'{rng.choice([200, 200, 500, 502, 404])} {rng.randint(100, 9999)} "-" "curl/8.4.0"' for j in range(rng.randint(4, 12))]
+
+
+def _failing_at(rng, count):
+    """The records of a run of `count` that fail: none in a passing run, else a few past the first five."""
+    return set() if rng.random() < 0.3 else set(rng.sample(range(5, count - 5), rng.randint(1, 3)))
+
+
+def traefik_text(rng):
+    """Traefik 3.1's access log in its default common log format: the combined fields, then the request count, the
+    router, the server and the duration in milliseconds."""
+    failing = _failing_at(rng, 14)
+    return [f'10.0.0.{j % 5 + 2} - - [15/Sep/2024:10:15:{j:02d} +0000] "GET /api/{rng.choice(NAMES)} HTTP/1.1" '
+            f'{504 if j in failing else 200} 21 "-" "curl/8.4.0" {j + 1} "api@docker" "http://172.18.0.5:8080" '
+            f'{30001 if j in failing else rng.randint(2, 60)}ms' for j in range(14)]
+
+
+def traefik_json(rng):
+    """Traefik 3.1's access log with `accessLog.format=json` (its default fields): the status under DownstreamStatus
+    and OriginStatus, written at level info whatever it is; a 502 of a server that did not answer has OriginStatus 0."""
+    count = rng.randint(14, 30)
+    failing = _failing_at(rng, count)
+    return [json.dumps({
+        "ClientAddr": f"10.0.0.{j % 5 + 2}:5{j:04d}", "ClientHost": f"10.0.0.{j % 5 + 2}", "ClientPort": f"5{j:04d}",
+        "ClientUsername": "-", "DownstreamContentSize": 11 if j in failing else 348,
+        "DownstreamStatus": 502 if j in failing else 200, "Duration": 30001234567 if j in failing else 2345678,
+        "OriginContentSize": 0 if j in failing else 348, "OriginDuration": 30000123456 if j in failing else 2101234,
+        "OriginStatus": 0 if j in failing else 200, "Overhead": 244444, "RequestAddr": "api.example.com",
+        "RequestContentSize": 0, "RequestCount": j + 1, "RequestHost": "api.example.com", "RequestMethod": "GET",
+        "RequestPath": f"/api/{rng.choice(NAMES)}/{j}", "RequestPort": "-", "RequestProtocol": "HTTP/2.0",
+        "RequestScheme": "https", "RetryAttempts": 0, "RouterName": "api@docker", "ServiceAddr": "172.18.0.5:8080",
+        "ServiceName": "api@docker", "ServiceURL": "http://172.18.0.5:8080", "StartLocal": f"2024-09-15T10:15:{j:02d}.1Z",
+        "StartUTC": f"2024-09-15T10:15:{j:02d}.1Z", "TLSCipher": "TLS_AES_128_GCM_SHA256", "TLSVersion": "1.3",
+        "entryPointName": "websecure", "level": "info", "msg": "", "time": f"2024-09-15T10:15:{j:02d}Z"},
+        separators=(",", ":")) for j in range(count)]
+
+
+def envoy_json(rng):
+    """Envoy 1.31's access log with a `json_format` of its usual command operators (the status under response_code),
+    or Istio 1.23's with `accessLogEncoding: JSON` (its default fields, among them a transport failure's reason)."""
+    count = rng.randint(14, 30)
+    failing = _failing_at(rng, count)
+    istio = rng.random() < 0.5
+    records = []
+    for j in range(count):
+        record = {"start_time": f"2024-09-15T10:15:{j:02d}.123Z", "method": "GET", "path": f"/reviews/{j}",
+                  "protocol": "HTTP/1.1", "response_code": 503 if j in failing else 200,
+                  "response_flags": "UF" if j in failing else "-", "bytes_received": 0,
+                  "bytes_sent": 91 if j in failing else 358, "duration": 1000 if j in failing else rng.randint(2, 40),
+                  "upstream_host": "10.0.0.9:9080", "x_forwarded_for": None, "user_agent": "curl/8.4.0",
+                  "request_id": f"5b0a{j:04x}-9d1c-4b1e-a0f2-7c3e{j:08x}", "authority": "reviews:9080"}
+        if istio:
+            record.update({"connection_termination_details": None,
+                           "downstream_local_address": "10.0.0.5:9080", "downstream_remote_address": f"10.0.0.7:4{j:04d}",
+                           "requested_server_name": None, "response_code_details": "upstream_reset_before_response_started"
+                           "{connection_termination}" if j in failing else "via_upstream", "route_name": "default",
+                           "upstream_cluster": "outbound|9080||reviews.default.svc.cluster.local",
+                           "upstream_local_address": "10.0.0.5:33814", "upstream_service_time": None if j in failing
+                           else "12", "upstream_transport_failure_reason": None})
+        records.append(json.dumps(record, separators=(",", ":")))
+    return records
+
+
+def otel_json(rng):
+    """Log records of OpenTelemetry's data model written as JSON with their attributes as an object, the HTTP
+    attributes named as the semantic conventions 1.26 name them (the status under http.response.status_code)."""
+    count = rng.randint(14, 30)
+    failing = _failing_at(rng, count)
+    return [json.dumps({
+        "timestamp": f"2024-09-15T10:15:{j:02d}.123456Z", "observed_timestamp": f"2024-09-15T10:15:{j:02d}.124001Z",
+        "severity_text": "INFO", "severity_number": 9, "body": f"GET /api/orders/{j}",
+        "attributes": {"http.request.method": "GET", "url.path": f"/api/orders/{j}",
+                       "http.response.status_code": rng.choice([500, 502, 504]) if j in failing else 200,
+                       "server.address": "orders", "http.route": "/api/orders/{id}"},
+        "resource": {"service.name": "checkout", "service.version": "1.4.2"},
+        "trace_id": f"{j:032x}", "span_id": f"{j:016x}", "trace_flags": "01"}, separators=(",", ":"))
+        for j in range(count)]
+
+
+def lambda_json(rng):
+    """A function's log group with Lambda's JSON log format (LoggingConfig LogFormat JSON, since 2023-11): the
+    platform's records and the function's own, a timed-out invocation's report with "status":"timeout"."""
+    lines = []
+    for j in range(rng.randint(4, 8)):
+        request = f"8f5c{j:04x}-1b2c-4d5e-8f90-{j:012x}"
+        timed_out = j >= 2 and rng.random() < 0.4
+        lines += [
+            json.dumps({"time": f"2024-09-15T10:1{j}:00.000Z", "type": "platform.start",
+                        "record": {"requestId": request, "version": "$LATEST"}}, separators=(",", ":")),
+            json.dumps({"timestamp": f"2024-09-15T10:1{j}:00.010Z", "level": "INFO", "requestId": request,
+                        "message": f"processing order {j + 17}"}, separators=(",", ":")),
+            json.dumps({"time": f"2024-09-15T10:1{j}:{30 if timed_out else 0:02d}.041Z", "type": "platform.report",
+                        "record": {"requestId": request, "metrics": {
+                            "durationMs": 30000.0 if timed_out else 41.7, "billedDurationMs": 30000 if timed_out else 42,
+                            "memorySizeMB": 512, "maxMemoryUsedMB": 88}, "status": "timeout" if timed_out else "success"}},
+                       separators=(",", ":"))]
+    return lines
+
+
+def aws_logs_tail_json(rng):
+    """aws-cli 2's `aws logs tail` of a function that logs JSON: the CLI's time and the stream before each
+    payload."""
+    stream = "2024/09/15/[$LATEST]0123456789abcdef0123456789abcdef"
+    return ["$ aws logs tail /aws/lambda/checkout --since 1h"] + [
+        f"2024-09-15T10:15:{j:02d}.{rng.randint(100, 999)}000+00:00 {stream} " + json.dumps(
+            {"timestamp": f"2024-09-15T10:15:{j:02d}.456Z", "level": level, "requestId": "8f5c", "message": message},
+            separators=(",", ":"))
+        for j, (level, message) in enumerate([("INFO", "processing order 17"), ("INFO", "charging card"),
+                                              ("ERROR", f"payment declined: {rng.choice(NAMES)}"), ("INFO", "done")])]
 
 
 def db_log(rng):
@@ -949,25 +1099,30 @@ def code(rng):
             f"    return {rng.choice(NAMES)}(result)", "", "", "class OrderError(Exception):", "    pass"]
 
 
-SHAPES = {"gradle": gradle, "gradle8 passing with warnings": gradle8_passing_with_warnings,
-          "gradle8 javac failure": gradle8_javac_failure, "gradle8 kotlin warnings": gradle8_kotlin_warnings,
-          "gradle8 android warnings": gradle8_android_warnings, "gradle8 excerpt": gradle8_excerpt, "bazel": bazel, "dotnet": dotnet, "java": java, "java_chained": java_chained, "spring_boot": spring_boot, "node": node,
+SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_with_warnings,
+          "gradle8_javac_failure": gradle8_javac_failure, "gradle8_kotlin_warnings": gradle8_kotlin_warnings,
+          "gradle8_android_warnings": gradle8_android_warnings, "gradle8_excerpt": gradle8_excerpt, "bazel": bazel,
+          "dotnet": dotnet, "java": java, "java_chained": java_chained, "spring_boot": spring_boot, "node": node,
           "npm": npm, "python_traceback": python_traceback, "rust": rust, "go": go, "php": php, "ruby": ruby,
           "webpack": webpack, "vite_build": vite_build, "vite_build_excerpt": vite_build_excerpt, "vite_dev": vite_dev,
           "parcel": parcel, "rsbuild": rsbuild, "ncc": ncc, "webpack5_build": webpack5_build,
-          "webpack5_passing": webpack5_passing, "webpack5_failing": webpack5_failing, "webpack5_warnings": webpack5_warnings,
-          "webpack5_watch": webpack5_watch, "webpack5_excerpt": webpack5_excerpt, "yarn1_install": yarn1_install, "xcode": xcode, "unreal": unreal, "unity": unity, "kubectl": kubectl, "docker": docker, "syslog": syslog,
-          "web_log": web_log, "db_log": db_log, "sql": sql, "json": json_error, "ndjson": ndjson, "yaml": yaml_error,
-          "xml": xml_error, "junit": junit, "junit_pytest_subtests": junit_pytest_subtests,
-          "junit_phpunit_nested": junit_phpunit_nested, "sarif_codeql": sarif_codeql, "markdown": markdown, "git_diff": git_diff, "git_merge": git_merge, "cloud_log": cloud_log,
-          "shell_session": shell_session, "protobuf_source": protoc_source, "code": code, "maven": maven,
-          "maven3_surefire3_passing": maven3_surefire3_passing,
+          "webpack5_passing": webpack5_passing, "webpack5_failing": webpack5_failing,
+          "webpack5_warnings": webpack5_warnings, "webpack5_watch": webpack5_watch,
+          "webpack5_excerpt": webpack5_excerpt, "yarn1_install": yarn1_install, "xcode": xcode, "unreal": unreal,
+          "unity": unity, "kubectl": kubectl, "docker": docker, "syslog": syslog, "web_log": web_log, "db_log": db_log,
+          "sql": sql, "json": json_error, "ndjson": ndjson, "yaml": yaml_error, "xml": xml_error, "junit": junit,
+          "junit_pytest_subtests": junit_pytest_subtests, "junit_phpunit_nested": junit_phpunit_nested,
+          "sarif_codeql": sarif_codeql, "markdown": markdown, "git_diff": git_diff, "git_merge": git_merge,
+          "cloud_log": cloud_log, "shell_session": shell_session, "protobuf_source": protoc_source, "code": code,
+          "maven": maven, "maven3_surefire3_passing": maven3_surefire3_passing,
           "maven3_multi_module_test_failure": maven3_multi_module_test_failure,
-          "maven3_multi_module_compile_error": maven3_multi_module_compile_error,
-          "maven_surefire2": maven_surefire2, "maven_interactive_downloads": maven_interactive_downloads,
-          "maven_excerpt_mid_tests": maven_excerpt_mid_tests,
-          "pytest": pytest_run, "pytest_verdict": pytest_verdict, "pytest_excerpt": pytest_excerpt,
-          "pytest_xdist_verbose": pytest_xdist_verbose, "apt": apt}
+          "maven3_multi_module_compile_error": maven3_multi_module_compile_error, "maven_surefire2": maven_surefire2,
+          "maven_interactive_downloads": maven_interactive_downloads,
+          "maven_excerpt_mid_tests": maven_excerpt_mid_tests, "pytest": pytest_run, "pytest_verdict": pytest_verdict,
+          "pytest_excerpt": pytest_excerpt, "pytest_xdist_verbose": pytest_xdist_verbose, "apt": apt,
+          "go_test_json": go_test_json, "traefik_text": traefik_text, "traefik_json": traefik_json,
+          "envoy_json": envoy_json, "otel_json": otel_json, "lambda_json": lambda_json,
+          "aws_logs_tail_json": aws_logs_tail_json}
 
 
 if __name__ == "__main__":

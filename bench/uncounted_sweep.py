@@ -87,6 +87,7 @@ def shown_line(line):
 
 
 def words(line):
+    # Stamps are read before the case is folded: their "T" and "Z" are capitals.
     return set(WORD.findall(STAMP.sub(" ", line).lower()))
 
 

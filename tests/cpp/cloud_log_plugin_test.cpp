@@ -19,6 +19,14 @@ using testing::PluginHarness;
 
 constexpr std::string_view kErrorRecord = "2024-05-01T10:00:01Z ERROR api-gw Upstream timeout";
 constexpr std::string_view kInfoRecord = "2024-05-01T10:00:00Z INFO api-gw Request started";
+// What `aws logs tail` prints of a function that logs JSON: the CLI's time
+// and stream, then the payload.
+constexpr std::string_view kLambdaJsonErrorRecord =
+    "2024-09-15T10:15:08.456000+00:00 2024/09/15/[$LATEST]0123456789abcdef "
+    R"({"timestamp":"2024-09-15T10:15:08.456Z","level":"ERROR","requestId":"8f5c","message":"payment declined"})";
+constexpr std::string_view kLambdaJsonStatusRecord =
+    "2024-09-15T10:15:09.001000+00:00 2024/09/15/[$LATEST]0123456789abcdef "
+    R"({"level":"info","message":"GET /pay","statusCode":502})";
 constexpr std::string_view kBracketRecord = "[2024-05-01 10:00:00,101] ERROR: Upstream timeout";
 // Records of logging libraries whose error shows beside the message alone:
 // in a numeric or abbreviated level, an error's details or the error stream.
@@ -125,6 +133,11 @@ TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {
         {"a row of a console's table is a record",
          lines_text({"aws logs tail g", "| 2024-05-01T10:00:00Z | request | message failed |"}),
          lines_text({"aws logs tail g", "message failed"})},
+        // A JSON payload's level is its record's: where it happened, its
+        // time and source, stays with the error.
+        {"a record whose JSON payload names an error stays whole",
+         lines_text({"aws logs tail g", kInfoRecord, kLambdaJsonErrorRecord, kLambdaJsonStatusRecord}),
+         lines_text({"aws logs tail g", "Request started", kLambdaJsonErrorRecord, kLambdaJsonStatusRecord})},
         {"line endings and a missing last line feed are kept",
          "aws logs tail g\r\n" + std::string(kInfoRecord) + "\r\n" + std::string(kInfoRecord),
          "aws logs tail g\r\nRequest started\r\nRequest started"},

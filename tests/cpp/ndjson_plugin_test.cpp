@@ -90,7 +90,8 @@ TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {
         event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") + event("fail", ",\"Elapsed\":1.6");
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(NdjsonPlugin{}, input)),
-              "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "go test -json (5 lines omitted, reported below)\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped "
+              "(1.6s)\n  ✓ TestAdd (1.00s)\n"
               "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block\n"
               "sshd[77]: Connection refused by 10.9.9.9");
 }
@@ -104,11 +105,13 @@ TEST(NdjsonPlugin, GoTestStreamBecomesAPackageReport) {
     const NdjsonPlugin plugin;
     const std::string text = testing::only_text(harness.run(plugin, input));
     EXPECT_EQ(text,
-              "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "go test -json (5 lines omitted, reported below)\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped "
+              "(1.6s)\n  ✓ TestAdd (1.00s)\n"
               "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block");
     EXPECT_EQ(harness.manager->path_for_token("$P1"), "example.com");
     EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
-              "go test -json\nPKG: example.com/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "go test -json (5 lines omitted, reported below)\nPKG: example.com/m | 2 tests, 1 passed, 1 failed, 0 "
+              "skipped (1.6s)\n  ✓ TestAdd (1.00s)\n"
               "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block");
 }
 
@@ -130,7 +133,7 @@ TEST(NdjsonPlugin, EventsAreReadStrictly) {
 
 std::string summary_of(std::string_view stream, bool capture = false) {
     const PluginContext no_dictionary(nullptr);
-    return render_go_test_summary(aggregate_go_test_events(parse_go_test_events(stream), capture), no_dictionary, 10,
+    return render_go_test_summary(aggregate_go_test_events(parse_go_test_events(stream), capture), 0, no_dictionary, 10,
                                   capture);
 }
 
@@ -204,6 +207,35 @@ TEST(NdjsonPlugin, ATestLeftWithoutResultFailsWhereItsPackageFailedOrItReportedA
          "SUMMARY: 1 packages, 0 tests, 0 passed, 0 skipped in this block"},
     };
     for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
+}
+
+// What a package prints outside its tests (a TestMain's own lines) is why it
+// failed where no test did; its time is the runner's, as written.
+TEST(NdjsonPlugin, APackagesOwnOutputStandsUnderItWhereItFailed) {
+    const std::string tests =
+        "{\"Action\":\"pass\",\"Package\":\"p\",\"Test\":\"T\",\"Elapsed\":0}\n"
+        "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"PASS\\n\"}\n";
+    const std::string leak = "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"leak check: 3 goroutines\\n\"}\n";
+    const std::string failed =
+        "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"FAIL\\tp\\t0.003s\\n\"}\n"
+        "{\"Action\":\"fail\",\"Package\":\"p\",\"Elapsed\":0.003}\n";
+    const std::string passed =
+        "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"ok  \\tp\\t0.003s\\n\"}\n"
+        "{\"Action\":\"pass\",\"Package\":\"p\",\"Elapsed\":0.003}\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {tests + leak + failed,
+         "go test -json\nPKG: p | FAIL | 1 tests, 1 passed, 0 skipped (0.003s)\n    PASS\n    leak check: 3 "
+         "goroutines\n"
+         "    FAIL\tp\t0.003s\nSUMMARY: 1 packages (1 failed), 1 tests, 1 passed, 0 skipped in this block"},
+        {tests + passed,
+         "go test -json\nPKG: p | 1 tests, 1 passed, 0 failed, 0 skipped (0.003s)\n"
+         "SUMMARY: 1 packages, 1 tests, 1 passed, 0 failed, 0 skipped in this block"},
+    };
+    for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
+    // The report counts the lines it stands for, the command's among them.
+    const std::string input = "go test -json ./...\n" + tests + leak + failed;
+    EXPECT_TRUE(testing::only_text(testing::PluginHarness().run(NdjsonPlugin{}, input))
+                    .starts_with("go test -json (6 lines omitted, reported below)\nPKG: "));
 }
 
 TEST(NdjsonPlugin, RestoreResolvesKnownPathAndMacroPlaceholdersOnly) {

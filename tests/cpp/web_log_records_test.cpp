@@ -270,8 +270,15 @@ TEST(WebLogRecords, DurationsAreSecondsRoundedAndSaturated) {
         {"-", kNone},
         {"s", kNone},
         {"abc", kNone},
-        {"12ms", kNone},
-        {"250ms", kNone},
+        // Written with a part of a second as its unit.
+        {"12ms", 12},
+        {"250ms", 250},
+        {"30001ms", 30001},
+        {"1500us", 2},
+        {"1500\u00b5s", 2},
+        {"800ns", 0},
+        {"ms", kNone},
+        {"12 ms", kNone},
         {"1,5", kNone},
         {"+-1", kNone},
         {"nan(1)", kNone},
@@ -292,6 +299,8 @@ TEST(WebLogRecords, FirstDurationTokenTakesTheFirstWordThatReads) {
         {"250033 0.25", 250},
         {"\"2\"", kNone},
         {"2s", 2000},
+        // What Traefik writes after the combined fields: its request count, router, server and duration.
+        {"1 \"api@docker\" \"http://172.18.0.5:8080\" 30001ms", 30001},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(first_duration_token(text), expected) << text;
 }
@@ -545,10 +554,12 @@ TEST(WebLogRecords, JsonObjectsInTheirThreeShapes) {
         {R"({"method":"GET","path":"/x","status":500,"stream":"stderr"})", std::nullopt},
         // A member the flat form reads is reported by it, whatever it holds;
         // one it leaves out and that names no error changes nothing.
-        {R"({"method":"GET","path":"/errors","status":500,"upstream_status":"502","request_id":"r-1"})",
+        {R"({"method":"GET","path":"/errors","status":500,"upstream_status":"200","request_id":"r-1"})",
          AccessRecord{"JSON_ACCESS", "-", "-", "GET", "/errors", "500", "-", "-", "-", "Internal Server Error",
-                      R"({"method":"GET","path":"/errors","status":500,"upstream_status":"502","request_id":"r-1"})",
+                      R"({"method":"GET","path":"/errors","status":500,"upstream_status":"200","request_id":"r-1"})",
                       kNone}},
+        // An error status the flat form leaves out, under whatever name.
+        {R"({"method":"GET","path":"/errors","status":500,"upstream_status":"502","request_id":"r-1"})", std::nullopt},
         {R"([{"method":"GET","status":200}])", std::nullopt},
         {R"({"method":"GET","status":200)", std::nullopt},
     };

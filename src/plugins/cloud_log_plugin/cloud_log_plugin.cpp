@@ -67,17 +67,26 @@ void append_body_in_order(std::string& out, const CloudCollection& collection) {
     record_lines.append_repeats_note(out);
 }
 
+// Whether a record reports an error by its level: the level read with it,
+// or, where its message is a JSON payload, the payload's own members (its
+// level, status or error). Its time and source tell where it happened.
+bool reports_an_error(const CloudRecord& record) {
+    if (record.level && is_error_level(*record.level)) return true;
+    const std::string_view message = trim_unicode_space(record.message);
+    return message.starts_with('{') && json_line_names_an_error(message);
+}
+
 // What a line becomes in a preprocessed chunk, none when it goes: header
-// lines and table noise go (counted where they stood), a record becomes its message unless its level is
-// an error level, which keeps the line whole; every other line (a JSON record
-// among them, whose members are content) stays.
+// lines and table noise go (counted where they stood), a record becomes its
+// message unless its level is an error's, which keeps the line whole; every
+// other line (a JSON record among them, whose members are content) stays.
 std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role, const CloudRecord* record) {
     switch (role) {
         case CloudLineRole::Header:
         case CloudLineRole::Noise:
             return std::nullopt;
         case CloudLineRole::Record:
-            if (record->level && is_error_level(*record->level)) return raw;
+            if (reports_an_error(*record)) return raw;
             return trim_end_unicode_space(record->message);
         case CloudLineRole::Command:
         case CloudLineRole::Blank:

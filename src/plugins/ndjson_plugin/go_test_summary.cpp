@@ -90,6 +90,36 @@ void fail_unfinished_tests(PackageSummary& package) {
     for (const std::string& test : unfinished) record_test_result(package, test, GoTestStatus::Fail, std::nullopt);
 }
 
+// An event of the package itself: its own result and time, or a line it
+// printed outside its tests.
+void read_package_event(PackageSummary& package, const GoTestEvent& event, bool capture_test_output) {
+    if (result_status(event.action)) {
+        package.finished = true;
+        package.failed = package.failed || event.action == "fail";
+        package.elapsed = event.elapsed;
+    } else if (event.action == "output" && capture_test_output && event.output) {
+        package.output.push_back(*event.output);
+    }
+}
+
+// The lines the report stands for are left out as written: it says how many.
+std::string omitted_note(std::size_t lines_read) {
+    return lines_read == 0 ? std::string() : " (" + std::to_string(lines_read) + " lines omitted, reported below)";
+}
+
+// A package's time as the runner wrote it: "0.003s", never rounded away.
+std::string package_seconds(const PackageSummary& package) {
+    return package.elapsed ? fmt::format(" ({}s)", *package.elapsed) : std::string();
+}
+
+// What a package printed outside its tests stands under it where it failed
+// or what it printed reports an error: why it failed, where no test did.
+void render_package_output(std::vector<std::string>& lines, const PackageSummary& package, std::size_t limit) {
+    const bool reports_error = std::any_of(package.output.begin(), package.output.end(),
+                                           [](const std::string& line) { return holds_error_word(line); });
+    if (package.failed || reports_error) render_test_output(lines, package.output, limit);
+}
+
 }  // namespace
 
 void record_test_result(PackageSummary& package, const std::string& test, GoTestStatus status,
@@ -128,8 +158,7 @@ GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, boo
         PackageSummary& package = found->second;
         if (added) package.name = name;
         if (!event.test) {
-            package.finished = package.finished || result_status(event.action).has_value();
-            package.failed = package.failed || event.action == "fail";
+            read_package_event(package, event, capture_test_output);
             continue;
         }
         if (auto status = result_status(event.action)) {
@@ -142,9 +171,9 @@ GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, boo
     return packages;
 }
 
-std::string render_go_test_summary(const GoTestPackages& packages, const PluginContext& context,
+std::string render_go_test_summary(const GoTestPackages& packages, std::size_t lines_read, const PluginContext& context,
                                    std::size_t max_output_lines_per_test, bool capture_test_output) {
-    std::vector<std::string> lines = {"go test -json"};
+    std::vector<std::string> lines = {"go test -json" + omitted_note(lines_read)};
     std::size_t tests = 0;
     std::uint64_t passed = 0;
     std::uint64_t failed = 0;
@@ -161,9 +190,11 @@ std::string render_go_test_summary(const GoTestPackages& packages, const PluginC
         const bool package_ended_well = package.finished && !package.failed;
         lines.push_back(
             "PKG: " + context.tokenize_path(name) + (failed_alone ? " | FAIL | " : " | ") +
-            counts_text(package.tests.size(), package_passed, package_failed, package_skipped, package_ended_well));
+            counts_text(package.tests.size(), package_passed, package_failed, package_skipped, package_ended_well) +
+            package_seconds(package));
         if (failed_alone) ++failed_packages;
         render_tests(lines, package, max_output_lines_per_test, capture_test_output);
+        render_package_output(lines, package, max_output_lines_per_test);
         tests += package.tests.size();
         passed += package_passed;
         failed += package_failed;

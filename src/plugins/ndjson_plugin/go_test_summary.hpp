@@ -22,11 +22,13 @@ void record_test_result(PackageSummary& package, const std::string& test, GoTest
                         std::optional<double> elapsed);
 void append_test_output(PackageSummary& package, const std::string& test, const std::string& output);
 
-// The report: a "PKG:" line per package with its failed and slow tests and
-// the tests without a result that printed, then the slice's totals; lines
-// joined with line feeds, none after the last. A count of no failures stands
-// only where the packages' own results came and none failed.
-std::string render_go_test_summary(const GoTestPackages& packages, const PluginContext& context,
+// The report of the `lines_read` lines it stands for (counted in its first
+// line where there are any): a "PKG:" line per package with its time, its failed and slow tests,
+// the tests without a result that printed and, where it failed, what it
+// printed outside its tests; then the slice's totals; lines joined with line
+// feeds, none after the last. A count of no failures stands only where the
+// packages' own results came and none failed.
+std::string render_go_test_summary(const GoTestPackages& packages, std::size_t lines_read, const PluginContext& context,
                                    std::size_t max_output_lines_per_test, bool capture_test_output);
 
 }  // namespace zantibrel

@@ -56,8 +56,9 @@ std::string summarize_go_test_stream(std::string_view text, const PluginContext&
     // Lines between the events are no test's: the report stands for the
     // events alone, and every other line comes back as written.
     std::vector<std::string> lines(stream.lines_before.begin(), stream.lines_before.end());
-    lines.push_back(render_go_test_summary(aggregate_go_test_events(stream.events, config.capture_test_output), context,
-                                           config.max_output_lines_per_test, config.capture_test_output));
+    lines.push_back(render_go_test_summary(aggregate_go_test_events(stream.events, config.capture_test_output),
+                                           stream.lines_read, context, config.max_output_lines_per_test,
+                                           config.capture_test_output));
     lines.insert(lines.end(), stream.lines_after.begin(), stream.lines_after.end());
     return join_lines(lines);
 }

@@ -112,7 +112,9 @@ GoTestStream read_go_test_stream(std::string_view text) {
             stream.events.push_back(std::move(*event));
         } else if (!is_go_test_command(line)) {
             (stream.events.empty() ? stream.lines_before : stream.lines_after).push_back(piece.content);
+            return;
         }
+        ++stream.lines_read;
     });
     return stream;
 }

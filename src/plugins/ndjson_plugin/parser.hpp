@@ -1,6 +1,7 @@
 // go test JSON events: reading a stream's lines into events, and telling whether a text is such a stream.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ std::vector<GoTestEvent> parse_go_test_events(std::string_view text);
 // that ran the stream is the stream's own.
 struct GoTestStream {
     std::vector<GoTestEvent> events;
+    // The lines of the events and of the command: those the report stands for.
+    std::size_t lines_read = 0;
     std::vector<std::string_view> lines_before;
     std::vector<std::string_view> lines_after;
 };

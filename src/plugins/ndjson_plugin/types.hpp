@@ -49,6 +49,12 @@ struct PackageSummary {
     // Output of tests that have no result yet: the runner prints a test's
     // output before its result.
     std::map<std::string, std::vector<std::string>> pending_output;
+    // What the package printed outside its tests (a TestMain's own lines,
+    // the runner's verdict line with its time): a failure's reason where no
+    // test failed.
+    std::vector<std::string> output;
+    // The elapsed time of the package's own result.
+    std::optional<double> elapsed;
     // Tests whose current status is Pass, Fail, Skip, in that order.
     std::array<std::uint64_t, 3> counts{};
     // The package's own result (an event without a test) was "fail".

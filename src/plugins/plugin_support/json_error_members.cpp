@@ -50,15 +50,35 @@ bool names_error_stream(std::string_view key, JsonNode::Kind kind, std::string_v
     return kind == JsonNode::Kind::String && key == "stream" && written == "stderr";
 }
 
-bool is_status_key(std::string_view key) {
-    static constexpr std::array<std::string_view, 3> kKeys = {"status", "statuscode", "status_code"};
-    return equals_any_ignoring_ascii_case(key, kKeys);
+// Whether a key's last word is "code" and a word names what it is the code
+// of: after a separator ("response_code", "http.response.status_code") or a
+// lower-case letter or digit before its capital ("statusCode",
+// "ResponseCode"). A bare "code" is any code; "barcode" is another word.
+bool ends_with_code_word(std::string_view key) {
+    constexpr std::string_view kCode = "code";
+    if (key.size() <= kCode.size() || !ends_with_ignoring_ascii_case(key, kCode)) return false;
+    const char before = key[key.size() - kCode.size() - 1];
+    const char first = key[key.size() - kCode.size()];
+    if (!is_ascii_letter(before) && !is_ascii_digit(before)) return true;
+    return first == 'C' && !is_ascii_upper(before);
 }
 
-// An HTTP error status, written as a number or as its three digits.
+// A key that names a status: servers name the HTTP status of a response in
+// many ways ("status", "DownstreamStatus", "OriginStatus", "response_code",
+// "http.response.status_code", "statusCode"), all ending in that word or in
+// the word "code" after another.
+bool is_status_key(std::string_view key) {
+    return ends_with_ignoring_ascii_case(key, "status") || ends_with_ignoring_ascii_case(key, "statuscode") ||
+           ends_with_code_word(key);
+}
+
+// A status member that holds an HTTP error status, written as a number or as
+// its three digits, or a run's status of a failure that names no error word
+// (a platform's "timeout"; "error" and "failure" name one by their words).
 bool names_error_status(std::string_view key, JsonNode::Kind kind, std::string_view written) {
-    return (kind == JsonNode::Kind::Unsigned || kind == JsonNode::Kind::String) && is_status_key(key) &&
-           is_error_status(written);
+    if ((kind != JsonNode::Kind::Unsigned && kind != JsonNode::Kind::String) || !is_status_key(key)) return false;
+    return is_error_status(written) ||
+           (kind == JsonNode::Kind::String && equals_ignoring_ascii_case(written, "timeout"));
 }
 
 // The value written after a key's closing quote, past the colon, blanks
@@ -76,10 +96,11 @@ bool is_before_an_error_level(std::string_view text, std::size_t at) {
                               is_error_level(value.substr(0, value.find('"'))));
 }
 
-// Whether an error status follows, as a number or a string.
+// Whether an error status follows, as a number or a string, or a timeout.
 bool is_before_an_error_status(std::string_view text, std::size_t at) {
     const std::string_view value = value_after(text, at);
-    return value.size() > 3 && !is_ascii_digit(value[3]) && is_error_status(value.substr(0, 3));
+    const bool error_status = value.size() > 3 && !is_ascii_digit(value[3]) && is_error_status(value.substr(0, 3));
+    return error_status || starts_with_ignoring_ascii_case(value, "timeout\"");
 }
 
 // Whether a read path runs through the member to a value inside it.
@@ -111,13 +132,13 @@ std::vector<std::string_view> read_rests_through(std::string_view key, std::span
 
 // The texts one of which every sign of an error member other than an error
 // word holds: the close of a level key before an error level, the close of a
-// status key before an error status, then the details keys and the level
+// key ending in a status or code word before an error status, then the details keys and the level
 // words ("stderr" holds "err").
 std::vector<std::string> error_sign_texts() {
     std::vector<std::string> texts;
     for (const std::string_view key : kLogLevelKeys) texts.push_back(std::string(key) + '"');
-    for (const std::string_view text : {"status\"", "statuscode\"", "status_code\"", "err", "eror", "exc", "stack",
-                                        "thrown", "@x", "crit", "alert", "emerg", "severe"}) {
+    for (const std::string_view text :
+         {"status\"", "code\"", "err", "eror", "exc", "stack", "thrown", "@x", "crit", "alert", "emerg", "severe"}) {
         texts.emplace_back(text);
     }
     return texts;
@@ -127,7 +148,7 @@ std::vector<std::string> error_sign_texts() {
 // found in one pass.
 bool holds_error_sign(std::string_view text) {
     static constexpr std::size_t kLastLevelKeyEnd = kLogLevelKeys.size() - 1;
-    static constexpr std::size_t kLastStatusKeyEnd = kLastLevelKeyEnd + 3;
+    static constexpr std::size_t kLastStatusKeyEnd = kLastLevelKeyEnd + 2;
     static const std::vector<std::string> kTexts = error_sign_texts();
     static const AhoCorasick kSigns(std::vector<std::string_view>(kTexts.begin(), kTexts.end()),
                                     AhoCorasick::CaseMode::AsciiInsensitive);

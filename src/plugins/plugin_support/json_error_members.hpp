@@ -21,8 +21,9 @@ std::string written_json_value(const JsonNode& value);
 // under which loggers write an error's details (err, exc_info, stack, …),
 // when it is a level member holding an error level (a level word such as
 // "error", "eror" or "crit", or a numeric level of 50 and above), when it
-// names the error stream, or when it is a status member holding an HTTP
-// error status (400 to 599).
+// names the error stream, or when it is a status member (a key ending in the
+// word "status" or "code", as servers name a response's status) holding an
+// HTTP error status (400 to 599) or a run's "timeout".
 bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::string_view written);
 
 // Whether a JSON text, written without escapes, may hold a member that names

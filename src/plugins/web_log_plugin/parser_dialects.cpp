@@ -2,6 +2,7 @@
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -309,9 +310,30 @@ std::string compact_stream(std::string_view stream) {
 
 namespace {
 
+// The unit a duration is written with, taken off its end: seconds where it
+// states none or "s", and the parts of a second a server writes ("45ms",
+// "12µs", "800ns"), as seconds per unit.
+double take_time_unit(std::string_view& text) {
+    struct TimeUnit {
+        std::string_view suffix;
+        double seconds;
+    };
+    static constexpr std::array<TimeUnit, 5> kUnits = {
+        {{"ms", 1e-3}, {"us", 1e-6}, {"\u00b5s", 1e-6}, {"\u03bcs", 1e-6}, {"ns", 1e-9}}};
+    for (const TimeUnit& unit : kUnits) {
+        if (text.ends_with(unit.suffix)) {
+            text.remove_suffix(unit.suffix.size());
+            return unit.seconds;
+        }
+    }
+    if (text.ends_with('s')) text.remove_suffix(1);
+    return 1.0;
+}
+
 // A whole number after the fields of a log line may be seconds,
 // milliseconds, microseconds, a status or a size: only a fraction of a
-// second ("0.004") or a number written with its "s" says it is seconds.
+// second ("0.004") or a number written with its unit ("2s", "45ms") says it
+// is a duration.
 bool states_seconds(std::string_view word) {
     const std::string_view t = without_surrounding_double_quotes(word);
     return t.find('.') != std::string_view::npos || t.ends_with('s');
@@ -322,11 +344,11 @@ bool states_seconds(std::string_view word) {
 std::optional<std::uint64_t> parse_duration_ms(std::string_view text) {
     std::string_view t = without_surrounding_double_quotes(trim_unicode_space(text));
     if (t.empty() || t == "-") return std::nullopt;
-    if (t.back() == 's') t.remove_suffix(1);
+    const double seconds_per_unit = take_time_unit(t);
     if (t.empty()) return std::nullopt;
-    const auto seconds = read_seconds(t);
-    if (!seconds) return std::nullopt;
-    return saturating_milliseconds(*seconds);
+    const auto count = read_seconds(t);
+    if (!count) return std::nullopt;
+    return saturating_milliseconds(*count * seconds_per_unit);
 }
 
 std::optional<std::uint64_t> first_duration_token(std::string_view text) {

@@ -65,12 +65,13 @@ RecordText compact_time(std::string_view text, FieldLifetime lifetime = FieldLif
 // of its last part, when it has three parts or more.
 std::string compact_stream(std::string_view stream);
 
-// A duration in seconds (a final "s" allowed) as whole milliseconds,
+// A duration in seconds (a final "s" allowed), or written with its unit
+// ("45ms", "12µs", "800ns"), as whole milliseconds,
 // rounded half away from zero and saturated to the unsigned 64-bit range.
 std::optional<std::uint64_t> parse_duration_ms(std::string_view text);
 
-// The duration of the first word of the text that states seconds (a
-// fraction or a final "s") and that parse_duration_ms reads; a whole number
+// The duration of the first word of the text that states its unit (a
+// fraction of a second or a final "s", "ms", …) and that parse_duration_ms reads; a whole number
 // of no stated unit is never read as one.
 std::optional<std::uint64_t> first_duration_token(std::string_view text);
 
