@@ -216,7 +216,7 @@ constexpr unsigned kEveryBucket = (1u << kBuckets) - 1;
 // byte's buckets.
 unsigned anchor_starts(const char* data, std::uint8_t* buckets) {
     const __m128i case_bit = _mm_set1_epi8(0x20);
-    std::array<__m128i, kAnchorSize> places;
+    __m128i places[kAnchorSize];  // a plain array: a template argument would drop the vector type's attributes
     for (std::size_t place = 0; place < kAnchorSize; ++place) {
         places[place] = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + place)), case_bit);
     }
