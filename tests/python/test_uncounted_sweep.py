@@ -1,8 +1,9 @@
 """The uncounted sweep's goal (bench/uncounted_sweep.py) as a test over the real samples and every
-tool's failing output as it prints it (bench/infra_shapes.py, bench/tool_failures.py: nested and
-multi-error diagnostics, alone, after other lines and inside a CI step): no line goes without coming
-back or being counted outside the README's named compact forms, and each plugin the dispatcher can
-pick meets some of them."""
+tool's output as it prints it (bench/infra_shapes.py, bench/tool_failures.py: current and older
+versions, passing and failing, nested and multi-error diagnostics, excerpts, alone, after other lines
+and inside a CI step): no line goes without coming back, being counted, or being stood for by a
+README's named compact form (its words, one of the things it counts, or a document it sums up whole),
+and each plugin the dispatcher can pick meets some of them."""
 import sys
 from pathlib import Path
 
