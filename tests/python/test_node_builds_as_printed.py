@@ -56,6 +56,13 @@ YARN_INSTALL = [
     'warning " > react-dom@18.2.0" has unmet peer dependency "react@^18.2.0".', "[4/4] Building fresh packages...",
     "success Saved lockfile.", "Done in 12.34s."]
 
+# yarn 1's add reports what it added after its steps, each list under its own heading.
+YARN_ADD = [
+    "yarn add v1.22.22", "[1/4] Resolving packages...", "warning axios > form-data > combined-stream@0.0.7: deprecated",
+    "[2/4] Fetching packages...", "[3/4] Linking dependencies...", "[4/4] Building fresh packages...",
+    "success Saved lockfile.", "success Saved 3 new dependencies.", "info Direct dependencies", "└─ axios@1.7.2",
+    "info All dependencies", "├─ axios@1.7.2", "├─ form-data@4.0.0", "└─ proxy-from-env@1.1.0", "Done in 3.42s."]
+
 # A loader of the project's own hands webpack markup it cannot parse: the frame quotes it.
 MODULE_PARSE_FAILED = [
     "asset main.js 1.2 KiB [emitted] (name: main)", "./src/Intro.md 1 KiB [built] [code generated] [1 error]", "",
@@ -86,6 +93,9 @@ RUNS = [
     ("yarn 1 install", "yarn install", YARN_INSTALL,
      ["success Saved lockfile.", "Done in 12.34s.",
       'warning " > react-dom@18.2.0" has unmet peer dependency "react@^18.2.0".'], []),
+    ("yarn 1 add", "yarn add axios", YARN_ADD,
+     ["success Saved 3 new dependencies.\ninfo Direct dependencies\n└─ axios@1.7.2\ninfo All dependencies",
+      "Done in 3.42s."], []),
     ("module parse failed", "npx webpack", MODULE_PARSE_FAILED,
      [">     <h1>Hello</h1>", "Module parse failed: Unexpected token (3:4)",
       "webpack 5.89.0 compiled with 1 error in 312 ms"], []),
