@@ -232,6 +232,15 @@ TEST(NodejsWebpack, Webpack5StatsAreCountedAndTheVerdictStays) {
              FoldedRun{"[WEBPACK] Built 3 modules (3 build stats lines suppressed)\n"
                        "[WEBPACK] Main assets: main.js (98 bytes)\nwebpack 5.75.0 compiled successfully in 318 ms\n",
                        4}},
+            {"a module concatenated into another is counted once, among the orphans",
+             "runtime modules 6.6 KiB 10 modules\norphan modules 591 bytes [orphan] 6 modules\n"
+             "  ./src/index.js + 6 modules 962 bytes [built] [code generated]\n"
+             "  ./src/admin.js + 2 modules 292 bytes [built] [code generated]\n"
+             "  ./node_modules/acme-charts/index.js 334 KiB [built] [code generated]\n"
+             "webpack 5.75.0 compiled successfully in 643 ms",
+             FoldedRun{"[WEBPACK] Built 19 modules (5 build stats lines suppressed)\n"
+                       "webpack 5.75.0 compiled successfully in 643 ms\n",
+                       6}},
             {"the stats end where an error begins",
              "asset main.js 1.2 KiB [emitted] (name: main)\n./src/index.js 39 bytes [built] [code generated]\n\n"
              "ERROR in ./src/App.js 5:4\nwebpack 5.89.0 compiled with 1 error in 312 ms",

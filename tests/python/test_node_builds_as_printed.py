@@ -3,6 +3,8 @@ with warnings, watch rebuilds, `npm run build`), a yarn 1 install and webpack's 
 it cannot parse, each alone, after its command, coloured and inside a GitHub Actions step. Every line
 comes back or is counted where it stood, the verdict stands, sizes keep their units and a code
 frame's marked line its indentation."""
+import re
+
 import pytest
 
 from colour_twins import shown
@@ -101,6 +103,10 @@ RUNS = [
       "webpack 5.89.0 compiled with 1 error in 312 ms"], []),
 ]
 
+# The modules a folded build says it built: webpack writes the modules it concatenated into another
+# both after that module ("+ 6 modules") and in its group of orphans, and each is one module.
+MODULES_BUILT = {"webpack 5 passing": ["14"], "npm run build": ["18"]}
+
 
 @pytest.mark.parametrize("place", PLACES)
 @pytest.mark.parametrize("name, command, lines, readable, sizes", RUNS, ids=[run[0] for run in RUNS])
@@ -111,5 +117,7 @@ def test_every_line_is_back_or_counted_and_the_verdict_and_sizes_read(name, comm
     shown_back = shown(back)
     for words in readable:
         assert words in shown_back, (words, shown_back)
+    built = re.findall(r"\[WEBPACK\] Built (\d+) modules", shown_back)
+    assert built in ([], MODULES_BUILT.get(name, built)), (built, shown_back)
     for asset, size in sizes:
         assert f"{asset} ({size})" in shown_back or f"asset {asset} {size} " in shown_back, (asset, size, shown_back)
