@@ -57,30 +57,33 @@ TEST(NodejsPnpm, FoldsDeprecationsAndPackagesWhenShorter) {
         });
 }
 
-TEST(NodejsYarn, ClassicInstallFoldsToCountsAndDone) {
-    expect_folds(compress_yarn_install,
-                 {
-                     {"classic install",
-                      "yarn install v1.22.19\n[1/4] Resolving packages...\n[2/4] Fetching packages...\n"
-                      "info fsevents@2.3.2: The platform \"linux\" is incompatible with this module.\n"
-                      "[3/4] Linking dependencies...\nwarning \" > react-dom@18\" has unmet peer dependency.\n"
-                      "[4/4] Building fresh packages...\nsuccess Saved lockfile.\nDone in 12.34s.\nnext",
-                      FoldedRun{"[YARN] install warnings=1 steps=4 (6 yarn install lines suppressed)\n"
-                                "warning \" > react-dom@18\" has unmet peer dependency.\nsuccess Saved lockfile.\n"
-                                "Done in 12.34s.\n",
-                                9}},
-                     {"a deprecation is counted, the lockfile line stays",
-                      "yarn install v1.22.19\n[1/4] Resolving packages...\nwarning request@2.88.2: request has been "
-                      "deprecated, see https://github.com/request/request/issues/3142\n[2/4] Fetching packages...\n"
-                      "[3/4] Linking dependencies...\n[4/4] Building fresh packages...\nsuccess Saved lockfile.\n"
-                      "Done in 3.10s.",
-                      FoldedRun{"[YARN] install warnings=1 steps=4 (6 yarn install lines suppressed)\n"
-                                "success Saved lockfile.\nDone in 3.10s.\n",
-                                8}},
-                     {"nothing counted", "yarn install v1\nsomething", std::nullopt},
-                     {"a line of prose opening with warning is no install",
-                      "warning results no matter where the `Buffer()` usage occurs.\n\n### DEP0006", std::nullopt},
-                 });
+TEST(NodejsYarn, ClassicInstallFoldsItsStepsToCountsAndItsReportStays) {
+    expect_folds(
+        compress_yarn_install,
+        {
+            {"classic install",
+             "yarn install v1.22.19\n[1/4] Resolving packages...\n[2/4] Fetching packages...\n"
+             "info fsevents@2.3.2: The platform \"linux\" is incompatible with this module.\n"
+             "[3/4] Linking dependencies...\nwarning \" > react-dom@18\" has unmet peer dependency.\n"
+             "[4/4] Building fresh packages...\nsuccess Saved lockfile.\nDone in 12.34s.\nnext",
+             FoldedRun{"[YARN] install warnings=1 steps=4 (6 yarn install lines suppressed)\n"
+                       "warning \" > react-dom@18\" has unmet peer dependency.\n",
+                       7}},
+            {"a deprecation is counted, the lockfile line stays after the fold",
+             "yarn install v1.22.19\n[1/4] Resolving packages...\nwarning request@2.88.2: request has been "
+             "deprecated, see https://github.com/request/request/issues/3142\n[2/4] Fetching packages...\n"
+             "[3/4] Linking dependencies...\n[4/4] Building fresh packages...\nsuccess Saved lockfile.\n"
+             "Done in 3.10s.",
+             FoldedRun{"[YARN] install warnings=1 steps=4 (6 yarn install lines suppressed)\n", 6}},
+            {"what yarn add reports after its steps stays, each list under its heading",
+             "yarn install v1.22.22\n[1/4] Resolving packages...\n[2/4] Fetching packages...\n"
+             "[3/4] Linking dependencies...\n[4/4] Building fresh packages...\nsuccess Saved 1 new dependency.\n"
+             "info Direct dependencies\n└─ axios@1.7.2\nDone in 3.42s.",
+             FoldedRun{"[YARN] install warnings=0 steps=4 (5 yarn install lines suppressed)\n", 5}},
+            {"nothing counted", "yarn install v1\nsomething", std::nullopt},
+            {"a line of prose opening with warning is no install",
+             "warning results no matter where the `Buffer()` usage occurs.\n\n### DEP0006", std::nullopt},
+        });
 }
 
 TEST(NodejsNpm, AddedLineIsRebuiltAndEveryDeprecationIsCountedWhereItStood) {
@@ -229,6 +232,15 @@ TEST(NodejsWebpack, Webpack5StatsAreCountedAndTheVerdictStays) {
              FoldedRun{"[WEBPACK] Built 3 modules (3 build stats lines suppressed)\n"
                        "[WEBPACK] Main assets: main.js (98 bytes)\nwebpack 5.75.0 compiled successfully in 318 ms\n",
                        4}},
+            {"a module concatenated into another is counted once, among the orphans",
+             "runtime modules 6.6 KiB 10 modules\norphan modules 591 bytes [orphan] 6 modules\n"
+             "  ./src/index.js + 6 modules 962 bytes [built] [code generated]\n"
+             "  ./src/admin.js + 2 modules 292 bytes [built] [code generated]\n"
+             "  ./node_modules/acme-charts/index.js 334 KiB [built] [code generated]\n"
+             "webpack 5.75.0 compiled successfully in 643 ms",
+             FoldedRun{"[WEBPACK] Built 19 modules (5 build stats lines suppressed)\n"
+                       "webpack 5.75.0 compiled successfully in 643 ms\n",
+                       6}},
             {"the stats end where an error begins",
              "asset main.js 1.2 KiB [emitted] (name: main)\n./src/index.js 39 bytes [built] [code generated]\n\n"
              "ERROR in ./src/App.js 5:4\nwebpack 5.89.0 compiled with 1 error in 312 ms",

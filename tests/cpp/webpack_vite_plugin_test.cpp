@@ -130,6 +130,8 @@ TEST(WebpackViteCompaction, ReadsSizesInTheUnitsWritten) {
         {"2MB", "", SizeWords{WrittenSize{2.0, 0, "MB"}, 1}},
         {"98.21", "kB", SizeWords{WrittenSize{98.21, 2, "kB"}, 2}},
         {"1233kB", "[1044ms]", SizeWords{WrittenSize{1233.0, 0, "kB"}, 1}},
+        {"1,204.77", "kB", SizeWords{WrittenSize{1204.77, 2, "kB"}, 2}},
+        {"1,2045", "kB", std::nullopt},
         {"389", "B", SizeWords{WrittenSize{389.0, 0, "B"}, 2}},
         {"512", "bytes", SizeWords{WrittenSize{512.0, 0, "bytes"}, 2}},
         {"1.02s", "", std::nullopt},

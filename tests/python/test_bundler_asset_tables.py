@@ -14,6 +14,15 @@ VITE_BUILD = [
     "dist/assets/index-4sK2hL3e.css    1.39 kB │ gzip:  0.72 kB",
     "dist/assets/index-BxDf2A1c.js    98.21 kB │ gzip: 31.02 kB",
     "✓ built in 1.23s"]
+# A chunk over a megabyte: vite groups its thousands with commas; with source maps on, a map column.
+VITE_BIG_CHUNKS = [
+    "vite v5.2.11 building for production...", "transforming...", "✓ 2201 modules transformed.", "rendering chunks...",
+    "computing gzip size...",
+    "dist/index.html                           0.71 kB │ gzip:   0.39 kB",
+    "dist/assets/index-BYd9BfVN.css           34.12 kB │ gzip:   6.43 kB",
+    "dist/assets/vendor-Dk2jz8Qa.js          912.40 kB │ gzip: 288.10 kB │ map: 4,012.55 kB",
+    "dist/assets/index-C3x9PqZ1.js         1,204.77 kB │ gzip: 352.91 kB │ map: 5,310.02 kB",
+    "✓ built in 14.62s"]
 # vite 3 wrote binary units, its gzip column after a slash, and no verdict after the table.
 VITE_3_BUILD = [
     "vite v3.2.7 building for production...", "transforming...", "✓ 34 modules transformed.", "rendering chunks...",
@@ -59,6 +68,8 @@ NCC = [
 CASES = [
     ("vite 5 build", VITE_BUILD, "vite build", "✓ built in 1.23s", True,
      ["3 items", "100.06 kB total", "gzip 32.04 kB"], ["0.46 kB", "1.39 kB", "98.21 kB"]),
+    ("vite 5 build over a megabyte", VITE_BIG_CHUNKS, "vite build", "✓ built in 14.62s", True,
+     ["4 items", "2152.00 kB total", "gzip 647.83 kB", "map 9322.57 kB"], ["1,204.77 kB", "5,310.02 kB"]),
     ("vite 3 build", VITE_3_BUILD, "vite build", "✓ 34 modules transformed.", True,
      ["3 items", "144.51 KiB total", "gzip 46.56 KiB"], ["0.45 KiB", "1.21 KiB", "45.93 KiB"]),
     ("vite 5 dev server", VITE_DEV, "vite", "ready in 320 ms", True,

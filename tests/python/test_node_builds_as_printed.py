@@ -3,6 +3,8 @@ with warnings, watch rebuilds, `npm run build`), a yarn 1 install and webpack's 
 it cannot parse, each alone, after its command, coloured and inside a GitHub Actions step. Every line
 comes back or is counted where it stood, the verdict stands, sizes keep their units and a code
 frame's marked line its indentation."""
+import re
+
 import pytest
 
 from colour_twins import shown
@@ -56,6 +58,13 @@ YARN_INSTALL = [
     'warning " > react-dom@18.2.0" has unmet peer dependency "react@^18.2.0".', "[4/4] Building fresh packages...",
     "success Saved lockfile.", "Done in 12.34s."]
 
+# yarn 1's add reports what it added after its steps, each list under its own heading.
+YARN_ADD = [
+    "yarn add v1.22.22", "[1/4] Resolving packages...", "warning axios > form-data > combined-stream@0.0.7: deprecated",
+    "[2/4] Fetching packages...", "[3/4] Linking dependencies...", "[4/4] Building fresh packages...",
+    "success Saved lockfile.", "success Saved 3 new dependencies.", "info Direct dependencies", "└─ axios@1.7.2",
+    "info All dependencies", "├─ axios@1.7.2", "├─ form-data@4.0.0", "└─ proxy-from-env@1.1.0", "Done in 3.42s."]
+
 # A loader of the project's own hands webpack markup it cannot parse: the frame quotes it.
 MODULE_PARSE_FAILED = [
     "asset main.js 1.2 KiB [emitted] (name: main)", "./src/Intro.md 1 KiB [built] [code generated] [1 error]", "",
@@ -86,10 +95,17 @@ RUNS = [
     ("yarn 1 install", "yarn install", YARN_INSTALL,
      ["success Saved lockfile.", "Done in 12.34s.",
       'warning " > react-dom@18.2.0" has unmet peer dependency "react@^18.2.0".'], []),
+    ("yarn 1 add", "yarn add axios", YARN_ADD,
+     ["success Saved 3 new dependencies.\ninfo Direct dependencies\n└─ axios@1.7.2\ninfo All dependencies",
+      "Done in 3.42s."], []),
     ("module parse failed", "npx webpack", MODULE_PARSE_FAILED,
      [">     <h1>Hello</h1>", "Module parse failed: Unexpected token (3:4)",
       "webpack 5.89.0 compiled with 1 error in 312 ms"], []),
 ]
+
+# The modules a folded build says it built: webpack writes the modules it concatenated into another
+# both after that module ("+ 6 modules") and in its group of orphans, and each is one module.
+MODULES_BUILT = {"webpack 5 passing": ["14"], "npm run build": ["18"]}
 
 
 @pytest.mark.parametrize("place", PLACES)
@@ -101,5 +117,7 @@ def test_every_line_is_back_or_counted_and_the_verdict_and_sizes_read(name, comm
     shown_back = shown(back)
     for words in readable:
         assert words in shown_back, (words, shown_back)
+    built = re.findall(r"\[WEBPACK\] Built (\d+) modules", shown_back)
+    assert built in ([], MODULES_BUILT.get(name, built)), (built, shown_back)
     for asset, size in sizes:
         assert f"{asset} ({size})" in shown_back or f"asset {asset} {size} " in shown_back, (asset, size, shown_back)

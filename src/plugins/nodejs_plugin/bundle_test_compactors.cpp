@@ -40,32 +40,59 @@ bool is_module_path(std::string_view word) {
 // What one line of webpack's stats says: whether it names modules or gives
 // a size past its first word ("12.4 KiB"), and how many modules it stands
 // for: one where a module's path opens it, and the count webpack writes
-// before "modules" ("6 modules", "./src/index.js + 2 modules").
+// before "modules" ("6 modules", "./src/index.js + 2 modules"). Of those,
+// the modules concatenated into the one a path names (the "+ 2"), and
+// whether the line is the group of orphans (modules no chunk holds, which
+// the modules concatenated into another are).
 struct WebpackStatsLine {
     bool names_modules = false;
     bool has_size = false;
+    bool orphans = false;
     std::uint64_t modules = 0;
+    std::uint64_t concatenated = 0;
 };
 
 WebpackStatsLine read_webpack_stats_line(std::string_view trimmed) {
     WebpackStatsLine read;
     std::string_view previous;
-    bool counted = false;
+    bool counted = false, opens_with_path = false;
     std::size_t index = 0;
     for_each_unicode_word(trimmed, [&](std::string_view word) {
-        if (index++ == 0 && is_module_path(word)) read.modules = 1;
+        if (index++ == 0 && is_module_path(word)) opens_with_path = true;
+        read.orphans = read.orphans || word == "[orphan]";
         if (word == "modules" || word == "module") {
             read.names_modules = true;
             const auto count = nodejs::unsigned_number(previous);
-            if (count && !counted) read.modules = nodejs::saturating_add(read.modules, *count);
+            if (count && !counted) read.modules = *count;
             counted = counted || count.has_value();
         } else if (index > 2 && is_size_unit(word) && is_size_number(previous)) {
             read.has_size = true;
         }
         previous = word;
     });
+    if (opens_with_path) {
+        read.concatenated = read.modules;
+        read.modules = nodejs::saturating_add(read.modules, 1);
+    }
     return read;
 }
+
+// The modules a build's stats stand for. Where they write the group of
+// orphans, the modules concatenated into others are among its count, and
+// are not counted a second time after the module they went into.
+class WebpackModuleCount {
+public:
+    void add(const WebpackStatsLine& read) {
+        all_ = nodejs::saturating_add(all_, read.modules);
+        concatenated_ = nodejs::saturating_add(concatenated_, read.concatenated);
+        orphans_written_ = orphans_written_ || read.orphans;
+    }
+    std::uint64_t modules() const { return orphans_written_ ? all_ - concatenated_ : all_; }
+
+private:
+    std::uint64_t all_ = 0, concatenated_ = 0;
+    bool orphans_written_ = false;
+};
 
 // A stats line webpack flags with its module's errors or warnings ("[1 error]").
 bool flags_a_problem(std::string_view trimmed) {
@@ -93,7 +120,8 @@ std::optional<std::string> webpack_asset_entry(std::string_view trimmed) {
 FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lines) {
     std::vector<std::string> assets;
     std::vector<std::string_view> flagged;
-    std::uint64_t modules = 0, stats_lines = 0;
+    WebpackModuleCount modules;
+    std::uint64_t stats_lines = 0;
     std::optional<std::string_view> verdict;
     std::size_t consumed = 0;
     for (const std::string_view line : lines) {
@@ -112,7 +140,7 @@ FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lin
             } else if (!(read.names_modules || read.has_size || line.starts_with("  "))) {
                 break;
             }
-            modules = nodejs::saturating_add(modules, read.modules);
+            modules.add(read);
             if (flags_a_problem(trimmed)) {
                 flagged.push_back(line);
             } else {
@@ -121,9 +149,9 @@ FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lin
         }
         ++consumed;
     }
-    if (assets.empty() && modules == 0) return barren_run(consumed, barren_lines);
+    if (assets.empty() && modules.modules() == 0) return barren_run(consumed, barren_lines);
     std::vector<std::string> summary;
-    if (modules > 0) summary.push_back("[WEBPACK] Built " + std::to_string(modules) + " modules");
+    if (modules.modules() > 0) summary.push_back("[WEBPACK] Built " + std::to_string(modules.modules()) + " modules");
     if (!assets.empty()) summary.push_back("[WEBPACK] Main assets: " + join_with(assets, ", "));
     (summary.front() += ' ') += suppressed_lines_note(stats_lines, "build stats");
     std::string text;

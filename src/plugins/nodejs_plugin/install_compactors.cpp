@@ -73,7 +73,9 @@ FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines
 }
 
 // Yarn's heading, steps, notes and deprecations are counted beside its
-// summary; any other warning and its success lines stay as written.
+// summary and any other warning stays as written. The steps end at yarn's
+// first "success" line: what it reports from there (the dependencies it
+// added, each list under its own "info" heading) stays as written.
 FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t warnings = 0, steps = 0, left_out = 0;
     std::vector<std::string_view> kept;
@@ -97,7 +99,7 @@ FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines
             ++consumed;
             break;
         } else if (trimmed.starts_with("success ")) {
-            kept.push_back(trimmed);
+            break;
         } else if (trimmed.starts_with("yarn install") || trimmed.starts_with("info ")) {
             ++left_out;
         } else if (!trimmed.empty()) {

@@ -28,6 +28,8 @@ constexpr double kKilo = 1000.0;
 // The warning sign, with or without its emoji variation selector.
 constexpr std::string_view kWarningSign = "\u26A0";
 constexpr double kKibi = 1024.0;
+// The digits a thousands separator groups.
+constexpr std::size_t kThousandsGroup = 3;
 
 std::optional<UnitMeaning> unit_meaning(std::string_view unit, bool jedec) {
     const Family large = jedec ? Family::Jedec : Family::Decimal;
@@ -45,7 +47,8 @@ std::optional<UnitMeaning> unit_meaning(std::string_view unit, bool jedec) {
 
 bool turns_into(Family from, Family into) { return from == into || from == Family::Bytes || into == Family::Bytes; }
 
-// The number a word opens with ("98.21" of "98.21kB"), its digits after the
+// The number a word opens with ("98.21" of "98.21kB", "1,204.77" of
+// "1,204.77": vite groups thousands with commas), its digits after the
 // point, and where the rest begins.
 struct LeadingNumber {
     double value = 0.0;
@@ -53,17 +56,33 @@ struct LeadingNumber {
     std::size_t end = 0;
 };
 
-std::optional<LeadingNumber> leading_number(std::string_view word) {
-    std::size_t end = 0;
+std::size_t digits_from(std::string_view word, std::size_t at) {
+    std::size_t end = at;
     while (end < word.size() && is_ascii_digit(word[end])) ++end;
+    return end - at;
+}
+
+// A comma at `at` that groups the three digits after it and no more.
+bool groups_thousands(std::string_view word, std::size_t at) {
+    return at < word.size() && word[at] == ',' && digits_from(word, at + 1) == kThousandsGroup;
+}
+
+std::optional<LeadingNumber> leading_number(std::string_view word) {
+    std::size_t end = digits_from(word, 0);
     if (end == 0) return std::nullopt;
+    std::string digits(word.substr(0, end));
+    while (groups_thousands(word, end)) {
+        digits += word.substr(end + 1, kThousandsGroup);
+        end += kThousandsGroup + 1;
+    }
     std::size_t decimals = 0;
-    if (end + 1 < word.size() && word[end] == '.' && is_ascii_digit(word[end + 1])) {
-        ++end;
-        while (end < word.size() && is_ascii_digit(word[end])) ++end, ++decimals;
+    if (end < word.size() && word[end] == '.' && digits_from(word, end + 1) > 0) {
+        decimals = digits_from(word, end + 1);
+        digits += word.substr(end, decimals + 1);
+        end += decimals + 1;
     }
     double value = 0.0;
-    std::from_chars(word.data(), word.data() + end, value);
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return LeadingNumber{value, decimals, end};
 }
 
