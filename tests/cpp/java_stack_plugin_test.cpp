@@ -146,6 +146,9 @@ TEST(TruncateDeepStackJava, CutsEachTraceAtItsOwnTwentyFrames) {
     EXPECT_EQ(java_stack::truncate_deep_stack(twenty), twenty);
     const std::string caused = kHeader + frames(1, 10) + "Caused by: java.io.IOException: x\n" + frames(1, 30);
     EXPECT_EQ(java_stack::truncate_deep_stack(caused), caused);
+    const std::string suppressed = "\tSuppressed: java.io.IOException: close\n\t\tat com.acme.Db.close(Db.java:4)\n";
+    EXPECT_EQ(java_stack::truncate_deep_stack(kHeader + frames(1, 25) + suppressed),
+              kHeader + frames(1, 20) + "[STACK] 25 frames (first 20 shown, 5 omitted)\n" + suppressed);
     const std::string other = "Exception in thread \"t2\" java.lang.NullPointerException\n";
     EXPECT_EQ(java_stack::truncate_deep_stack(kHeader + frames(1, 25) + "\n" + other + frames(1, 22)),
               kHeader + frames(1, 20) + "[STACK] 25 frames (first 20 shown, 5 omitted)\n\n" + other + frames(1, 20) +

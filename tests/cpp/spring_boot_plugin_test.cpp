@@ -33,11 +33,13 @@ TEST(SpringBootPlugin, SumsItsTelltalesAndClaimsAboveThePlainThreshold) {
     }
 }
 
-TEST(SpringBootPlugin, KeepsLoggerAndMessageOfInfoLinesAndShrinksBeanInitialisation) {
+TEST(SpringBootPlugin, KeepsStampLevelLoggerAndMessageOfInfoLinesAndShrinksBeanInitialisation) {
     testing::PluginHarness harness;
     const PluginOutput out = harness.run(SpringBootPlugin(), kStarting + kExecutor + kWarning + "\tat x.Y(Y.java:1)");
     EXPECT_EQ(testing::only_text(out),
-              "com.example.App Starting application\n  Init bean $M1\n" + kWarning + "\tat x.Y(Y.java:1)\n");
+              "2024-01-15 10:00:00.123 INFO com.example.App Starting application\n"
+              "2024-01-15 10:00:00.123 INFO o.s.s.c.ThreadPoolTaskExecutor Init bean $M1\n" +
+                  kWarning + "\tat x.Y(Y.java:1)\n");
     EXPECT_EQ(out.plugin_name, "spring_boot");
     EXPECT_EQ(*harness.manager->build_dictionary().macros.find("$M1"), "applicationTaskExecutor");
 }
@@ -59,11 +61,12 @@ TEST(SpringBootPlugin, DownloadLinesKeepTheirVerbAndRepositoryAndTheirUrlAsAPath
 TEST(SpringBootPlugin, WithoutADictionaryValuesStayAsCapturedAndLoggersAreInternedOnlyWhenAsked) {
     const PluginContext bare(nullptr);
     EXPECT_EQ(compact_spring_boot_lines(kExecutor + "Downloaded from c: https://h/a/b.jar", SpringBootConfig{}, bare),
-              "  Init bean applicationTaskExecutor\nDownloaded from c: https://h/a/b.jar\n");
+              "2024-01-15 10:00:00.123 INFO o.s.s.c.ThreadPoolTaskExecutor Init bean applicationTaskExecutor\n"
+              "Downloaded from c: https://h/a/b.jar\n");
     EXPECT_EQ(compact_spring_boot_lines("", SpringBootConfig{}, bare), "");
     testing::PluginHarness harness;
     EXPECT_EQ(compact_spring_boot_lines(kStarting, SpringBootConfig{true, true, true}, harness.context),
-              "$PK1 Starting application\n");
+              "2024-01-15 10:00:00.123 INFO $PK1 Starting application\n");
     EXPECT_EQ(compact_spring_boot_lines(kStarting, SpringBootConfig{true, false, false}, harness.context), kStarting);
 }
 

@@ -53,8 +53,8 @@ std::vector<TracePiece> split_traces(const std::vector<std::string_view>& lines)
     return pieces;
 }
 
-// The frames after a trace's opening line count until a "Caused by:" or
-// blank line.
+// The frames after a trace's opening line count until a "Caused by:",
+// "Suppressed:" or blank line: a chained exception's frames are its own.
 class TraceFrameWalk {
 public:
     TraceLineKind step(std::string_view line, std::string_view next_line) {
@@ -68,7 +68,7 @@ public:
             ++frames_;
             return TraceLineKind::Frame;
         }
-        if (is_cause_line(line) || is_blank(line)) open_ = false;
+        if (is_cause_line(line) || is_suppressed_line(line) || is_blank(line)) open_ = false;
         return TraceLineKind::Other;
     }
 
