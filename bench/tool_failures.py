@@ -190,28 +190,6 @@ def spring_boot(rng):
             "Caused by: java.net.ConnectException: Connection refused", "\t... 24 common frames omitted"]
 
 
-# `mvn spring-boot:run` of Spring Boot 3.2 (Maven 3.9) with its banner off: the application's log lines, stamped in
-# UTC as Spring Boot 3 stamps them, straight after Maven's plugin downloads, then a failure to start.
-def spring_boot3_run_after_downloads(rng):
-    base = "https://repo.maven.apache.org/maven2/org/springframework/boot/spring-boot-maven-plugin/3.2.1"
-    lines = [f"[INFO] Downloading from central: {base}/spring-boot-maven-plugin-3.2.1.{kind}" for kind in ("pom", "jar")]
-    lines += ["[INFO] --- spring-boot:3.2.1:run (default-cli) @ demo ---", "[INFO] Attaching agents: []"]
-    logged = [("INFO", "com.example.demo.DemoApplication        ",
-               "Starting DemoApplication using Java 17.0.9 with PID 4242"),
-              ("INFO", "com.example.demo.DemoApplication        ", 'No active profile set, falling back to 1 default '
-               'profile: "default"'),
-              ("INFO", "o.s.b.w.embedded.tomcat.TomcatWebServer ",
-               f"Tomcat initialized with port {rng.choice((8080, 8081))} (http)"),
-              ("INFO", "o.apache.catalina.core.StandardService  ", "Starting service [Tomcat]"),
-              ("WARN", "JpaBaseConfiguration$JpaWebConfiguration", "spring.jpa.open-in-view is enabled by default"),
-              ("ERROR", "o.s.b.d.LoggingFailureAnalysisReporter  ", "")]
-    lines += [f"2024-06-10T12:00:03.{100 + at}Z {level:>5} 4242 --- [           main] {logger} : {message}"
-              for at, (level, logger, message) in enumerate(logged)]
-    return lines + ["", "***************************", "APPLICATION FAILED TO START", "***************************", "",
-                    "Description:", "", "Web server failed to start. Port 8080 was already in use.", "",
-                    "[INFO] BUILD FAILURE", "[INFO] Total time:  7.812 s"]
-
-
 def node(rng):
     return ["/home/ci/app/server.js:12", f"    const port = config.{rng.choice(NAMES)}.port;", "                           ^",
             "", "TypeError: Cannot read properties of undefined (reading 'port')",
@@ -1124,8 +1102,7 @@ def code(rng):
 SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_with_warnings,
           "gradle8_javac_failure": gradle8_javac_failure, "gradle8_kotlin_warnings": gradle8_kotlin_warnings,
           "gradle8_android_warnings": gradle8_android_warnings, "gradle8_excerpt": gradle8_excerpt, "bazel": bazel,
-          "dotnet": dotnet, "java": java, "java_chained": java_chained, "spring_boot": spring_boot,
-          "spring_boot3_run_after_downloads": spring_boot3_run_after_downloads, "node": node,
+          "dotnet": dotnet, "java": java, "java_chained": java_chained, "spring_boot": spring_boot, "node": node,
           "npm": npm, "python_traceback": python_traceback, "rust": rust, "go": go, "php": php, "ruby": ruby,
           "webpack": webpack, "vite_build": vite_build, "vite_build_excerpt": vite_build_excerpt, "vite_dev": vite_dev,
           "parcel": parcel, "rsbuild": rsbuild, "ncc": ncc, "webpack5_build": webpack5_build,

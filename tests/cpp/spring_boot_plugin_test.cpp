@@ -33,13 +33,11 @@ TEST(SpringBootPlugin, SumsItsTelltalesAndClaimsAboveThePlainThreshold) {
     }
 }
 
-TEST(SpringBootPlugin, KeepsStampLevelLoggerAndMessageOfInfoLinesAndShrinksBeanInitialisation) {
+TEST(SpringBootPlugin, KeepsLoggerAndMessageOfInfoLinesAndShrinksBeanInitialisation) {
     testing::PluginHarness harness;
     const PluginOutput out = harness.run(SpringBootPlugin(), kStarting + kExecutor + kWarning + "\tat x.Y(Y.java:1)");
     EXPECT_EQ(testing::only_text(out),
-              "2024-01-15 10:00:00.123 INFO com.example.App Starting application\n"
-              "2024-01-15 10:00:00.123 INFO o.s.s.c.ThreadPoolTaskExecutor Init bean $M1\n" +
-                  kWarning + "\tat x.Y(Y.java:1)\n");
+              "com.example.App Starting application\n  Init bean $M1\n" + kWarning + "\tat x.Y(Y.java:1)\n");
     EXPECT_EQ(out.plugin_name, "spring_boot");
     EXPECT_EQ(*harness.manager->build_dictionary().macros.find("$M1"), "applicationTaskExecutor");
 }
@@ -61,12 +59,11 @@ TEST(SpringBootPlugin, DownloadLinesKeepTheirVerbAndRepositoryAndTheirUrlAsAPath
 TEST(SpringBootPlugin, WithoutADictionaryValuesStayAsCapturedAndLoggersAreInternedOnlyWhenAsked) {
     const PluginContext bare(nullptr);
     EXPECT_EQ(compact_spring_boot_lines(kExecutor + "Downloaded from c: https://h/a/b.jar", SpringBootConfig{}, bare),
-              "2024-01-15 10:00:00.123 INFO o.s.s.c.ThreadPoolTaskExecutor Init bean applicationTaskExecutor\n"
-              "Downloaded from c: https://h/a/b.jar\n");
+              "  Init bean applicationTaskExecutor\nDownloaded from c: https://h/a/b.jar\n");
     EXPECT_EQ(compact_spring_boot_lines("", SpringBootConfig{}, bare), "");
     testing::PluginHarness harness;
     EXPECT_EQ(compact_spring_boot_lines(kStarting, SpringBootConfig{true, true, true}, harness.context),
-              "2024-01-15 10:00:00.123 INFO $PK1 Starting application\n");
+              "$PK1 Starting application\n");
     EXPECT_EQ(compact_spring_boot_lines(kStarting, SpringBootConfig{true, false, false}, harness.context), kStarting);
 }
 

@@ -60,22 +60,12 @@ NEXT_MODULE_FAILS = ["[INFO] Scanning for projects...", "[INFO] Reactor Build Or
     "[ERROR] -> [Help 1]",
 ]
 BASE = "https://repo.maven.apache.org/maven2/org/apache/maven/plugins"
-BOOT = ("https://repo.maven.apache.org/maven2/org/springframework/boot/spring-boot-maven-plugin/3.2.1/"
-        "spring-boot-maven-plugin-3.2.1")
 DOWNLOADS = ["[INFO] Scanning for projects..."] + [
     line for plugin in ("maven-clean-plugin/3.2.0/maven-clean-plugin-3.2.0", "maven-jar-plugin/3.3.0/maven-jar-plugin-3.3.0")
     for kind in ("pom", "jar")
     for line in (f"Downloading from central: {BASE}/{plugin}.{kind}",
                  f"Downloaded from central: {BASE}/{plugin}.{kind} (7.5 kB at 150 kB/s)")
 ] + ["[INFO] --- clean:3.2.0:clean (default-clean) @ app ---", "[INFO] BUILD SUCCESS", "[INFO] Total time:  3.004 s"]
-# `mvn spring-boot:run` (Spring Boot 3.2) with its banner off: the application's log lines straight after
-# Maven's plugin downloads, each keeping its time and level.
-SPRING_BOOT_RUN = [f"[INFO] Downloading from central: {BOOT}.{kind}" for kind in ("pom", "jar")] + [
-    "[INFO] --- spring-boot:3.2.1:run (default-cli) @ demo ---",
-] + [f"2024-06-10T12:00:03.{at}Z  INFO 4242 --- [           main] {logger} : {message}" for at, logger, message in (
-    (123, "com.example.demo.DemoApplication        ", "Starting DemoApplication using Java 17.0.9 with PID 4242"),
-    (910, "o.apache.catalina.core.StandardService  ", "Starting service [Tomcat]"),
-    (960, "com.example.demo.DemoApplication        ", "Started DemoApplication in 1.52 seconds"))]
 
 RUNS = {
     "surefire 3 passing": (SUREFIRE_PASSING, ["BUILD SUCCESS", "Total time: 2.101 s"]),
@@ -87,10 +77,6 @@ RUNS = {
         f"Downloading from central: {BASE}/maven-clean-plugin/3.2.0/maven-clean-plugin-3.2.0.pom",
         f"Downloaded from central: {BASE}/maven-jar-plugin/3.3.0/maven-jar-plugin-3.3.0.jar (7.5 kB at 150 kB/s)",
         "BUILD SUCCESS", "Total time: 3.004 s"]),
-    "spring-boot:run after downloads": (SPRING_BOOT_RUN, [
-        "spring-boot:3.2.1:run", "12:00:03.123Z INFO com.example.demo.DemoApplication Starting DemoApplication",
-        "12:00:03.910Z INFO o.apache.catalina.core.StandardService Starting service [Tomcat]",
-        "12:00:03.960Z INFO com.example.demo.DemoApplication Started DemoApplication in 1.52 seconds"]),
 }
 WORD = re.compile(r"[A-Za-z]{3,}")
 

@@ -18,7 +18,6 @@ from yaml_loading import restored  # noqa: E402
 PLACES = ("alone", "after its command", "coloured", "in a GitHub Actions step")
 # The time stamp a CI runner opens each line with: the restore takes it off, a change the README names.
 RUNNER_STAMP = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ?", re.M)
-OPENING_STAMPS = re.compile(r"^(?:\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ?)+", re.M)
 
 
 def in_github_step(lines, command):
@@ -42,10 +41,7 @@ def uncounted(text, back=None):
     a shorter form of their own) beyond what the restore's notes count ("N … suppressed",
     "truncated", "omitted")."""
     back = restored(text) if back is None else back
-    # Both sides are read as a terminal shows them with the stamps a line opens with taken off, the runner's
-    # and the tool's own after it alike: a tool's stamp behind a colour code or a runner's stamp is its
-    # line's opening word as much as where it opens the line.
-    text, back = (OPENING_STAMPS.sub("", uncounted_sweep.shown(side)) for side in (text, back))
+    text, back = RUNNER_STAMP.sub("", text), RUNNER_STAMP.sub("", back)
     per_plugin, counted, _ = uncounted_sweep.account([(text, "run")], back.split("\n"))
     gone = per_plugin["run"][1]
     return gone[counted:]

@@ -1,5 +1,4 @@
-// The Spring Boot compaction: log lines cut to time stamp, level, logger and message, downloads and bean starts
-// shortened.
+// The Spring Boot compaction: log lines cut to logger and message, downloads and bean starts shortened.
 #include "base/utils/text_search.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 
@@ -7,7 +6,6 @@
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
-#include "base/utils/unicode_space.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "plugins/plugin_support/artifact_download_line.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -56,31 +54,20 @@ void for_each_line(std::string_view text, Fn&& fn) {
     }
 }
 
-// A log line keeps its time stamp, level, logger and message: only the process id, the "---"
-// separator, the thread name and the padding go, so the line still says when and how grave.
 void append_log_line(std::string& out, const RegexMatch& match, const SpringBootConfig& config,
                      const PluginContext& context) {
-    static const int ts_group = group_of(spring_log_line_regex(), "ts");
-    static const int level_group = group_of(spring_log_line_regex(), "level");
     static const int logger_group = group_of(spring_log_line_regex(), "logger");
     static const int msg_group = group_of(spring_log_line_regex(), "msg");
     static const int name_group = group_of(init_bean_regex(), "name");
-    const std::string_view stamp = trim_end_unicode_space(match.groups[ts_group].value_or(""));
-    if (!stamp.empty()) {
-        out += stamp;
-        out += ' ';
-    }
-    out += match.groups[level_group].value_or("");
-    out += ' ';
-    const std::string_view logger = match.groups[logger_group].value_or("");
-    out += config.intern_logger_names ? context.intern_package(logger) : std::string(logger);
-    out += ' ';
     const std::string_view message = match.groups[msg_group].value_or("");
     if (const auto bean = init_bean_regex().find(message)) {
-        out += "Init bean ";
+        out += "  Init bean ";
         out += context.intern_macro(bean->groups[name_group].value_or(""));
         return;
     }
+    const std::string_view logger = match.groups[logger_group].value_or("");
+    out += config.intern_logger_names ? context.intern_package(logger) : std::string(logger);
+    out += ' ';
     out += message;
 }
 

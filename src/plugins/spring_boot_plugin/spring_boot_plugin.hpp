@@ -10,8 +10,8 @@
 namespace zantibrel {
 
 // Spring Boot consoles and the Maven builds that start them: INFO and DEBUG
-// log lines keep their time stamp, level, logger and message (bean
-// initialisations shrink to the bean's name), artifact downloads keep their verb, repository and URL;
+// log lines keep only logger and message (bean initialisations shrink to the
+// bean's name), artifact downloads keep their verb, repository and URL;
 // warnings, errors and stack traces stay whole. Lossy: nothing is restored.
 struct SpringBootDescription {
     static constexpr std::string_view NAME = "spring_boot";
