@@ -107,6 +107,8 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
               " detail:msg=No package matching foo\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
               "TASK [Late task]\n"
+              // web3's detail, which the summary leaves out, is counted.
+              "(1 folded playbook lines suppressed)\n"
               "PLAY RECAP ***\n"
               "RECAP: web1 ok=2 changed=1\n"
               "fatal: [web9]: a failure after the recap is no host's counters, and comes back");
@@ -133,6 +135,11 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
          "ERROR 1064 (42000): You have an error in your SQL syntax\n",
          "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
          "ERROR 1064 (42000): You have an error in your SQL syntax"},
+        {"-v's result values, left out of the summary",
+         "TASK [write config] ***\nchanged: [web2] => {\"changed\": true, \"dest\": \"/etc/app.conf\"}\n"
+         "ok: [web1] => (item=a) => {\"item\": \"a\", \"rc\": 0}\nok: [web3] => (item=b)\nskipping: [db] => {}\n",
+         "TASK [write config] ***\nTASK [write config] changed:web2 ok:web1[a],web3[b] skipping:db\n"
+         "(2 folded playbook lines suppressed)"},
         {"the first line, written once", "fatal: [web1]: FAILED! => boom\nTASK [a] ***\nok: [web2]\n",
          "fatal: [web1]: FAILED! => boom\nTASK [a] ok:web2"},
     };

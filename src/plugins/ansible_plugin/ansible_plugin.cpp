@@ -2,6 +2,8 @@
 
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <unordered_set>
 
@@ -16,6 +18,18 @@
 namespace zantibrel {
 
 namespace {
+
+// Whether a result's detail holds words beyond its loop item ("(item=x)"):
+// an opening bracket or an empty one says nothing of its own.
+bool says_more_than_its_item(std::string_view detail) {
+    const std::string_view trimmed = trim_unicode_space(detail);
+    const auto item = ansible::loop_item_regex().find(trimmed);
+    const std::string_view rest = item ? trimmed.substr(item->end_in(trimmed)) : trimmed;
+    return std::any_of(rest.begin(), rest.end(), [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return std::isalnum(code) != 0 || code >= 0x80;
+    });
+}
 
 using HostsByStatus = std::map<std::string, std::vector<std::string>>;
 
@@ -116,9 +130,13 @@ private:
         read_the_runs_lines_ = true;
         result_detail_open_ = detail && (detail->ends_with('{') || detail->ends_with('['));
         results_[current_task_][status].push_back(std::move(label));
-        if (detail && !item) {
-            auto kept = compact_ansible_detail(status, *detail);
-            if (kept) details_[current_task_].push_back(std::move(*kept));
+        auto kept = detail && !item ? compact_ansible_detail(status, *detail) : std::nullopt;
+        if (kept) {
+            details_[current_task_].push_back(std::move(*kept));
+        } else if (detail && says_more_than_its_item(*detail)) {
+            // The summary keeps the host, its status and its item: a detail
+            // it leaves out (`-v`'s result values) is counted as folded.
+            ++folded_lines_;
         }
     }
 
