@@ -52,7 +52,7 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
               "PLAY [web] *****\n"
               "TASK [Build] *****\n"
               "error[E0308]: mismatched types\n"
-              "--> src/main.rs:12:18\n"
+              "  --> src/main.rs:12:18\n"
               "RESULTS: failed:web1 detail:msg=Permission denied\n"
               "TASK [Build] changed:web1 ok:web2,web3,web4,web5,web6,web7\n"
               "PLAY RECAP *****\n"
@@ -101,7 +101,7 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
               "$ ansible-playbook site.yml\n"
               "TASK [Install packages] ***\n"
               "fatal: [web4]: UNREACHABLE! => {}\n"
-              "details follow here\n"
+              "   details   follow here\n"
               "after handler, another tool's line stays where it stood\n"
               "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]"
               " detail:msg=No package matching foo\n"
@@ -161,6 +161,11 @@ TEST(CompactAnsible, AFailingTaskIsNamedWhateverStandsAroundItsHeader) {
         {"PLAY [all] ***\nTASK [Gathering Facts] ***\nok: [web1]\nRUNNING HANDLER [restart] ***\n" + fatal +
              "TASK [last] ***\n",
          "PLAY [all] ***\nRUNNING HANDLER [restart] ***\n" + fatal + "TASK [Gathering Facts] ok:web1\nTASK [last]"},
+        // A failure's code frame keeps its indentation: its caret points.
+        {"TASK [a] ***\n[ERROR]: Task failed: Module failed\nOrigin: /s.yml:5:7\n4   tasks:\n5     - name: a\n"
+         "        ^ column 7\n",
+         "TASK [a] ***\n[ERROR]: Task failed: Module failed\nOrigin: /s.yml:5:7\n4   tasks:\n5     - name: a\n"
+         "        ^ column 7"},
         // With no blank line around them, a play's and the recap's headers stay
         // and the lines folded are counted.
         {"$ ansible-playbook site.yml\nPLAY [all] ***\nTASK [a] ***\nincluded: /t.yml for web1\nok: [web1]\n"

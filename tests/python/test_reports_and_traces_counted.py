@@ -45,6 +45,10 @@ ANSIBLE = [
 COUNTED_PLACES = [place for place in PLACES if place != "in a GitHub Actions step"]
 
 
+# A code frame's lines under a failure ("14     - name: …", "         ^ column 7").
+CODE_FRAME = re.compile(r"^\s*\d+ {2,}\S|^\s+\^ column \d+$")
+
+
 def test_a_failing_ansible_task_is_named_and_every_line_back_or_counted():
     wrong = []
     for around, lines, task in ANSIBLE:
@@ -52,8 +56,11 @@ def test_a_failing_ansible_task_is_named_and_every_line_back_or_counted():
             text = placed(lines, place, "ansible-playbook -i hosts site.yml")
             back = restored(text)
             left_out = uncounted(text, back) if place in COUNTED_PLACES else []
-            if f"TASK [{task}]" not in back or left_out:
-                wrong.append((around, place, left_out, back))
+            # Uncoloured, a code frame comes back with its indentation, its caret under its column.
+            bent = [line for line in lines if CODE_FRAME.match(line) and line not in back.split("\n")
+                    and place in PLACES[:2]]
+            if f"TASK [{task}]" not in back or left_out or bent:
+                wrong.append((around, place, left_out, bent, back))
     assert wrong == []
 
 

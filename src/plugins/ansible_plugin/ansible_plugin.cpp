@@ -142,7 +142,9 @@ private:
 
     // A line that is no task, handler or result: a failure and what follows
     // it are kept, the run's own framing is folded into the summary, and any
-    // other line, which another tool wrote, is kept where it stood.
+    // other line, which another tool wrote, is kept where it stood. What
+    // follows a failure (its code frame, its detail) keeps its indentation,
+    // so a frame's caret still points at its column.
     void read_other_line(std::string_view line, std::string_view t) {
         if (is_failure_line(t)) {
             keep_header_of_failing_task();
@@ -150,7 +152,7 @@ private:
             failure_context_ = true;
             read_the_runs_lines_ = true;
         } else if (failure_context_ && !t.empty()) {
-            lines_.push_back(collapse_space_runs(t));
+            lines_.emplace_back(trim_end_unicode_space(line));
         } else if (!folds_playbook_line(line, t)) {
             keep_as_written(t);
         }
