@@ -320,6 +320,28 @@ def pulumi3_preview(rng):
     return lines + _pulumi3_resources_block(done, 0 if new_stack else rng.randint(1, 12), True)
 
 
+def pulumi3_preview_diff(rng):
+    """pulumi 3's `pulumi preview --diff` (3.100-3.140): a step per resource with its type token and
+    operation, the resource's name only in the URN among the bracketed lines under it, then the
+    properties that change, and what it would do."""
+    stack = rng.choice(["dev", "prod"])
+    planned = [(kind, name, rng.choice(list(PULUMI3_OPERATIONS))) for kind, name in rng.sample(PULUMI3_RESOURCES, rng.randint(1, 6))]
+    signs = {"create": "+ ", "update": "~ ", "delete": "- ", "replace": "+-"}
+    lines = [f"Previewing update ({stack}):", "  pulumi:pulumi:Stack: (same)",
+             f"    [urn=urn:pulumi:{stack}::infra::pulumi:pulumi:Stack::infra-{stack}]"]
+    for kind, name, operation in planned:
+        package, module, title = kind.split(":")
+        token = f"{package}:{module}/{title[0].lower()}{title[1:]}:{title}"
+        lines.append(f"    {signs[operation]}{token}: ({operation})")
+        if operation != "create":
+            lines.append(f"        [id={name}-{rng.randrange(1 << 24):06x}]")
+        lines += [f"        [urn=urn:pulumi:{stack}::infra::{token}::{name}]",
+                  f"        [provider=urn:pulumi:{stack}::infra::pulumi:providers:aws::default_6_52_0::4f1e]"]
+        lines += {"update": ["      ~ tags: {", f'          + Env: "{stack}"', "        }"],
+                  "replace": [f'      ~ ami: "ami-0a1b2c3d" => "ami-{rng.randrange(1 << 32):08x}"']}.get(
+            operation, [f'        name: "{name}-{rng.randrange(1 << 24):06x}"'])
+    return lines + _pulumi3_resources_block([operation for _, _, operation in planned], rng.randint(1, 12), True)
+
 def cloudformation(rng):
     stack = rng.choice(["web-stack", "api-stack"])
     resources = [(f"Res{j}", rng.choice(["AWS::S3::Bucket", "AWS::IAM::Role", "AWS::Lambda::Function"])) for j in range(rng.randint(1, 8))]
@@ -415,7 +437,7 @@ def terraform(rng):
     return lines
 
 
-SHAPES = {"helm": helm, "pulumi": pulumi, "pulumi3_up": pulumi3_up, "pulumi3_preview": pulumi3_preview,
+SHAPES = {"helm": helm, "pulumi": pulumi, "pulumi3_up": pulumi3_up, "pulumi3_preview": pulumi3_preview, "pulumi3_preview_diff": pulumi3_preview_diff,
           "cloudformation": cloudformation, "protoc": protoc, "ansible": ansible, "ansible_core": ansible_core,
           "ansible_excerpt": ansible_excerpt, "terraform": terraform}
 # What may stand before a tool's output: nothing, its command at a prompt, another tool's lines.

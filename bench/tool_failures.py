@@ -267,12 +267,46 @@ GO_TEST_JSON_RUN = [
 ]
 
 
+# go 1.19.8's real `go test -json ./pay ./skip` run a second time: both results cached (`ok  \tpkg\t(cached)`,
+# the result's Elapsed 0), a test skipped with its reason.
+GO_TEST_JSON_CACHED_RUN = [
+    '{"Time":"2026-12-18T02:05:44.637327011Z","Action":"run","Package":"example.com/shop/skip","Test":"TestNeedsDB"}',
+    '{"Time":"2026-12-18T02:05:44.637463917Z","Action":"output","Package":"example.com/shop/skip","Test":"TestNeedsDB","Output":"=== RUN   TestNeedsDB\\n"}',
+    '{"Time":"2026-12-18T02:05:44.637477492Z","Action":"output","Package":"example.com/shop/skip","Test":"TestNeedsDB","Output":"    s_test.go:5: no database in CI\\n"}',
+    '{"Time":"2026-12-18T02:05:44.637488533Z","Action":"output","Package":"example.com/shop/skip","Test":"TestNeedsDB","Output":"--- SKIP: TestNeedsDB (0.00s)\\n"}',
+    '{"Time":"2026-12-18T02:05:44.637494164Z","Action":"skip","Package":"example.com/shop/skip","Test":"TestNeedsDB","Elapsed":0}',
+    '{"Time":"2026-12-18T02:05:44.637502309Z","Action":"run","Package":"example.com/shop/skip","Test":"TestPure"}',
+    '{"Time":"2026-12-18T02:05:44.637507188Z","Action":"output","Package":"example.com/shop/skip","Test":"TestPure","Output":"=== RUN   TestPure\\n"}',
+    '{"Time":"2026-12-18T02:05:44.637515083Z","Action":"output","Package":"example.com/shop/skip","Test":"TestPure","Output":"--- PASS: TestPure (0.00s)\\n"}',
+    '{"Time":"2026-12-18T02:05:44.637520353Z","Action":"pass","Package":"example.com/shop/skip","Test":"TestPure","Elapsed":0}',
+    '{"Time":"2026-12-18T02:05:44.637525252Z","Action":"output","Package":"example.com/shop/skip","Output":"PASS\\n"}',
+    '{"Time":"2026-12-18T02:05:44.637530672Z","Action":"output","Package":"example.com/shop/skip","Output":"ok  \\texample.com/shop/skip\\t(cached)\\n"}',
+    '{"Time":"2026-12-18T02:05:44.637539399Z","Action":"pass","Package":"example.com/shop/skip","Elapsed":0}',
+    '{"Time":"2026-12-18T02:05:44.646843692Z","Action":"run","Package":"example.com/shop/pay","Test":"TestCharge"}',
+    '{"Time":"2026-12-18T02:05:44.646873588Z","Action":"output","Package":"example.com/shop/pay","Test":"TestCharge","Output":"=== RUN   TestCharge\\n"}',
+    '{"Time":"2026-12-18T02:05:44.646902482Z","Action":"output","Package":"example.com/shop/pay","Test":"TestCharge","Output":"--- PASS: TestCharge (0.00s)\\n"}',
+    '{"Time":"2026-12-18T02:05:44.646907041Z","Action":"pass","Package":"example.com/shop/pay","Test":"TestCharge","Elapsed":0}',
+    '{"Time":"2026-12-18T02:05:44.646913323Z","Action":"run","Package":"example.com/shop/pay","Test":"TestRefund"}',
+    '{"Time":"2026-12-18T02:05:44.64691718Z","Action":"output","Package":"example.com/shop/pay","Test":"TestRefund","Output":"=== RUN   TestRefund\\n"}',
+    '{"Time":"2026-12-18T02:05:44.646921568Z","Action":"output","Package":"example.com/shop/pay","Test":"TestRefund","Output":"--- PASS: TestRefund (0.00s)\\n"}',
+    '{"Time":"2026-12-18T02:05:44.646925305Z","Action":"pass","Package":"example.com/shop/pay","Test":"TestRefund","Elapsed":0}',
+    '{"Time":"2026-12-18T02:05:44.646928681Z","Action":"output","Package":"example.com/shop/pay","Output":"PASS\\n"}',
+    '{"Time":"2026-12-18T02:05:44.64693342Z","Action":"output","Package":"example.com/shop/pay","Output":"ok  \\texample.com/shop/pay\\t(cached)\\n"}',
+    '{"Time":"2026-12-18T02:05:44.6469384Z","Action":"pass","Package":"example.com/shop/pay","Elapsed":0}',
+]
+
 def go_test_json(rng):
     """The run above: both packages, or the passing package's events alone."""
     if rng.random() < 0.5:
         return list(GO_TEST_JSON_RUN)
     return [line for line in GO_TEST_JSON_RUN if '"example.com/okpkg"' in line]
 
+
+def go_test_json_cached(rng):
+    """The cached run above: both packages, or the first package's events alone."""
+    if rng.random() < 0.5:
+        return list(GO_TEST_JSON_CACHED_RUN)
+    return [line for line in GO_TEST_JSON_CACHED_RUN if '"example.com/shop/pay"' in line]
 
 def php(rng):
     return [f"PHP Fatal error:  Uncaught Error: Call to undefined function {rng.choice(NAMES)}() in "
@@ -1120,7 +1154,7 @@ SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_wit
           "maven_interactive_downloads": maven_interactive_downloads,
           "maven_excerpt_mid_tests": maven_excerpt_mid_tests, "pytest": pytest_run, "pytest_verdict": pytest_verdict,
           "pytest_excerpt": pytest_excerpt, "pytest_xdist_verbose": pytest_xdist_verbose, "apt": apt,
-          "go_test_json": go_test_json, "traefik_text": traefik_text, "traefik_json": traefik_json,
+          "go_test_json": go_test_json, "go_test_json_cached": go_test_json_cached, "traefik_text": traefik_text, "traefik_json": traefik_json,
           "envoy_json": envoy_json, "otel_json": otel_json, "lambda_json": lambda_json,
           "aws_logs_tail_json": aws_logs_tail_json}
 

@@ -52,7 +52,7 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
               "PLAY [web] *****\n"
               "TASK [Build] *****\n"
               "error[E0308]: mismatched types\n"
-              "--> src/main.rs:12:18\n"
+              "  --> src/main.rs:12:18\n"
               "RESULTS: failed:web1 detail:msg=Permission denied\n"
               "TASK [Build] changed:web1 ok:web2,web3,web4,web5,web6,web7\n"
               "PLAY RECAP *****\n"
@@ -101,12 +101,14 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
               "$ ansible-playbook site.yml\n"
               "TASK [Install packages] ***\n"
               "fatal: [web4]: UNREACHABLE! => {}\n"
-              "details follow here\n"
+              "   details   follow here\n"
               "after handler, another tool's line stays where it stood\n"
               "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]"
               " detail:msg=No package matching foo\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
               "TASK [Late task]\n"
+              // web3's detail, which the summary leaves out, is counted.
+              "(1 folded playbook lines suppressed)\n"
               "PLAY RECAP ***\n"
               "RECAP: web1 ok=2 changed=1\n"
               "fatal: [web9]: a failure after the recap is no host's counters, and comes back");
@@ -133,6 +135,11 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
          "ERROR 1064 (42000): You have an error in your SQL syntax\n",
          "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
          "ERROR 1064 (42000): You have an error in your SQL syntax"},
+        {"-v's result values, left out of the summary",
+         "TASK [write config] ***\nchanged: [web2] => {\"changed\": true, \"dest\": \"/etc/app.conf\"}\n"
+         "ok: [web1] => (item=a) => {\"item\": \"a\", \"rc\": 0}\nok: [web3] => (item=b)\nskipping: [db] => {}\n",
+         "TASK [write config] ***\nTASK [write config] changed:web2 ok:web1[a],web3[b] skipping:db\n"
+         "(2 folded playbook lines suppressed)"},
         {"the first line, written once", "fatal: [web1]: FAILED! => boom\nTASK [a] ***\nok: [web2]\n",
          "fatal: [web1]: FAILED! => boom\nTASK [a] ok:web2"},
     };
@@ -154,6 +161,11 @@ TEST(CompactAnsible, AFailingTaskIsNamedWhateverStandsAroundItsHeader) {
         {"PLAY [all] ***\nTASK [Gathering Facts] ***\nok: [web1]\nRUNNING HANDLER [restart] ***\n" + fatal +
              "TASK [last] ***\n",
          "PLAY [all] ***\nRUNNING HANDLER [restart] ***\n" + fatal + "TASK [Gathering Facts] ok:web1\nTASK [last]"},
+        // A failure's code frame keeps its indentation: its caret points.
+        {"TASK [a] ***\n[ERROR]: Task failed: Module failed\nOrigin: /s.yml:5:7\n4   tasks:\n5     - name: a\n"
+         "        ^ column 7\n",
+         "TASK [a] ***\n[ERROR]: Task failed: Module failed\nOrigin: /s.yml:5:7\n4   tasks:\n5     - name: a\n"
+         "        ^ column 7"},
         // With no blank line around them, a play's and the recap's headers stay
         // and the lines folded are counted.
         {"$ ansible-playbook site.yml\nPLAY [all] ***\nTASK [a] ***\nincluded: /t.yml for web1\nok: [web1]\n"

@@ -230,6 +230,16 @@ TEST(NdjsonPlugin, APackagesOwnOutputStandsUnderItWhereItFailed) {
         {tests + passed,
          "go test -json\nPKG: p | 1 tests, 1 passed, 0 failed, 0 skipped (0.003s)\n"
          "SUMMARY: 1 packages, 1 tests, 1 passed, 0 failed, 0 skipped in this block"},
+        // The time stands as the verdict line wrote it: a cached result's
+        // word, the line's own rounding beside the result's elapsed seconds.
+        {tests + "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"ok  \\tp\\t(cached)\\n\"}\n"
+                 "{\"Action\":\"pass\",\"Package\":\"p\",\"Elapsed\":0}\n",
+         "go test -json\nPKG: p | 1 tests, 1 passed, 0 failed, 0 skipped (cached)\n"
+         "SUMMARY: 1 packages, 1 tests, 1 passed, 0 failed, 0 skipped in this block"},
+        {tests + "{\"Action\":\"output\",\"Package\":\"p\",\"Output\":\"ok  \\tp\\t0.024s\\tcoverage: 80.0% of "
+                 "statements\\n\"}\n{\"Action\":\"pass\",\"Package\":\"p\",\"Elapsed\":0.025}\n",
+         "go test -json\nPKG: p | 1 tests, 1 passed, 0 failed, 0 skipped (0.024s)\n"
+         "SUMMARY: 1 packages, 1 tests, 1 passed, 0 failed, 0 skipped in this block"},
     };
     for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
     // The report counts the lines it stands for, the command's among them.

@@ -121,6 +121,15 @@ TEST(CompactPulumi, OneResourceIsOneOperationHoweverManyRowsItPrints) {
          " ~  aws:s3:Bucket a updating (0s)\n ~  aws:s3:Bucket a updated (1s)\n",
          "Previewing update (dev)\nResources:\n    ~ 1 to update\n(2 other lines suppressed)\nOPS: +0 ~2 -0\n"
          "M aws:s3:Bucket a update\nM aws:s3:Bucket a updated (1s)"},
+        // A diff display's step takes its name from the URN among its
+        // bracketed lines; a step no URN names is only counted.
+        {"Previewing update (dev):\n    ~ aws:s3/bucketV2:BucketV2: (update)\n        [id=a-1]\n"
+         "        [urn=urn:pulumi:dev::p::aws:s3/bucketV2:BucketV2::a]\n      ~ tags: {\n        }\n"
+         "    - aws:sqs/queue:Queue: (delete)\n        name: \"q\"\n"
+         "    +-aws:ec2/instance:Instance: (replace)\n        "
+         "[urn=urn:pulumi:dev::p::aws:ec2/instance:Instance::web]\n",
+         "Previewing update (dev):\n(7 other lines suppressed)\nOPS: +0 ~1 -0 +-1\nM aws:s3/bucketV2:BucketV2 a "
+         "update\nR aws:ec2/instance:Instance web replace"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
 }

@@ -12,7 +12,7 @@ import zantibrel
 from tool_runs import PLACES, placed, uncounted
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
-from tool_failures import GO_TEST_JSON_RUN  # noqa: E402
+from tool_failures import GO_TEST_JSON_CACHED_RUN, GO_TEST_JSON_RUN  # noqa: E402
 
 
 def restored(text):
@@ -34,9 +34,13 @@ GO_RUNS = [
     ("failing TestMain", GO_TEST_JSON_RUN,
      ["PKG: example.com/gop | FAIL | 3 tests, 3 passed, 0 skipped (0.003s)",
       "    leak check: 3 goroutines still running",
-      "    FAIL\texample.com/gop\t0.003s", "PKG: example.com/okpkg | 2 tests, 2 passed, 0 failed, 0 skipped (0.004s)"]),
-    ("passing package", GO_PASSING, ["PKG: example.com/okpkg | 2 tests, 2 passed, 0 failed, 0 skipped (0.004s)",
+      "    FAIL\texample.com/gop\t0.003s", "PKG: example.com/okpkg | 2 tests, 2 passed, 0 failed, 0 skipped (0.003s)"]),
+    ("passing package", GO_PASSING, ["PKG: example.com/okpkg | 2 tests, 2 passed, 0 failed, 0 skipped (0.003s)",
                                      "SUMMARY: 1 packages, 2 tests, 2 passed, 0 failed, 0 skipped in this block"]),
+    # Results not run again: the time is go's word for it, never "0s".
+    ("cached packages", GO_TEST_JSON_CACHED_RUN,
+     ["PKG: example.com/shop/pay | 2 tests, 2 passed, 0 failed, 0 skipped (cached)",
+      "PKG: example.com/shop/skip | 2 tests, 1 passed, 0 failed, 1 skipped (cached)", "    s_test.go:5: no database in CI"]),
 ]
 
 

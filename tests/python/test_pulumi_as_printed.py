@@ -59,12 +59,32 @@ PREVIEW = ["Previewing update (dev)", "", "View in Browser (Ctrl+O): https://app
            " -   \u2514\u2500 aws:sqs:Queue             old-queue    delete     ", "", "Outputs:",
            "  + bucketName: output<string>", "", "Resources:", "    + 3 to create", "    ~ 1 to update", "    - 1 to delete",
            "    +-1 to replace", "    6 changes. 4 unchanged"]
+# `pulumi preview --diff`: a step per resource with its type token and operation, its name in its URN
+# under it, then the properties that change.
+PREVIEW_DIFF = ["Previewing update (dev):", "  pulumi:pulumi:Stack: (same)",
+                "    [urn=urn:pulumi:dev::proj::pulumi:pulumi:Stack::proj-dev]", "    ~ aws:s3/bucketV2:BucketV2: (update)",
+                "        [id=assets-7c1d2e3]", "        [urn=urn:pulumi:dev::proj::aws:s3/bucketV2:BucketV2::assets]",
+                "        [provider=urn:pulumi:dev::proj::pulumi:providers:aws::default_6_52_0::4f1e]",
+                "      ~ tags: {", '          + Env: "dev"', "        }", "    + aws:sqs/queue:Queue: (create)",
+                "        [urn=urn:pulumi:dev::proj::aws:sqs/queue:Queue::jobs]",
+                "        [provider=urn:pulumi:dev::proj::pulumi:providers:aws::default_6_52_0::4f1e]",
+                "        delaySeconds           : 0", '        name                   : "jobs-0a1b2c3"',
+                "    - aws:sqs/queue:Queue: (delete)",
+                "        [id=https://sqs.us-east-1.amazonaws.com/123456789012/old-9f8e7d]",
+                "        [urn=urn:pulumi:dev::proj::aws:sqs/queue:Queue::old]", '        name: "old-9f8e7d"',
+                "    +-aws:ec2/instance:Instance: (replace)", "        [id=i-0a1b2c3d4e5f]",
+                "        [urn=urn:pulumi:dev::proj::aws:ec2/instance:Instance::bastion]",
+                '      ~ ami: "ami-0a1b2c3d" => "ami-9f8e7d6c"', "Resources:", "    + 1 to create", "    ~ 1 to update",
+                "    - 1 to delete", "    +-1 to replace", "    4 changes. 2 unchanged"]
 RUNS = {"up: create and delete": (CREATE_AND_DELETE, "pulumi up --yes"),
         "up: update and replace": (UPDATE_AND_REPLACE, "pulumi up --yes --stack prod"),
         "destroy: delete": (DELETE, "pulumi destroy --yes"), "up: a failure": (FAILING, "pulumi up --yes"),
-        "preview with its tree": (PREVIEW, "pulumi preview")}
+        "preview with its tree": (PREVIEW, "pulumi preview"),
+        "preview --diff": (PREVIEW_DIFF, "pulumi preview --diff")}
 
 ROW = re.compile(r"^\s*(?:\+-|\+\+|--|[+~-])\s+[\u2500-\u257f\s]*(\S+:\S+)\s+(\S+)")
+DIFF_STEP = re.compile(r"^\s*(?:\+-|\+\+|--|[+~-])\s*(\S+:\S+):\s+\(\w+\)$")
+URN = re.compile(r"^\s*\[urn=urn:pulumi:.*::([^:\]]+)\]$")
 SUMMARY = re.compile(r"^\s*(\+-|[+~-])\s*(\d+) ")
 NOTE = re.compile(r"^\(\d+ [^()]+ lines suppressed\)$")
 
@@ -85,12 +105,22 @@ def ops_line(lines):
 
 
 def changed_resources(lines):
-    return {f"{found.group(1)} {found.group(2)}" for line in lines if (found := ROW.match(line))}
+    """Each resource a row names, or a diff's step with the name its URN holds."""
+    resources, step = set(), None
+    for line in lines:
+        if found := DIFF_STEP.match(line):
+            step = found.group(1)
+        elif step and (urn := URN.match(line)):
+            resources.add(f"{step} {urn.group(1)}")
+            step = None
+        elif found := ROW.match(line):
+            resources.add(f"{found.group(1)} {found.group(2)}")
+    return resources
 
 
 # A failing step's output that the runner's own lines open (no blank line between) is the CI log's:
 # it comes back as the tool printed it, every line, the runner's time stamps off.
-AS_THE_STEP_PRINTED = {("up: create and delete", PLACES[-1])}
+AS_THE_STEP_PRINTED = {("up: create and delete", PLACES[-1]), ("preview --diff", PLACES[-1])}
 
 
 @pytest.mark.parametrize("place", PLACES)

@@ -24,6 +24,13 @@ ANSIBLE_CORE_RUN = [
     "PLAY RECAP " + "*" * 69,
     "localhost                  : ok=3    changed=2    unreachable=0    failed=1    skipped=0    rescued=0    ignored=0   ",
 ]
+# The same run with -v: ansible-core 2.19 writes each result's values after it.
+VERBOSE_RESULTS = {
+    "ok: [localhost]": 'ok: [localhost] => {"ansible_facts": {"discovered_interpreter_python": "/usr/bin/python3"}}',
+    "changed: [localhost]": 'changed: [localhost] => {"changed": true, "gid": 0, "group": "root", "mode": "0755", '
+                            '"owner": "root", "path": "/srv/app", "size": 4096, "state": "directory", "uid": 0}'}
+ANSIBLE_CORE_VERBOSE_RUN = ["No config file found; using defaults"] + [VERBOSE_RESULTS.get(line, line)
+                                                                       for line in ANSIBLE_CORE_RUN]
 # (what stands around the TASK line, the run's lines, the failing task's name)
 ANSIBLE = [
     ("right after its command line", [f"TASK [install packages] {STARS}", FATAL], "install packages"),
@@ -31,10 +38,15 @@ ANSIBLE = [
     ("after another tool's output", ["Deploying to cluster prod-eu-1", "+ ./deploy.sh", f"TASK [install packages] {STARS}",
                                      "ok: [web2]", FATAL], "install packages"),
     ("as ansible prints it", ANSIBLE_CORE_RUN, "Check service health"),
+    ("with -v", ANSIBLE_CORE_VERBOSE_RUN, "Check service health"),
 ]
 # A CI runner's step restores without its time stamps, which the sweep's reading of a line's words
 # does not take off: there only the task's name is asked.
 COUNTED_PLACES = [place for place in PLACES if place != "in a GitHub Actions step"]
+
+
+# A code frame's lines under a failure ("14     - name: …", "         ^ column 7").
+CODE_FRAME = re.compile(r"^\s*\d+ {2,}\S|^\s+\^ column \d+$")
 
 
 def test_a_failing_ansible_task_is_named_and_every_line_back_or_counted():
@@ -44,8 +56,11 @@ def test_a_failing_ansible_task_is_named_and_every_line_back_or_counted():
             text = placed(lines, place, "ansible-playbook -i hosts site.yml")
             back = restored(text)
             left_out = uncounted(text, back) if place in COUNTED_PLACES else []
-            if f"TASK [{task}]" not in back or left_out:
-                wrong.append((around, place, left_out, back))
+            # Uncoloured, a code frame comes back with its indentation, its caret under its column.
+            bent = [line for line in lines if CODE_FRAME.match(line) and line not in back.split("\n")
+                    and place in PLACES[:2]]
+            if f"TASK [{task}]" not in back or left_out or bent:
+                wrong.append((around, place, left_out, bent, back))
     assert wrong == []
 
 

@@ -2,6 +2,8 @@
 
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <unordered_set>
 
@@ -16,6 +18,18 @@
 namespace zantibrel {
 
 namespace {
+
+// Whether a result's detail holds words beyond its loop item ("(item=x)"):
+// an opening bracket or an empty one says nothing of its own.
+bool says_more_than_its_item(std::string_view detail) {
+    const std::string_view trimmed = trim_unicode_space(detail);
+    const auto item = ansible::loop_item_regex().find(trimmed);
+    const std::string_view rest = item ? trimmed.substr(item->end_in(trimmed)) : trimmed;
+    return std::any_of(rest.begin(), rest.end(), [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return std::isalnum(code) != 0 || code >= 0x80;
+    });
+}
 
 using HostsByStatus = std::map<std::string, std::vector<std::string>>;
 
@@ -116,15 +130,21 @@ private:
         read_the_runs_lines_ = true;
         result_detail_open_ = detail && (detail->ends_with('{') || detail->ends_with('['));
         results_[current_task_][status].push_back(std::move(label));
-        if (detail && !item) {
-            auto kept = compact_ansible_detail(status, *detail);
-            if (kept) details_[current_task_].push_back(std::move(*kept));
+        auto kept = detail && !item ? compact_ansible_detail(status, *detail) : std::nullopt;
+        if (kept) {
+            details_[current_task_].push_back(std::move(*kept));
+        } else if (detail && says_more_than_its_item(*detail)) {
+            // The summary keeps the host, its status and its item: a detail
+            // it leaves out (`-v`'s result values) is counted as folded.
+            ++folded_lines_;
         }
     }
 
     // A line that is no task, handler or result: a failure and what follows
     // it are kept, the run's own framing is folded into the summary, and any
-    // other line, which another tool wrote, is kept where it stood.
+    // other line, which another tool wrote, is kept where it stood. What
+    // follows a failure (its code frame, its detail) keeps its indentation,
+    // so a frame's caret still points at its column.
     void read_other_line(std::string_view line, std::string_view t) {
         if (is_failure_line(t)) {
             keep_header_of_failing_task();
@@ -132,7 +152,7 @@ private:
             failure_context_ = true;
             read_the_runs_lines_ = true;
         } else if (failure_context_ && !t.empty()) {
-            lines_.push_back(collapse_space_runs(t));
+            lines_.emplace_back(trim_end_unicode_space(line));
         } else if (!folds_playbook_line(line, t)) {
             keep_as_written(t);
         }

@@ -90,6 +90,23 @@ void fail_unfinished_tests(PackageSummary& package) {
     for (const std::string& test : unfinished) record_test_result(package, test, GoTestStatus::Fail, std::nullopt);
 }
 
+// The time field of the runner's verdict line for this package
+// ("ok  \tpkg\t0.003s", "FAIL\tpkg\t(cached)"), as written; none for any
+// other line.
+std::optional<std::string_view> verdict_time(std::string_view output, std::string_view package) {
+    const std::string_view line = trim_unicode_space(output);
+    const std::size_t verdict_end = line.find('\t');
+    if (verdict_end == std::string_view::npos) return std::nullopt;
+    const std::string_view verdict = trim_unicode_space(line.substr(0, verdict_end));
+    const std::string_view rest = line.substr(verdict_end + 1);
+    if ((verdict != "ok" && verdict != "FAIL") || !rest.starts_with(package) ||
+        !rest.substr(package.size()).starts_with('\t')) {
+        return std::nullopt;
+    }
+    const std::string_view time = rest.substr(package.size() + 1);
+    return trim_unicode_space(time.substr(0, time.find('\t')));
+}
+
 // An event of the package itself: its own result and time, or a line it
 // printed outside its tests.
 void read_package_event(PackageSummary& package, const GoTestEvent& event, bool capture_test_output) {
@@ -97,8 +114,9 @@ void read_package_event(PackageSummary& package, const GoTestEvent& event, bool 
         package.finished = true;
         package.failed = package.failed || event.action == "fail";
         package.elapsed = event.elapsed;
-    } else if (event.action == "output" && capture_test_output && event.output) {
-        package.output.push_back(*event.output);
+    } else if (event.action == "output" && event.output) {
+        if (const auto time = verdict_time(*event.output, package.name)) package.written_time = *time;
+        if (capture_test_output) package.output.push_back(*event.output);
     }
 }
 
@@ -107,8 +125,11 @@ std::string omitted_note(std::size_t lines_read) {
     return lines_read == 0 ? std::string() : " (" + std::to_string(lines_read) + " lines omitted, reported below)";
 }
 
-// A package's time as the runner wrote it: "0.003s", never rounded away.
+// A package's time as the runner's verdict line wrote it ("0.003s",
+// "(cached)"), else its result's elapsed seconds, never rounded away.
 std::string package_seconds(const PackageSummary& package) {
+    if (package.written_time.starts_with('(')) return " " + package.written_time;
+    if (!package.written_time.empty()) return " (" + package.written_time + ")";
     return package.elapsed ? fmt::format(" ({}s)", *package.elapsed) : std::string();
 }
 

@@ -55,6 +55,9 @@ struct PackageSummary {
     std::vector<std::string> output;
     // The elapsed time of the package's own result.
     std::optional<double> elapsed;
+    // The time the runner's verdict line states, as it wrote it: "0.003s",
+    // or "(cached)" where the result was not run again.
+    std::string written_time;
     // Tests whose current status is Pass, Fail, Skip, in that order.
     std::array<std::uint64_t, 3> counts{};
     // The package's own result (an event without a test) was "fail".

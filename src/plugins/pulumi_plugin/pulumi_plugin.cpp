@@ -100,16 +100,45 @@ struct PulumiLine {
 struct PulumiReading {
     std::vector<PulumiLine> lines;
     ResourceOperations operations;
+    // A diff display's step and where it stands, until its URN line names
+    // its resource.
+    std::optional<std::pair<DiffStep, std::size_t>> open_step;
     bool keeps_more_than_first = false;
 };
+
+// A resource's row read as its operation; its earlier row of the run, if it
+// printed one, is left out.
+void read_operation(const OperationRow& row, std::size_t at, PulumiReading& reading, const PluginContext& context) {
+    const auto earlier = reading.operations.read(row, at, context);
+    if (earlier && reading.lines[*earlier].role == Role::operation) reading.lines[*earlier].role = Role::left_out;
+}
+
+// A diff display's step is its resource's operation once its URN, among the
+// bracketed lines under it ("[id=…]", "[urn=…]"), names the resource: the
+// step's line stands for it. Any other line closes the step unnamed.
+void close_step(std::string_view trimmed, PulumiReading& reading, const PluginContext& context) {
+    if (!reading.open_step) return;
+    const auto name = read_urn_name(trimmed);
+    if (!name && trimmed.starts_with('[') && trimmed.ends_with(']')) return;
+    const auto step = std::exchange(reading.open_step, std::nullopt);
+    if (!name) return;
+    const auto& [read, at] = *step;
+    read_operation({read.sign, read.type, *name, read.operation}, at, reading, context);
+    reading.lines[at].role = Role::operation;
+    reading.keeps_more_than_first = true;
+}
 
 // The role of a line that is not the first one nor in a whole section. A
 // resource's earlier row of the run is left out: its latest stands for it.
 Role role_of(std::string_view trimmed, PulumiReading& reading, std::string& kept, const PluginContext& context) {
+    close_step(trimmed, reading, context);
     if (const auto row = read_operation_row(trimmed)) {
-        const auto earlier = reading.operations.read(*row, reading.lines.size(), context);
-        if (earlier && reading.lines[*earlier].role == Role::operation) reading.lines[*earlier].role = Role::left_out;
+        read_operation(*row, reading.lines.size(), reading, context);
         return Role::operation;
+    }
+    if (const auto step = read_diff_step(trimmed)) {
+        reading.open_step.emplace(*step, reading.lines.size());
+        return Role::left_out;
     }
     if (trimmed.size() >= 10 && trimmed.starts_with(kResourcesHeading)) {
         kept = collapse_space_runs(trimmed);

@@ -23,6 +23,13 @@ const Regex& operation_regex() {
     return regex;
 }
 
+// The sign, the type token and the operation in brackets, ending the line.
+// A replacement's two signs ("+-") run into the type.
+const Regex& diff_step_regex() {
+    static const Regex regex(unicode_pattern("^([+\\-~][+\\-]?)\\s*([\\w./-]+:[\\w:./-]+):\\s+\\((\\w[\\w -]*)\\)$"));
+    return regex;
+}
+
 // A replacement's steps (creating the replacement, replacing, deleting the
 // original) print two signs; one sign adds, modifies or deletes.
 std::string_view symbol_of(std::string_view sign) {
@@ -40,6 +47,23 @@ std::optional<OperationRow> read_operation_row(std::string_view trimmed) {
     const std::string_view name = *found->groups[3];
     const std::size_t after_name = static_cast<std::size_t>(name.data() - trimmed.data()) + name.size();
     return OperationRow{*found->groups[1], *found->groups[2], name, trim_unicode_space(trimmed.substr(after_name))};
+}
+
+std::optional<DiffStep> read_diff_step(std::string_view trimmed) {
+    if (!trimmed.ends_with(')')) return std::nullopt;
+    const auto found = diff_step_regex().find(trimmed);
+    if (!found) return std::nullopt;
+    return DiffStep{*found->groups[1], *found->groups[2], *found->groups[3]};
+}
+
+// A URN ends with its resource's name, after the last "::".
+std::optional<std::string_view> read_urn_name(std::string_view trimmed) {
+    constexpr std::string_view kOpening = "[urn=urn:pulumi:";
+    if (!trimmed.starts_with(kOpening) || !trimmed.ends_with(']')) return std::nullopt;
+    const std::string_view urn = trimmed.substr(0, trimmed.size() - 1);
+    const std::size_t name_start = urn.rfind("::");
+    if (name_start == std::string_view::npos || name_start + 2 == urn.size()) return std::nullopt;
+    return urn.substr(name_start + 2);
 }
 
 bool ResourceOperation::failing() const {

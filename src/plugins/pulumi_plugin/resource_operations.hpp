@@ -27,6 +27,23 @@ struct OperationRow {
 // The row a trimmed line is, if it is one.
 std::optional<OperationRow> read_operation_row(std::string_view trimmed);
 
+// A resource's step as a diff display prints it (`pulumi preview --diff`):
+// its sign, its type token and the operation in brackets
+// ("+ aws:sqs/queue:Queue: (create)"), with no name; the name stands on the
+// next line, in the resource's URN.
+struct DiffStep {
+    std::string_view sign;
+    std::string_view type;
+    std::string_view operation;
+};
+
+// The step a trimmed line is, if it is one.
+std::optional<DiffStep> read_diff_step(std::string_view trimmed);
+
+// The resource's name a trimmed URN line holds
+// ("[urn=urn:pulumi:dev::proj::aws:sqs/queue:Queue::jobs]"), if it is one.
+std::optional<std::string_view> read_urn_name(std::string_view trimmed);
+
 // One resource's operation: its symbol ("A" adds, "M" modifies, "D" deletes,
 // "R" replaces), its type and name as one text (a placeholder where the
 // context has a dictionary), the status of its latest row and where that
