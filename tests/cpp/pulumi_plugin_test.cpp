@@ -84,8 +84,8 @@ TEST(CompactPulumi, KeepsDiagnosticsAsWrittenAndCountsWhatItLeavesOut) {
          "    + 1 created\n    3 unchanged\nDuration: 14s\nOPS: +1 ~0 -0"},
         {"$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n  Outputs:\n"
          "    url: http\n",
-         "$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n"
-         "(2 other lines suppressed)"},
+         "$ pulumi up\n  Diagnostics:\n    pulumi:pulumi:Stack (web-dev):\n      status code: 400\n  Outputs:\n"
+         "    url: http"},
         {"error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n    done\nDuration: 3s\n",
          "error: update failed\n    aws:s3:Bucket (logs):\n      \tstatus code: 403\n(1 other lines "
          "suppressed)\nDuration: 3s"},

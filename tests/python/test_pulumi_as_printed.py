@@ -1,8 +1,9 @@
 """pulumi 3 as it prints today, in CI and in a terminal, through the module: one resource is one
 operation however many rows it prints (`creating`, then `created`; a replacement's steps), a
 preview's tree rows are rows, the OPS line counts what the `Resources:` block counts, each resource
-is named once, the summary, the time and a failure's diagnostics stand, and every other line comes
-back or is counted where it stood; alone, after its command line, coloured and in a CI step."""
+is named once, the summary, the stack's outputs, the time and a failure's diagnostics stand, and
+every other line comes back or is counted where it stood; alone, after its command line, coloured
+and in a CI step."""
 import re
 from collections import Counter
 
@@ -94,6 +95,15 @@ def resources_block(lines):
     return [line.strip() for line in lines[start:] if line.startswith("    ")]
 
 
+def outputs_block(lines):
+    """The stack's outputs: what the run made, which stand as written."""
+    if "Outputs:" not in lines:
+        return []
+    start = lines.index("Outputs:")
+    end = next((at for at in range(start + 1, len(lines)) if not lines[at].startswith(" ")), len(lines))
+    return [line.strip() for line in lines[start:end] if line.strip()]
+
+
 def ops_line(lines):
     """The OPS line the run's summary calls for: what it counts, by kind."""
     counts = Counter()
@@ -136,7 +146,7 @@ def test_pulumi_counts_operations_names_each_resource_once_and_counts_what_it_le
     assert ops_line(lines) in written, back
     for resource in changed_resources(lines):
         assert sum(resource in line for line in written) == 1, (resource, back)
-    summary = resources_block(lines) + [line for line in lines if line.startswith("Duration:")]
+    summary = resources_block(lines) + outputs_block(lines) + [line for line in lines if line.startswith("Duration:")]
     failing = [line.strip() for line in lines if "failed**" in line]
     assert [line for line in summary + failing if line not in written] == [], back
     assert [line for line, copies in Counter(written).items() if copies > 1 and not NOTE.match(line)] == [], back

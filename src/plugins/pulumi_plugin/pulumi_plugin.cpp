@@ -31,6 +31,7 @@ bool is_resource_header(std::string_view trimmed) {
 
 constexpr std::string_view kDiagnosticsHeading = "Diagnostics:";
 constexpr std::string_view kResourcesHeading = "Resources:";
+constexpr std::string_view kOutputsHeading = "Outputs:";
 
 // Operations by kind, as the run's summary counts them: added, modified,
 // deleted and, where there are any, replaced.
@@ -61,9 +62,10 @@ std::size_t indentation(std::string_view line) { return line.size() - trim_start
 // resource ("  aws:ec2:Instance (web):") and, deeper, every line that
 // resource reported (its errors, the causes of a multi-error and their
 // continuations); under "Resources:", the run's summary ("+ 2 created",
-// "3 changes. 12 unchanged"). A section runs up to the next line no deeper
-// than its heading; a resource's header opens one too, where a slice
-// begins past the heading.
+// "3 changes. 12 unchanged"); under "Outputs:", the stack's outputs, which
+// are what the run made, not notes of its progress. A section runs up to
+// the next line no deeper than its heading; a resource's header opens one
+// too, where a slice begins past the heading.
 class WholeSection {
 public:
     // Whether the line is a heading or stands under one.
@@ -71,7 +73,8 @@ public:
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.empty()) return open_;
         if (open_ && indentation(line) > heading_indentation_) return true;
-        open_ = trimmed == kDiagnosticsHeading || trimmed == kResourcesHeading || is_resource_header(trimmed);
+        open_ = trimmed == kDiagnosticsHeading || trimmed == kResourcesHeading || trimmed == kOutputsHeading ||
+                is_resource_header(trimmed);
         heading_indentation_ = indentation(line);
         return open_;
     }
