@@ -981,6 +981,68 @@ def pytest_xdist_verbose(rng):
     return lines + [_rule(verdict)]
 
 
+def _pytest92_header(verbose=False):
+    """pytest 9.2's session header, with a plugin whose name holds a word of trouble."""
+    python = " -- /home/ci/proj/.venv/bin/python3" if verbose else ""
+    return [_rule("test session starts"), f"platform linux -- Python 3.12.1, pytest-9.2.0, pluggy-1.7.0{python}",
+            "rootdir: /home/ci/proj", "configfile: pytest.ini", "plugins: rerunfailures-16.7, xdist-3.9.0, cov-7.1.0"]
+
+
+def pytest_verbose_ids(rng):
+    """pytest 9.2's `-v` run (real run's shapes) of parametrised tests whose ids hold blanks and brackets,
+    a skip and an expected failure with their reasons; passing or failing, `--tb=short`."""
+    cases = ["one by one", "four[by]two", "nine / three", "ten / five", "two and two"][:rng.randint(3, 5)]
+    failing = {"nine / three"} if rng.random() < 0.5 else set()
+    tests = [(f"tests/test_math.py::test_div[{case}]", "FAILED" if case in failing else "PASSED") for case in cases]
+    tests += [("tests/test_math.py::test_skipped", "SKIPPED (not on CI)"), ("tests/test_math.py::test_xfail", "XFAIL (known bug)")]
+    lines = _pytest92_header(True) + [f"collecting ... collected {len(tests)} items", ""]
+    lines += [f"{test} {status}".ljust(74) + f"[{100 * done // len(tests):3d}%]" for done, (test, status) in enumerate(tests, 1)]
+    lines.append("")
+    if failing:
+        lines += [_rule("FAILURES"), _rule("test_div[nine / three]", "_"), "tests/test_math.py:13: in test_div",
+                  "    assert div(a, b) == expected", "E   assert 3.0 == 4", "E    +  where 3.0 = div(9, 3)",
+                  _rule("short test summary info"), "FAILED tests/test_math.py::test_div[nine / three] - assert 3.0 == 4"]
+    verdict = _pytest_verdict_words([("failed", len(failing)), ("passed", len(cases) - len(failing)), ("skipped", 1),
+                                     ("xfailed", 1)], rng.uniform(0.02, 2.0))
+    return lines + [_rule(verdict)]
+
+
+def pytest_collection_error(rng):
+    """pytest 9.2 interrupted by a module that fails to import (real run's shapes): quiet or ruled."""
+    quiet = rng.random() < 0.5
+    lines = [""] if quiet else _pytest92_header() + [f"collected {rng.randint(3, 30)} items / 1 error", ""]
+    lines += [_rule("ERRORS"), _rule("ERROR collecting tests/test_broken.py", "_"),
+              "ImportError while importing test module '/home/ci/proj/tests/test_broken.py'.",
+              "Hint: make sure your test modules/packages have valid Python names.", "Traceback:",
+              "/usr/lib/python3.12/importlib/__init__.py:90: in import_module",
+              "    return _bootstrap._gcd_import(name[level:], package, level)", "           " + "^" * 52,
+              "tests/test_broken.py:1: in <module>", "    import nonexistent_module_xyz",
+              "E   ModuleNotFoundError: No module named 'nonexistent_module_xyz'", _rule("short test summary info"),
+              "ERROR tests/test_broken.py", _rule("Interrupted: 1 error during collection", "!")]
+    verdict = f"1 error in {rng.uniform(0.1, 2.0):.2f}s"
+    return lines + [verdict if quiet else _rule(verdict)]
+
+
+def pytest_live_log(rng):
+    """pytest 9.2 with live logs (`-o log_cli=true`, real run's shapes): each test's id as it starts, its
+    log records, then its result on a line of its own; passing or failing."""
+    fails = rng.random() < 0.5
+    lines = _pytest92_header() + ["collected 2 items", ""]
+    for test, record, status, share in (("test_logs", "WARNING  app:test_log.py:3 disk almost full", "PASSED", 50),
+                                        ("test_sync", "ERROR    app:test_log.py:6 cannot connect to db",
+                                         "FAILED" if fails else "PASSED", 100)):
+        lines += [f"tests/test_log.py::{test} ", _rule("live log call", "-"), record, status.ljust(73) + f"[{share:3d}%]"]
+    lines.append("")
+    if fails:
+        lines += [_rule("FAILURES"), _rule("test_sync", "_"), "", "    def test_sync():",
+                  '        logging.getLogger("app").error("cannot connect to db")', '>       assert 0, "connection refused"',
+                  "E       AssertionError: connection refused", "E       assert 0", "", "tests/test_log.py:7: AssertionError",
+                  _rule("Captured log call", "-"), "ERROR    app:test_log.py:6 cannot connect to db",
+                  _rule("short test summary info"), "FAILED tests/test_log.py::test_sync - AssertionError: connection refused"]
+    verdict = _pytest_verdict_words([("failed", int(fails)), ("passed", 2 - fails)], rng.uniform(0.02, 2.0))
+    return lines + [_rule(verdict)]
+
+
 def apt(rng):
     packages = rng.sample(["libssl3", "libc6", "zlib1g", "curl", "git", "make", "gcc-12", "libpq5"], rng.randint(6, 8))
     return ([f"Unpacking {package} (1.{j}-1) ..." for j, package in enumerate(packages)]
@@ -1153,8 +1215,10 @@ SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_wit
           "maven3_multi_module_compile_error": maven3_multi_module_compile_error, "maven_surefire2": maven_surefire2,
           "maven_interactive_downloads": maven_interactive_downloads,
           "maven_excerpt_mid_tests": maven_excerpt_mid_tests, "pytest": pytest_run, "pytest_verdict": pytest_verdict,
-          "pytest_excerpt": pytest_excerpt, "pytest_xdist_verbose": pytest_xdist_verbose, "apt": apt,
-          "go_test_json": go_test_json, "go_test_json_cached": go_test_json_cached, "traefik_text": traefik_text, "traefik_json": traefik_json,
+          "pytest_excerpt": pytest_excerpt, "pytest_xdist_verbose": pytest_xdist_verbose,
+          "pytest_verbose_ids": pytest_verbose_ids, "pytest_collection_error": pytest_collection_error,
+          "pytest_live_log": pytest_live_log, "apt": apt, "go_test_json": go_test_json,
+          "go_test_json_cached": go_test_json_cached, "traefik_text": traefik_text, "traefik_json": traefik_json,
           "envoy_json": envoy_json, "otel_json": otel_json, "lambda_json": lambda_json,
           "aws_logs_tail_json": aws_logs_tail_json}
 

@@ -99,6 +99,15 @@ TEST(ArtifactSummaryPlugin, JunitListsEveryFailureAndCountsNestedSuitesOnce) {
          "JUNIT|SUMMARY|suites=3 tests=2 failures=1 errors=0 skipped=0 time=0.010s\n"
          "!JUNIT|FAIL|suite=A::t test=t#1 time=0.000s msg=m\n"
          "!JUNIT|FAIL|suite=A test=u time=0.000s msg=n"},
+        // The slowest test is the slowest of all, a passing one too (jest-junit's report).
+        {"<testsuites name=\"jest tests\" tests=\"3\" failures=\"1\" time=\"1.5\"><testsuite name=\"cart.test.js\" "
+         "tests=\"2\" failures=\"1\" time=\"0.8\"><testcase name=\"adds\" time=\"0.004\">\n</testcase><testcase "
+         "name=\"totals\" time=\"0.006\"><failure>Expected: 30</failure></testcase></testsuite><testsuite "
+         "name=\"api.test.js\" tests=\"1\" time=\"0.7\"><testcase name=\"gets\" time=\"0.051\"/></testsuite>"
+         "</testsuites>",
+         "JUNIT|SUMMARY|suites=2 tests=3 failures=1 errors=0 skipped=0 time=1.500s\n"
+         "!JUNIT|FAIL|suite=cart.test.js test=totals time=0.006s msg=Expected: 30\n"
+         "JUNIT|SLOW|test=gets time=0.051s"},
         // A suite that states no count leaves the counting to the suites it holds.
         {"<testsuite name=\"all\"><testsuite name=\"A\" tests=\"1\" time=\"1\"><testcase name=\"a\"/>"
          "</testsuite><testsuite name=\"B\" tests=\"2\" time=\"2\"><testcase name=\"b\"/></testsuite></testsuite>",

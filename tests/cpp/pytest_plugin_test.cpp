@@ -32,16 +32,16 @@ TEST(PytestPlugin, DetectsItsFivePhrasesIgnoringAsciiCase) {
 TEST(PytestPlugin, VerboseRunBecomesCountsAndFailures) {
     const std::string input =
         "collected 3 items\n"
-        "tests/test_a.py::test_one PASSED [ 33%]\n"
-        "tests/test_a.py::test_two PASSED [ 66%]\n"
-        "tests/test_b.py::test_three FAILED [100%]\n";
+        "tests/test_a.py::test_one PASSED                                         [ 33%]\n"
+        "tests/test_a.py::test_two PASSED                                         [ 66%]\n"
+        "tests/test_b.py::test_three FAILED                                       [100%]\n";
     testing::PluginHarness harness;
     const PytestPlugin plugin;
     const PluginOutput out = harness.run(plugin, input);
     EXPECT_EQ(testing::only_text(out),
               "collected 3 items\n"
               "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n"
-              "FAILED tests/test_b.py::test_three");
+              "(2 other lines suppressed)\ntests/test_b.py::test_three FAILED [100%]");
     EXPECT_EQ(out.plugin_name, "pytest");
 }
 
@@ -53,9 +53,9 @@ TEST(PytestPlugin, PlainRunLosesToItsShorterSlice) {
         "===== 3 passed in 0.05s =====\n";
     const std::string report = compact_pytest(input, kNoDictionary);
     EXPECT_EQ(report,
-              "===== test session starts =====\ncollected 3 items\n"
-              "PYTEST: passed=3 failed=0 skipped=0 errors=0 xfail=0 xpass=0\n(1 other lines suppressed)\n"
-              "===== 3 passed in 0.05s =====");
+              "===== test session starts =====\n"
+              "PYTEST: passed=3 failed=0 skipped=0 errors=0 xfail=0 xpass=0\ncollected 3 items\n"
+              "(1 other lines suppressed)\n===== 3 passed in 0.05s =====");
     ASSERT_GT(report.size(), input.size());
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(PytestPlugin{}, input)), input);
@@ -92,15 +92,16 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
          "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n==== FAILURES ====\nE assert 0\n"
          "==== 1 failed in 1s ===="},
         {"status word must end there", "s\na.py::t PASSEDX\nb.py::u XFAIL\n",
-         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0 in this block\n(1 other lines suppressed)"},
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0 in this block\n(1 other lines suppressed)\n"
+         "b.py::u XFAIL"},
         {"short summary lines are collapsed failure lines and do not count",
          "s\nFAILED  tests/x.py::t  -  assert 1 == 2\nERROR t.py - boom\n",
          "s\nFAILED tests/x.py::t - assert 1 == 2\nERROR t.py - boom"},
-        {"info lines",
+        {"worker, JUnit XML and coverage lines stand where they stood",
          "s\ncreated: 4/4 workers\ngenerated xml file: /r/j.xml\n-- generated xml file: /r/k.xml --\nTOTAL    1200    "
          "60    95%\nTOTAL 1200 60\n",
-         "s\nXDIST: created: 4/4 workers\nJUNITXML: generated xml file: /r/j.xml\nCOVERAGE: TOTAL 1200 60 95%\n"
-         "(2 other lines suppressed)"},
+         "s\ncreated: 4/4 workers\ngenerated xml file: /r/j.xml\n(1 other lines suppressed)\nTOTAL 1200 60 95%\n"
+         "(1 other lines suppressed)"},
         {"coverage failures and details",
          "s\nFAIL Required test coverage of 90% not reached\n>   assert x\nE   AssertionError\n",
          "s\nFAIL Required test coverage of 90% not reached\n> assert x\nE AssertionError"},
@@ -109,7 +110,7 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
         {"a warning's test id is counted, a counts line or none",
          "s\na.py::t PASSED\n==== warnings summary ====\n"
          "a.py::t\n  a.py:3: DeprecationWarning: x\n",
-         "s\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(2 other lines suppressed)\n"
+         "s\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(3 other lines suppressed)\n"
          "a.py:3: DeprecationWarning: x"},
         {"only a first line", "pytest\n", "pytest\n"},
         {"collected line heading the output is written once", "  collected 5 items\n", "  collected 5 items\n"},
@@ -141,25 +142,40 @@ TEST(CompactPytest, TheVerdictStandsAndEveryLineIsWrittenOrCounted) {
          "E assert 1 == 2\n== 1 failed in 0.1s =="},
         {"a worker's expected failures count as what they are",
          "s\n[gw1] [ 96%] XFAIL tests/a.py::test_x \n[gw0] [100%] XPASS tests/a.py::test_y \n",
-         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=1 in this block"},
-        {"a test's start its later written result says; a start with none, or with a result only counted, is counted",
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=1 in this block\n"
+         "[gw1] [ 96%] XFAIL tests/a.py::test_x \n(1 other lines suppressed)"},
+        {"an id with blanks counts, and a failing one is written whole",
+         "s\nt.py::test_div[one by one] PASSED   [ 33%]\nt.py::test_div[nine / three] FAILED   [ 66%]\n"
+         "t.py::test_skip SKIPPED (not on CI)   [100%]\n[gw1] [ 50%] FAILED t.py::test_div[two / one] \n",
+         "s\nPYTEST: passed=1 failed=2 skipped=1 errors=0 xfail=0 xpass=0 in this block\n(1 other lines suppressed)\n"
+         "t.py::test_div[nine / three] FAILED [ 66%]\n(1 other lines suppressed)\n[gw1] [ 50%] FAILED "
+         "t.py::test_div[two / one]"},
+        {"a line naming trouble the report would leave out stands where it stood",
+         "=== test session starts ===\nplatform linux\nplugins: rerunfailures-16.7\ncollected 2 items\n"
+         "=== 2 passed in 0.1s ===\n",
+         "=== test session starts ===\nPYTEST: passed=2 failed=0 skipped=0 errors=0 xfail=0 xpass=0\n"
+         "(1 other lines suppressed)\nplugins: rerunfailures-16.7\ncollected 2 items\n=== 2 passed in 0.1s ==="},
+        {"a line reading as the first stands again where it stood",
+         "t.py:13: in test_div\n    assert div(a, b) == 4\n____ test_x ____\nt.py:13: in test_div\nE   assert 3.0 == "
+         "4\n",
+         "t.py:13: in test_div\n(1 other lines suppressed)\n__ test_x __\nt.py:13: in test_div\nE assert 3.0 == 4"},
+        {"a test's start is counted where it stood, its result written or not",
          "s\nt.py::test_a \nt.py::test_b \nt.py::test_c \n[gw0] [ 33%] PASSED t.py::test_a \n"
          "[gw1] [ 66%] FAILED t.py::test_c \n",
-         "s\nPYTEST: passed=1 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(2 other lines suppressed)\n"
+         "s\nPYTEST: passed=1 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(4 other lines suppressed)\n"
          "[gw1] [ 66%] FAILED t.py::test_c"},
     };
     for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
 }
 
-TEST(CompactPytest, CountsInfoLinesPastEightAndKeepsEveryFailure) {
+TEST(CompactPytest, KeepsWorkerLinesAndEveryFailureWhereTheyStood) {
     std::string input = "s\n";
     for (int i = 0; i < 9; ++i) input += "scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
     for (int i = 0; i < 20; ++i) input += "t.py::test_" + std::to_string(i) + " FAILED\n";
     input += "E   detail kept: every failure is named\n";
     std::string expected = "s\nPYTEST: passed=0 failed=20 skipped=0 errors=0 xfail=0 xpass=0 in this block\n";
-    for (int i = 0; i < 8; ++i) expected += "XDIST: scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
-    expected += "(1 more worker, JUnit XML and coverage lines suppressed)\n";
-    for (int i = 0; i < 20; ++i) expected += "FAILED t.py::test_" + std::to_string(i) + "\n";
+    for (int i = 0; i < 9; ++i) expected += "scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
+    for (int i = 0; i < 20; ++i) expected += "t.py::test_" + std::to_string(i) + " FAILED\n";
     expected += "E detail kept: every failure is named";
     EXPECT_EQ(compact_pytest(input, kNoDictionary), expected);
 }
@@ -197,7 +213,7 @@ TEST(CompactPytest, ShortTracebacksKeepEveryFailingTestsHeaderLocationAndMessage
         const std::string test = std::string("test_") + name;
         // The source line and its carets are counted where they stood.
         const std::string failure = "__ " + test + " __\ntest_six.py:1: in " + test +
-                                    "\n(2 other lines suppressed)\nE assert [0] == [1]\n"
+                                    "\n(2 other lines suppressed)\nE assert [0] == [1]\nE\n"
                                     "E At index 0 diff: 0 != 1\nE Use -v to get more diff\n";
         EXPECT_NE(report.find(failure), std::string::npos) << test << "\n" << report;
         EXPECT_NE(report.find("FAILED test_six.py::" + test + " - assert [0] == [1]\n"), std::string::npos) << test;
@@ -221,36 +237,38 @@ TEST(CompactPytest, OtherToolsLinesComeBackWhereTheyStood) {
          "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n"
          "=== test session starts ===\nplatform linux\ncollected 2 items\n" +
              results,
-         "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n"
-         "collected 2 items\n" +
-             counts + "(2 other lines suppressed)\nFAILED t.py::test_b"},
+         "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n" +
+             counts +
+             "(2 other lines suppressed)\ncollected 2 items\n(1 other lines suppressed)\nt.py::test_b FAILED [100%]"},
         {"among its result lines",
          "t.py::test_a PASSED [ 50%]\nmake[1]: Leaving directory\nt.py::test_b FAILED [100%]\n",
-         "t.py::test_a PASSED [ 50%]\n" + counts + "make[1]: Leaving directory\nFAILED t.py::test_b"},
+         "t.py::test_a PASSED [ 50%]\n" + counts + "make[1]: Leaving directory\nt.py::test_b FAILED [100%]"},
         {"after its closing summary, even holding counts and ' in '",
          results + "== 1 failed, 1 passed in 0.1s ==\n  4:3  error  duplication of key in mapping\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +
-             "FAILED t.py::test_b\n== 1 failed, 1 passed in 0.1s ==\n  4:3  error  duplication of key in mapping"},
+             "t.py::test_b FAILED [100%]\n== 1 failed, 1 passed in 0.1s ==\n  4:3  error  duplication of key in "
+             "mapping"},
         {"not what a failure section quotes",
          results + "=== FAILURES ===\n___ test_b ___\n    def test_b():\ncaptured line\nE   assert 1 == 2\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +
-             "FAILED t.py::test_b\n=== FAILURES ===\n__ test_b __\n(2 other lines suppressed)\nE assert 1 == 2"},
+             "t.py::test_b FAILED [100%]\n=== FAILURES ===\n__ test_b __\n(2 other lines suppressed)\nE assert 1 == 2"},
         {"after what a section would quote, with no line of the run after it",
          results + "=== FAILURES ===\n___ test_b ___\nE   assert 1 == 2\ndeploying release 4711\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +
-             "FAILED t.py::test_b\n=== FAILURES ===\n__ test_b __\nE assert 1 == 2\ndeploying release 4711"},
+             "t.py::test_b FAILED [100%]\n=== FAILURES ===\n__ test_b __\nE assert 1 == 2\ndeploying release 4711"},
         {"before a failures section's first report",
          results + "=== FAILURES ===\ndeploying release 4711\n___ test_b ___\nE   assert 1 == 2\n" +
              "== 1 failed, 1 passed in 0.1s ==\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +
-             "FAILED t.py::test_b\n=== FAILURES ===\ndeploying release 4711\n__ test_b __\nE assert 1 == 2\n"
+             "t.py::test_b FAILED [100%]\n=== FAILURES ===\ndeploying release 4711\n__ test_b __\nE assert 1 == 2\n"
              "== 1 failed, 1 passed in 0.1s =="},
         {"after a traceback no section frames",
          results + "E   assert 1 == 2\nt.py:5: AssertionError\nSegmentation fault (core dumped)\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +
-             "FAILED t.py::test_b\nE assert 1 == 2\nt.py:5: AssertionError\nSegmentation fault (core dumped)"},
+             "t.py::test_b FAILED [100%]\nE assert 1 == 2\nt.py:5: AssertionError\nSegmentation fault (core dumped)"},
         {"and the run's first line is written once", "E   assert 1 == 2\nSegmentation fault (core dumped)\n" + results,
-         "E   assert 1 == 2\n" + counts + "Segmentation fault (core dumped)\nFAILED t.py::test_b"},
+         "E   assert 1 == 2\n" + counts +
+             "Segmentation fault (core dumped)\n(1 other lines suppressed)\nt.py::test_b FAILED [100%]"},
     };
     for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
 }
@@ -271,7 +289,7 @@ TEST(PytestPlugin, KeepsAnErrorLineTheReportDropped) {
         "INTERNALERROR> Traceback (most recent call last):\n";
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(PytestPlugin{}, input)),
-              "=== test session starts ===\ncollected 0 items\n(1 other lines suppressed)\n"
+              "=== test session starts ===\n(1 other lines suppressed)\ncollected 0 items\n"
               "INTERNALERROR> Traceback (most recent call last):");
 }
 
@@ -317,11 +335,11 @@ TEST(PytestPlugin, RestoreExpandsTheTestIdPlaceholders) {
     EXPECT_EQ(text,
               "collected 3 items\n"
               "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n"
-              "FAILED $P1/test_api.py::test_x");
+              "$P1/test_api.py::test_x FAILED\n(2 other lines suppressed)");
     EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
               "collected 3 items\n"
               "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n"
-              "FAILED tests/integration/test_api.py::test_x");
+              "tests/integration/test_api.py::test_x FAILED\n(2 other lines suppressed)");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-"""pytest's verdict forms through the module, as pytest 9.0 prints them (real runs, paths made
-/home/ci/proj): passing and failing, quiet and ruled, with warnings, deselected, skipped, xfailed
-and error counts, and an excerpt that begins at a failure header; each alone, after its command
+"""pytest's verdict forms through the module, as pytest 9.0 and 9.2 print them (real runs, paths made
+/home/ci/proj): passing and failing, quiet, ruled and verbose, with warnings, deselected, skipped,
+xfailed and error counts, a collection error, live logs, parallel workers and parametrised ids with
+blanks, and excerpts that begin at a failure header or a traceback's location; each alone, after its command
 line, coloured and inside a GitHub Actions step. The verdict line comes back with its counts, time
 and warnings; every other line comes back or is counted; no line comes back more often than it
 stood."""
@@ -46,6 +47,44 @@ TB_SHORT = [rule("test_e", "_"), "tests/test_b.py:11: in test_e", "    assert to
             "E    +  where 1 = total([1])", rule("test_f", "_"), "tests/test_b.py:15: in test_f",
             '    assert x["a"] == 3', "E   assert 1 == 3"]
 
+
+
+def verbose(test, status, share):
+    """A verbose result line: the test id, its status, the share done at column 80."""
+    return f"{test} {status}".ljust(74) + f"[{share:>3}%]"
+
+
+# pytest 9.2 with pytest-xdist 3.9 and pytest-rerunfailures 16.7 installed, whose name holds a word of trouble.
+PLUGINS = "plugins: rerunfailures-16.7, xdist-3.9.0, cov-7.1.0"
+DIV = "tests/test_math.py::test_div"
+DIV_SHORT = [rule("FAILURES"), rule("test_div[nine / three]", "_"), "tests/test_math.py:13: in test_div",
+             "    assert div(a, b) == expected", "E   assert 3.0 == 4", "E    +  where 3.0 = div(9, 3)",
+             rule("short test summary info"), f"FAILED {DIV}[nine / three] - assert 3.0 == 4"]
+COLLECTION_ERROR = [
+    "", rule("ERRORS"), rule("ERROR collecting tests/test_broken.py", "_"),
+    "ImportError while importing test module '/home/ci/proj/tests/test_broken.py'.",
+    "Hint: make sure your test modules/packages have valid Python names.", "Traceback:",
+    "/usr/lib/python3.12/importlib/__init__.py:90: in import_module",
+    "    return _bootstrap._gcd_import(name[level:], package, level)", "           " + "^" * 52,
+    "tests/test_broken.py:1: in <module>", "    import nonexistent_module_xyz",
+    "E   ModuleNotFoundError: No module named 'nonexistent_module_xyz'", rule("short test summary info"),
+    "ERROR tests/test_broken.py", rule("Interrupted: 1 error during collection", "!")]
+LIVE_LOGS = [
+    "collected 2 items", "", "tests/test_log.py::test_logs ", rule("live log call", "-"),
+    "WARNING  app:test_log.py:3 disk almost full", verbose("", "PASSED", 50).lstrip(), "tests/test_log.py::test_logs_fail ",
+    rule("live log call", "-"), "ERROR    app:test_log.py:6 cannot connect to db", verbose("", "FAILED", 100).lstrip(), "",
+    rule("FAILURES"), rule("test_logs_fail", "_"), "", "    def test_logs_fail():",
+    '        logging.getLogger("app").error("cannot connect to db")', '>       assert 0, "connection refused"',
+    "E       AssertionError: connection refused", "E       assert 0", "", "tests/test_log.py:7: AssertionError",
+    rule("Captured log call", "-"), "ERROR    app:test_log.py:6 cannot connect to db", rule("short test summary info"),
+    "FAILED tests/test_log.py::test_logs_fail - AssertionError: connection refused"]
+XDIST_VERBOSE = [
+    "created: 2/2 workers", "2 workers [4 items]", "", "scheduling tests via LoadScheduling", "",
+    f"{DIV}[one by one] ", f"{DIV}[nine / three] ", f"[gw0] [ 25%] PASSED {DIV}[one by one] ",
+    "tests/test_math.py::test_total ", f"[gw1] [ 50%] FAILED {DIV}[nine / three] ",
+    "tests/test_math.py::test_total_two ", "[gw0] [ 75%] PASSED tests/test_math.py::test_total ",
+    "[gw1] [100%] PASSED tests/test_math.py::test_total_two ", ""]
+
 # name: (command, the run's lines, its verdict as pytest words it)
 FORMS = {
     "quiet, passing": ("pytest -q", [progress("." * 40)], "40 passed, 2 warnings in 0.03s"),
@@ -73,6 +112,30 @@ FORMS = {
                                          "2 failed, 10 passed in 0.79s"),
     "an excerpt from a failure header": ("pytest -q --tb=short", TB_SHORT + SHORT_SUMMARY,
                                          "2 failed, 10 passed in 0.79s"),
+    "ruled, passing, a plugin's name holding a word of trouble": (
+        "pytest", HEADER + [PLUGINS, "collected 12 items", "", progress("." * 12, "tests/test_pass.py"), ""],
+        rule("12 passed in 0.09s")),
+    "verbose, an error and failures, one id with blanks and brackets": (
+        "pytest -v --tb=short",
+        HEADER + ["collecting ... collected 4 items", "", verbose("tests/test_c.py::test_query", "ERROR", 25),
+                  verbose(f"{DIV}[nine / three]", "FAILED", 50), verbose("tests/test_c.py::TestUser::test_name", "PASSED", 75),
+                  verbose("tests/test_c.py::TestUser::test_age", "FAILED", 100), ""] + ERRORS + DIV_SHORT[:-2]
+        + [rule("TestUser.test_age", "_"), "tests/test_c.py:18: in test_age", '    assert int("41") + 1 == 43',
+           "E   AssertionError: assert (41 + 1) == 43"] + DIV_SHORT[-2:]
+        + ["FAILED tests/test_c.py::TestUser::test_age - AssertionError: assert (4...",
+           "ERROR tests/test_c.py::test_query - RuntimeError: database is down"],
+        rule("2 failed, 1 passed, 1 error in 0.14s")),
+    "quiet, interrupted by a collection error": ("pytest -q", COLLECTION_ERROR, "1 error in 0.43s"),
+    "an excerpt whose failure repeats the location it opens with": (
+        "pytest --tb=short",
+        ["tests/test_math.py:13: in test_div", "    assert div(a, b) == expected", "           ^^^^^^^^^",
+         "src/calc/__init__.py:5: in div", "    return a / b", "           ^^^^^", "E   ZeroDivisionError: division by zero",
+         ] + DIV_SHORT[1:] + [f"FAILED {DIV}[zero div] - ZeroDivisionError: division b..."],
+        rule("2 failed, 2 passed in 0.17s")),
+    "live logs between a test's start and its result": ("pytest -o log_cli=true", HEADER + [PLUGINS] + LIVE_LOGS,
+                                                        rule("1 failed, 1 passed in 0.03s")),
+    "parallel workers, verbose, an id with blanks": ("pytest -n 2 -v", HEADER + [PLUGINS] + XDIST_VERBOSE + DIV_SHORT,
+                                                     rule("1 failed, 3 passed in 0.61s")),
 }
 
 RUNNER_STAMP = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z ")

@@ -347,9 +347,9 @@ def test_pytest_short_tracebacks_name_every_failing_test_with_its_message(sample
     text = (FIXTURES / sample).read_text()
     read, _, _ = view(text)
     lines = read.splitlines()
-    # A parallel worker's result line keeps its worker.
+    # A parallel worker's result line keeps its worker (as written, or its blanks made one).
     for worker, test in re.findall(r"^(\[gw\d+\] \[\s*\d+%\]) FAILED (\S+)", text, re.MULTILINE):
-        assert f"{worker} FAILED {test}" in lines
+        assert f"{worker} FAILED {test}" in [line.rstrip() for line in lines]
     for name in "abcdef":
         at = lines.index(f"test_six.py:{'abcdef'.index(name) + 1}: in test_{name}")
         # The source line and its carets between them are counted.

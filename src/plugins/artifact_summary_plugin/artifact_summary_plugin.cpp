@@ -70,14 +70,10 @@ void push_skipped_sample(std::vector<std::string>& out, const JunitReport& repor
 }
 
 void push_slowest(std::vector<std::string>& out, const JunitReport& report) {
-    const JunitCase* slowest = nullptr;
-    for (const JunitCase& item : report.cases) {
-        // NaN compares false both ways, so it never qualifies.
-        if (!(item.time > 0.0)) continue;
-        if (slowest == nullptr || item.time > slowest->time) slowest = &item;
+    if (report.slowest) {
+        out.push_back("JUNIT|SLOW|test=" + compact_test_name(*report.slowest) +
+                      " time=" + seconds(report.slowest->time));
     }
-    if (slowest != nullptr)
-        out.push_back("JUNIT|SLOW|test=" + compact_test_name(*slowest) + " time=" + seconds(slowest->time));
 }
 
 std::string rules_line(const std::vector<SarifResult>& results) {

@@ -186,13 +186,14 @@ private:
             start_suite(attributes, empty);
         } else if (name == "testcase") {
             ++testcases_;
-            if (empty) return;
-            open_case_ = JunitCase{current_suite(),
-                                   std::string(xml_attr(attributes, "name").value_or("unknown")),
-                                   std::string(xml_attr(attributes, "classname").value_or("")),
-                                   {},
-                                   attr_f64(attributes),
-                                   JunitStatus::none};
+            JunitCase item{current_suite(),
+                           std::string(xml_attr(attributes, "name").value_or("unknown")),
+                           std::string(xml_attr(attributes, "classname").value_or("")),
+                           {},
+                           attr_f64(attributes),
+                           JunitStatus::none};
+            note_slowest(item);
+            if (!empty) open_case_ = std::move(item);
         } else if (name == "property") {
             capture_junit_property(attributes, report_);
         } else if (name == "failure" || name == "error" || name == "skipped") {
@@ -240,6 +241,13 @@ private:
         if (open_case_->status != JunitStatus::failure && open_case_->status != JunitStatus::error) return;
         report_.cases.push_back(*open_case_);
         open_case_->message.clear();
+    }
+
+    // The slowest case is read from every case, a passing one too (often an
+    // empty element); a time that reads as no number (NaN) never qualifies.
+    void note_slowest(const JunitCase& item) {
+        if (!(item.time > 0.0)) return;
+        if (!report_.slowest || item.time > report_.slowest->time) report_.slowest = item;
     }
 
     void close_case() {

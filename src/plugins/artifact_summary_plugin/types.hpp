@@ -11,8 +11,8 @@ namespace zantibrel {
 
 enum class JunitStatus : std::uint8_t { none, failure, error, skipped };
 
-// A test case that did not pass, once for each failure or error it holds;
-// passing cases are never kept.
+// A test case: the report lists those that did not pass, once for each
+// failure or error they hold, and the slowest of all.
 struct JunitCase {
     std::string suite;
     std::string name;
@@ -26,6 +26,8 @@ struct JunitCase {
 // that state them, not of elements: a nested suite counts its tests again.
 struct JunitReport {
     std::vector<JunitCase> cases;
+    // The case that took longest, whatever its result.
+    std::optional<JunitCase> slowest;
     std::vector<std::pair<std::string, std::string>> props;
     std::uint64_t suites = 0;
     std::uint64_t tests = 0;

@@ -28,13 +28,25 @@ const Regex& status_regex() {
     return pattern;
 }
 
-// A parallel worker's result line: worker and percentage, status, test id.
+// A verbose result line whose test id holds blanks (a parametrised id,
+// "t.py::test_div[nine / three]"): its status is the last word but for a
+// reason in parentheses and the share done, so the id runs up to it.
+const Regex& spaced_id_status_regex() {
+    const std::string space(re::kSpace);
+    const std::string digit(re::kDigit);
+    static const Regex pattern("^(?P<test>" + not_space() + "+::" + not_space() + ".*?)" + space + "+" +
+                               std::string(kStatusGroup) + "(?:" + space + "+\\(.*\\))?(?:" + space + "+\\[" + space +
+                               "*" + digit + "+%\\])?$");
+    return pattern;
+}
+
+// A parallel worker's result line: worker and percentage, status, then the
+// test id, which runs to the line's end (it may hold blanks).
 const Regex& xdist_regex() {
     const std::string space(re::kSpace);
     const std::string digit(re::kDigit);
-    static const Regex pattern("^(?P<worker>\\[gw" + digit + "+\\]" + space + "+\\[" + space + "*" + digit + "+%\\])" +
-                               space + "+" + std::string(kStatusGroup) + space + "+(?P<test>" + not_space() +
-                               "+::" + not_space() + "+)");
+    static const Regex pattern("^\\[gw" + digit + "+\\]" + space + "+\\[" + space + "*" + digit + "+%\\]" + space +
+                               "+" + std::string(kStatusGroup) + space + "+(?P<test>" + not_space() + "+::.*)");
     return pattern;
 }
 
@@ -85,9 +97,7 @@ std::optional<TestStatus> status_named(std::string_view word) {
 std::optional<TestResult> result_of(const Regex& pattern, const RegexMatch& match) {
     const auto status = status_named(*match.groups[static_cast<std::size_t>(pattern.group_index("status"))]);
     if (!status) return std::nullopt;
-    const int worker = pattern.group_index("worker");
-    return TestResult{*status, *match.groups[static_cast<std::size_t>(pattern.group_index("test"))],
-                      worker < 0 ? std::string_view() : *match.groups[static_cast<std::size_t>(worker)]};
+    return TestResult{*status, *match.groups[static_cast<std::size_t>(pattern.group_index("test"))]};
 }
 
 std::uint64_t read_count(std::string_view digits) {
@@ -105,6 +115,9 @@ std::optional<TestResult> parse_test_result(std::string_view trimmed_line) {
         if (!is_word_char_at(trimmed_line, match->end_in(trimmed_line))) return result_of(status_regex(), *match);
     }
     if (const auto match = xdist_regex().find(trimmed_line)) return result_of(xdist_regex(), *match);
+    if (const auto match = spaced_id_status_regex().find(trimmed_line)) {
+        return result_of(spaced_id_status_regex(), *match);
+    }
     return std::nullopt;
 }
 

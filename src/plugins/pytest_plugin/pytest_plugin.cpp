@@ -1,8 +1,8 @@
 // The pytest compaction: the report of a run read line by line, failures kept, passes counted.
 #include <algorithm>
 #include <initializer_list>
-#include <unordered_set>
 
+#include "base/utils/error_words.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/text_search.hpp"
@@ -18,7 +18,6 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::size_t kMaxInfoLines = 8;
 constexpr std::size_t kMaxDetailLinesPerFailure = 12;
 
 bool is_failed_or_error_line(std::string_view trimmed) {
@@ -52,6 +51,15 @@ bool is_failure_detail(std::string_view trimmed) {
            trimmed.find("FixtureLookupError") != std::string_view::npos;
 }
 
+// The lines the report writes as they read, where they stood: a place in a
+// file, a short summary's entry, the count of tests collected, and what the
+// parallel workers, the JUnit XML report and coverage said.
+bool stands_in_report(std::string_view trimmed) {
+    return is_source_location_line(trimmed) || is_failed_or_error_line(trimmed) || trimmed.starts_with("collected ") ||
+           is_xdist_line(trimmed) || is_junitxml_line(trimmed) || is_coverage_total_line(trimmed) ||
+           is_coverage_failure_line(trimmed);
+}
+
 // pytest's section rules ("==== FAILURES ====", "____ test_x ____").
 bool is_section_rule(std::string_view trimmed) {
     return section_rule_name(trimmed).has_value() || failure_header_name(trimmed).has_value();
@@ -72,10 +80,27 @@ bool opens_failure_section(std::string_view trimmed) {
     return name.ends_with(" FAILURES") || name.ends_with(" ERRORS");
 }
 
+// Whether the report writes a result of this status as a line of its own,
+// naming its test; other results it only counts.
+bool result_written(TestStatus status) {
+    return status == TestStatus::Failed || status == TestStatus::Error || status == TestStatus::Rerun;
+}
+
+// A result line as the run wrote it, space runs made one and the file of its
+// test id a path placeholder: its worker, status and share done stay.
+std::string written_result(std::string_view trimmed, std::string_view test_id, const PluginContext& context) {
+    const auto id_at = static_cast<std::size_t>(test_id.data() - trimmed.data());
+    std::string line = collapse_space_runs(trimmed.substr(0, id_at));
+    if (!line.empty()) line += ' ';
+    line += compact_test_id(test_id, context);
+    const std::string tail = collapse_space_runs(trimmed.substr(id_at + test_id.size()));
+    if (!tail.empty()) line += ' ' + tail;
+    return line;
+}
+
 // What the report keeps of the lines it reads.
 struct PytestReport {
     PytestCounts counts;
-    std::vector<std::string> info_lines;
     std::vector<std::string> failure_lines;
     // Lines between the failure lines, each with the number of failure lines
     // before it: other tools' lines met inside the run, as written, and the
@@ -111,49 +136,33 @@ struct PytestReport {
         if (section_details <= kMaxDetailLinesPerFailure) keep(collapse_space_runs(trimmed));
     }
 
-    void add_result(const TestResult& result, const PluginContext& context) {
+    // Every result counts; whether the report writes its line. A result it
+    // only counts is a line left out: the counts line counts tests, not the
+    // lines naming them.
+    bool add_result(const TestResult& result, std::string_view trimmed, const PluginContext& context) {
         std::uint64_t& counter = counts.of(result.status);
         counter = saturating_sum(counter, 1);
-        // A parallel worker's line keeps its worker and progress: the report drops no id.
-        const std::string worker = result.worker.empty() ? "" : std::string(result.worker) + " ";
-        switch (result.status) {
-            case TestStatus::Failed:
-                keep(worker + "FAILED " + compact_test_id(result.test_id, context));
-                break;
-            case TestStatus::Error:
-                keep(worker + "ERROR " + compact_test_id(result.test_id, context));
-                break;
-            case TestStatus::Rerun:
-                keep(worker + "RERUN " + compact_test_id(result.test_id, context));
-                break;
-            default:
-                break;
-        }
+        if (!result_written(result.status)) return false;
+        keep(written_result(trimmed, result.test_id, context));
+        return true;
     }
 
     // The rules for one line, in order; the first that applies ends its
-    // handling. Whether one applied: the report keeps or counts the line.
+    // handling. Whether one applied: the report writes the line, or a line
+    // of its own says it.
     bool read_line(std::string_view line, const PluginContext& context) {
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.starts_with("==")) close_failure_section();
         const bool opens_section = opens_failure_section(trimmed);
         if (opens_section) keep(collapse_space_runs(trimmed));
-        if (const auto result = parse_test_result(trimmed)) {
-            add_result(*result, context);
-        } else if (const auto name = failure_header_name(trimmed)) {
+        if (const auto result = parse_test_result(trimmed)) return add_result(*result, trimmed, context);
+        if (const auto name = failure_header_name(trimmed)) {
             close_failure_section();
             keep("__ " + std::string(*name) + " __");
-        } else if (is_source_location_line(trimmed) || is_failed_or_error_line(trimmed)) {
+        } else if (stands_in_report(trimmed)) {
             keep(collapse_space_runs(trimmed));
-        } else if (is_xdist_line(trimmed)) {
-            info_lines.push_back("XDIST: " + collapse_space_runs(trimmed));
-        } else if (is_junitxml_line(trimmed)) {
-            info_lines.push_back("JUNITXML: " + collapse_space_runs(trimmed));
-        } else if (is_coverage_total_line(trimmed)) {
-            info_lines.push_back("COVERAGE: " + collapse_space_runs(trimmed));
-        } else if (is_coverage_failure_line(trimmed)) {
-            keep(collapse_space_runs(trimmed));
-        } else if (is_failure_detail(trimmed)) {
+        } else if (is_failure_detail(trimmed) || trimmed == "E") {
+            // "E" alone parts an explanation's paragraphs: a detail line too.
             add_failure_detail(trimmed);
         } else {
             return opens_section;
@@ -166,15 +175,15 @@ struct PytestReport {
     // counts and the section it opens still count.
     void read_first_line(std::string_view line, const PluginContext& context) {
         const std::size_t failures = failure_lines.size();
-        const std::size_t infos = info_lines.size();
         read_line(line, context);
         failure_lines.resize(failures);
-        info_lines.resize(infos);
     }
 
     void leave_out_line() { left_out.leave_out(); }
 
-    void keep_foreign_line(std::string_view line) {
+    // A line as written, where it stood: another tool's line met inside the
+    // run, or one of the run's that names trouble.
+    void keep_as_written(std::string_view line) {
         if (is_blank(line)) return;
         end_left_out_run();
         between_lines.emplace_back(failure_lines.size(), line);
@@ -231,81 +240,24 @@ PytestCounts counts_named(const std::vector<SummaryCount>& pairs) {
     return counts;
 }
 
-// A blank line, or the blank line between the paragraphs of a failure's
-// explanation ("E" alone): it needs no note where it is left out.
-bool says_nothing(std::string_view line) {
-    const std::string_view trimmed = trim_unicode_space(line);
-    return trimmed.empty() || trimmed == "E";
+// The run's verdict, which the report writes where its closing stands: none
+// where it is the text's first line, which heads the report as written.
+std::optional<std::string_view> verdict_written_apart(const std::optional<SummaryLine>& summary,
+                                                      const char* first_line) {
+    if (!summary || summary->line.data() == first_line) return std::nullopt;
+    return summary->line;
 }
 
-// The first of the run's lines that counts the tests collected.
-std::optional<std::string_view> collected_line(const std::vector<std::string_view>& lines) {
-    const auto found = std::find_if(lines.begin(), lines.end(), [](std::string_view line) {
-        return trim_start_unicode_space(line).starts_with("collected ");
-    });
-    if (found == lines.end()) return std::nullopt;
-    return *found;
-}
-
-// Whether the report writes a result of this status as a line of its own,
-// naming its test; other results it only counts.
-bool result_written(TestStatus status) {
-    return status == TestStatus::Failed || status == TestStatus::Error || status == TestStatus::Rerun;
-}
-
-// The lines of the run that name a test starting whose result line comes
-// later and is written: a verbose run writes a test's id as it starts, then
-// its result, which names it again. A start whose result the report only
-// counts is a line left out, counted where it stood (the counts line counts
-// tests, not the lines naming them), and so is a test's id after its result
-// (the test a warning came from).
-std::unordered_set<const char*> starts_said_by_results(const std::vector<std::pair<std::string_view, bool>>& run) {
-    std::unordered_set<std::string_view> results_after;
-    std::unordered_set<const char*> starts;
-    for (auto at = run.rbegin(); at != run.rend(); ++at) {
-        if (!at->second) continue;
-        const std::string_view trimmed = trim_unicode_space(at->first);
-        if (const std::optional<TestResult> result = parse_test_result(trimmed)) {
-            if (result_written(result->status)) results_after.insert(result->test_id);
-        } else if (is_test_id_line(trimmed) && results_after.contains(text_before_space(trimmed))) {
-            starts.insert(at->first.data());
-        }
-    }
-    return starts;
-}
-
-// The lines the report writes apart from its walk, where its opening and
-// closing stand (the collected line and the verdict, each that one line of
-// the text), and the tests' starts their results say.
-struct WrittenApart {
-    std::optional<std::string_view> collected;
-    std::optional<std::string_view> verdict;
-    std::unordered_set<const char*> starts;
-
-    // The first line heads the report as written: it is not written again
-    // where the opening or closing would stand.
-    void leave_to_first_line(const char* first_line) {
-        for (std::optional<std::string_view>* line : {&collected, &verdict}) {
-            if (*line && (*line)->data() == first_line) line->reset();
-        }
-    }
-
-    bool holds(std::string_view line) const {
-        return (collected && collected->data() == line.data()) || (verdict && verdict->data() == line.data()) ||
-               starts.contains(line.data());
-    }
-};
+// A line of the run the report would leave out that names trouble stands as
+// written where it stood: the kit keeps every such line, and one left out
+// would be counted and written again, out of its place.
+bool stands_as_written(std::string_view line) { return names_trouble(trim_unicode_space(line)); }
 
 // Whether some line of the report says more than its first line.
 bool adds_to_first_line(const OutputLines& out, std::initializer_list<const OutputLines*> parts) {
     return !out.empty() && std::any_of(parts.begin(), parts.end(), [&](const OutputLines* part) {
         return std::any_of(part->begin(), part->end(), [&](const std::string& line) { return line != out.front(); });
     });
-}
-
-void append_first(OutputLines& out, const std::vector<std::string>& lines, std::size_t limit, std::string_view kind) {
-    for (std::size_t i = 0; i < lines.size() && i < limit; ++i) out.push_back(lines[i]);
-    if (lines.size() > limit) out.push_back(suppressed_lines_note(lines.size() - limit, kind));
 }
 
 // The slice's lines as the run reads them: the other tools' lines before
@@ -401,16 +353,18 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
     const char* const first_line = first == lines.end() ? nullptr : first->data();
     const std::optional<SummaryLine> summary = find_summary_line(read.own);
-    WrittenApart apart{collected_line(read.own), summary ? std::optional(summary->line) : std::nullopt,
-                       starts_said_by_results(read.run)};
-    apart.leave_to_first_line(first_line);
+    const std::optional<std::string_view> verdict = verdict_written_apart(summary, first_line);
     PytestReport report;
     for (const auto& [line, owned] : read.run) {
         if (!owned) {
-            report.keep_foreign_line(line);
+            report.keep_as_written(line);
         } else if (line.data() == first_line) {
             report.read_first_line(line, context);
-        } else if (!report.read_line(line, context) && !says_nothing(line) && !apart.holds(line)) {
+        } else if (report.read_line(line, context) || is_blank(line) || (verdict && line.data() == verdict->data())) {
+            continue;
+        } else if (stands_as_written(line)) {
+            report.keep_as_written(line);
+        } else {
             report.leave_out_line();
         }
     }
@@ -423,21 +377,21 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     OutputLines out;
     push_first_nonempty_line(out, text);
     OutputLines opening;
-    if (apart.collected) opening.push_back(collapse_space_runs(*apart.collected));
     if (!report.counts.all_zero()) opening.push_back(report.counts_line(from_result_lines));
-    append_first(opening, report.info_lines, kMaxInfoLines, "more worker, JUnit XML and coverage");
     OutputLines closing;
-    if (apart.verdict) closing.push_back(collapse_space_runs(*apart.verdict));
+    if (verdict) closing.push_back(collapse_space_runs(*verdict));
     if (!adds_to_first_line(out, {&opening, &report.failure_lines, &closing})) return std::string(text);
 
+    // The first line is written once; another line may read the same (a
+    // traceback's location again), and stands where it stood.
     for (const std::string_view line : read.before) {
-        if (trim_unicode_space(line) != out.front()) out.emplace_back(line);
+        if (line.data() != first_line) out.emplace_back(line);
     }
     append_lines(out, std::move(opening));
     append_lines(out, report.failure_and_foreign_lines());
     append_lines(out, std::move(closing));
     for (const std::string_view line : read.after) out.emplace_back(line);
-    return join_lines_or_original(std::move(out), text);
+    return join_lines(out);
 }
 
 }  // namespace zantibrel

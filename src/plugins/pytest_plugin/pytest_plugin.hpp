@@ -16,12 +16,13 @@ std::string compact_pytest(std::string_view text, const PluginContext& context);
 // the run's summary.
 bool pytest_owns_line(std::string_view trimmed_line);
 
-// A pytest console run becomes a short report: its first line, the
-// "collected" line, one line of result counts, what it said about parallel
-// workers, JUnit XML and coverage, and the first failure lines. The run ends
-// with its closing summary: another tool's lines before, among and after
-// the run's own come back as written, where they stood. Restoring only
-// expands the placeholders of test ids.
+// A pytest console run becomes a short report: its first line, one line of
+// result counts, then, where they stood, its failures and the lines naming
+// them, the "collected" line and what it said about parallel workers, JUnit
+// XML and coverage; the lines it leaves out are counted where they stood.
+// The run ends with its closing summary: another tool's lines before, among
+// and after the run's own come back as written, where they stood. Restoring
+// only expands the placeholders of test ids.
 struct PytestTool {
     static constexpr std::string_view NAME = "pytest";
     static constexpr std::uint8_t PRIORITY = 97;

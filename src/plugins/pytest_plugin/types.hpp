@@ -11,8 +11,7 @@ enum class TestStatus : std::uint8_t { Passed, Failed, Skipped, Error, Xfail, Xp
 
 struct TestResult {
     TestStatus status = TestStatus::Passed;
-    std::string_view test_id;
-    std::string_view worker;  // "[gw1] [ 25%]" of a parallel worker's line; empty otherwise
+    std::string_view test_id;  // inside the line read
 };
 
 struct SummaryCount {
