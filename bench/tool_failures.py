@@ -883,11 +883,23 @@ def pytest_run(rng):
                     f"{'=' * 20} 1 failed, 4 passed, {warnings} warning{'s' * (warnings > 1)} in 0.12s {'=' * 20}"]
 
 
-def _rule(title, char="="):
+def pytest_rule(title, char="="):
     """A section rule as pytest writes it on an 80-column terminal."""
     fill = char * max((80 - len(title) - 2) // 2, 1)
     line = f"{fill} {title} {fill}"
     return line + char if len(line) < 80 else line
+
+
+# What pytest 9.2 prints when a test module fails to import, up to its interrupting rule (a real run).
+PYTEST92_COLLECTION_ERROR = [
+    pytest_rule("ERRORS"), pytest_rule("ERROR collecting tests/test_broken.py", "_"),
+    "ImportError while importing test module '/home/ci/proj/tests/test_broken.py'.",
+    "Hint: make sure your test modules/packages have valid Python names.", "Traceback:",
+    "/usr/lib/python3.12/importlib/__init__.py:90: in import_module",
+    "    return _bootstrap._gcd_import(name[level:], package, level)", "           " + "^" * 52,
+    "tests/test_broken.py:1: in <module>", "    import nonexistent_module_xyz",
+    "E   ModuleNotFoundError: No module named 'nonexistent_module_xyz'", pytest_rule("short test summary info"),
+    "ERROR tests/test_broken.py", pytest_rule("Interrupted: 1 error during collection", "!")]
 
 
 def _pytest_verdict_words(counts, seconds):
@@ -898,9 +910,9 @@ def _pytest_verdict_words(counts, seconds):
 
 def _pytest_failures(short):
     """The failures section of two failing tests, with pytest's long or short (--tb=short) tracebacks."""
-    lines = [_rule("FAILURES")]
+    lines = [pytest_rule("FAILURES")]
     for name, line, call, got, want in (("test_e", 11, "total([1])", 1, 2), ("test_f", 15, 'x["a"]', 1, 3)):
-        lines.append(_rule(name, "_"))
+        lines.append(pytest_rule(name, "_"))
         if short:
             lines += [f"tests/test_b.py:{line}: in {name}", f"    assert {call} == {want}", f"E   assert {got} == {want}"]
         else:
@@ -924,7 +936,7 @@ def pytest_verdict(rng):
         selected = passed + skipped + xfailed + failed
         collected = f"collected {selected} items" if not deselected else (
             f"collected {selected + deselected} items / {deselected} deselected / {selected} selected")
-        lines += [_rule("test session starts"), "platform linux -- Python 3.12.1, pytest-9.0.3, pluggy-1.6.0",
+        lines += [pytest_rule("test session starts"), "platform linux -- Python 3.12.1, pytest-9.0.3, pluggy-1.6.0",
                   "rootdir: /home/ci/proj", "configfile: pyproject.toml", collected, ""]
     letters = "." * passed + "s" * skipped + "x" * xfailed + "F" * failed
     lines.append((letters if quiet else f"tests/test_b.py {letters}").ljust(74) + "[100%]")
@@ -933,19 +945,19 @@ def pytest_verdict(rng):
     if failed:
         lines += _pytest_failures(rng.random() < 0.5)
     if warnings and rng.random() < 0.5:
-        lines += [_rule("warnings summary")]
+        lines += [pytest_rule("warnings summary")]
         for j in range(warnings):
             lines += [f"tests/test_b.py::test_ok[{j}]",
                       f"  /home/ci/proj/tests/test_b.py:{j + 5}: DeprecationWarning: old api {j}",
                       f'    warnings.warn("old api {j}", DeprecationWarning)', ""]
         lines.append("-- Docs: https://docs.pytest.org/en/stable/how-to/capture-warnings.html")
     if failed:
-        lines += [_rule("short test summary info"), "FAILED tests/test_b.py::test_e - assert 1 == 2",
+        lines += [pytest_rule("short test summary info"), "FAILED tests/test_b.py::test_e - assert 1 == 2",
                   "FAILED tests/test_b.py::test_f - assert 1 == 3"]
     verdict = _pytest_verdict_words([("failed", failed), ("passed", passed), ("skipped", skipped),
                                      ("deselected", deselected), ("xfailed", xfailed), ("warnings", warnings)],
                                     rng.uniform(0.02, 9.0))
-    return lines + [verdict if quiet else _rule(verdict)]
+    return lines + [verdict if quiet else pytest_rule(verdict)]
 
 
 def pytest_excerpt(rng):
@@ -953,8 +965,8 @@ def pytest_excerpt(rng):
     its tracebacks long or short, the short summary and the verdict, plain (`-q`) or ruled."""
     lines = _pytest_failures(rng.random() < 0.5)[1:]
     verdict = _pytest_verdict_words([("failed", 2), ("passed", rng.randint(3, 30))], rng.uniform(0.02, 9.0))
-    return lines + [_rule("short test summary info"), "FAILED tests/test_b.py::test_e - assert 1 == 2",
-                    "FAILED tests/test_b.py::test_f - assert 1 == 3", rng.choice([verdict, _rule(verdict)])]
+    return lines + [pytest_rule("short test summary info"), "FAILED tests/test_b.py::test_e - assert 1 == 2",
+                    "FAILED tests/test_b.py::test_f - assert 1 == 3", rng.choice([verdict, pytest_rule(verdict)])]
 
 
 def pytest_xdist_verbose(rng):
@@ -964,7 +976,7 @@ def pytest_xdist_verbose(rng):
     tests += ["tests/test_a.py::test_skip", "tests/test_a.py::test_xf"] + ["tests/test_a.py::test_e"] * (rng.random() < 0.5)
     status = {"tests/test_a.py::test_skip": "SKIPPED", "tests/test_a.py::test_xf": "XFAIL",
               "tests/test_a.py::test_e": "FAILED"}
-    lines = [_rule("test session starts"), "platform linux -- Python 3.12.1, pytest-9.2.0, pluggy-1.7.0 -- "
+    lines = [pytest_rule("test session starts"), "platform linux -- Python 3.12.1, pytest-9.2.0, pluggy-1.7.0 -- "
              "/home/ci/proj/.venv/bin/python3", "rootdir: /home/ci/proj", "plugins: xdist-3.9.0", "created: 2/2 workers",
              f"2 workers [{len(tests)} items]", "", "scheduling tests via LoadScheduling", ""]
     for done, test in enumerate(tests, 1):
@@ -972,19 +984,19 @@ def pytest_xdist_verbose(rng):
     failed = "tests/test_a.py::test_e" in tests
     lines.append("")
     if failed:
-        lines += [_rule("FAILURES"), _rule("test_e", "_"), "[gw1] linux -- Python 3.12.1 /home/ci/proj/.venv/bin/python3",
+        lines += [pytest_rule("FAILURES"), pytest_rule("test_e", "_"), "[gw1] linux -- Python 3.12.1 /home/ci/proj/.venv/bin/python3",
                   "", "    def test_e():", ">       assert total([1]) == 2", "E       assert 1 == 2", "",
-                  "tests/test_a.py:31: AssertionError", _rule("short test summary info"),
+                  "tests/test_a.py:31: AssertionError", pytest_rule("short test summary info"),
                   "FAILED tests/test_a.py::test_e - assert 1 == 2"]
     verdict = _pytest_verdict_words([("failed", int(failed)), ("passed", len(tests) - 2 - failed), ("skipped", 1),
                                      ("xfailed", 1)], rng.uniform(0.3, 4.0))
-    return lines + [_rule(verdict)]
+    return lines + [pytest_rule(verdict)]
 
 
 def _pytest92_header(verbose=False):
     """pytest 9.2's session header, with a plugin whose name holds a word of trouble."""
     python = " -- /home/ci/proj/.venv/bin/python3" if verbose else ""
-    return [_rule("test session starts"), f"platform linux -- Python 3.12.1, pytest-9.2.0, pluggy-1.7.0{python}",
+    return [pytest_rule("test session starts"), f"platform linux -- Python 3.12.1, pytest-9.2.0, pluggy-1.7.0{python}",
             "rootdir: /home/ci/proj", "configfile: pytest.ini", "plugins: rerunfailures-16.7, xdist-3.9.0, cov-7.1.0"]
 
 
@@ -999,28 +1011,21 @@ def pytest_verbose_ids(rng):
     lines += [f"{test} {status}".ljust(74) + f"[{100 * done // len(tests):3d}%]" for done, (test, status) in enumerate(tests, 1)]
     lines.append("")
     if failing:
-        lines += [_rule("FAILURES"), _rule("test_div[nine / three]", "_"), "tests/test_math.py:13: in test_div",
+        lines += [pytest_rule("FAILURES"), pytest_rule("test_div[nine / three]", "_"), "tests/test_math.py:13: in test_div",
                   "    assert div(a, b) == expected", "E   assert 3.0 == 4", "E    +  where 3.0 = div(9, 3)",
-                  _rule("short test summary info"), "FAILED tests/test_math.py::test_div[nine / three] - assert 3.0 == 4"]
+                  pytest_rule("short test summary info"), "FAILED tests/test_math.py::test_div[nine / three] - assert 3.0 == 4"]
     verdict = _pytest_verdict_words([("failed", len(failing)), ("passed", len(cases) - len(failing)), ("skipped", 1),
                                      ("xfailed", 1)], rng.uniform(0.02, 2.0))
-    return lines + [_rule(verdict)]
+    return lines + [pytest_rule(verdict)]
 
 
 def pytest_collection_error(rng):
     """pytest 9.2 interrupted by a module that fails to import (real run's shapes): quiet or ruled."""
     quiet = rng.random() < 0.5
     lines = [""] if quiet else _pytest92_header() + [f"collected {rng.randint(3, 30)} items / 1 error", ""]
-    lines += [_rule("ERRORS"), _rule("ERROR collecting tests/test_broken.py", "_"),
-              "ImportError while importing test module '/home/ci/proj/tests/test_broken.py'.",
-              "Hint: make sure your test modules/packages have valid Python names.", "Traceback:",
-              "/usr/lib/python3.12/importlib/__init__.py:90: in import_module",
-              "    return _bootstrap._gcd_import(name[level:], package, level)", "           " + "^" * 52,
-              "tests/test_broken.py:1: in <module>", "    import nonexistent_module_xyz",
-              "E   ModuleNotFoundError: No module named 'nonexistent_module_xyz'", _rule("short test summary info"),
-              "ERROR tests/test_broken.py", _rule("Interrupted: 1 error during collection", "!")]
+    lines += PYTEST92_COLLECTION_ERROR
     verdict = f"1 error in {rng.uniform(0.1, 2.0):.2f}s"
-    return lines + [verdict if quiet else _rule(verdict)]
+    return lines + [verdict if quiet else pytest_rule(verdict)]
 
 
 def pytest_live_log(rng):
@@ -1031,16 +1036,16 @@ def pytest_live_log(rng):
     for test, record, status, share in (("test_logs", "WARNING  app:test_log.py:3 disk almost full", "PASSED", 50),
                                         ("test_sync", "ERROR    app:test_log.py:6 cannot connect to db",
                                          "FAILED" if fails else "PASSED", 100)):
-        lines += [f"tests/test_log.py::{test} ", _rule("live log call", "-"), record, status.ljust(73) + f"[{share:3d}%]"]
+        lines += [f"tests/test_log.py::{test} ", pytest_rule("live log call", "-"), record, status.ljust(73) + f"[{share:3d}%]"]
     lines.append("")
     if fails:
-        lines += [_rule("FAILURES"), _rule("test_sync", "_"), "", "    def test_sync():",
+        lines += [pytest_rule("FAILURES"), pytest_rule("test_sync", "_"), "", "    def test_sync():",
                   '        logging.getLogger("app").error("cannot connect to db")', '>       assert 0, "connection refused"',
                   "E       AssertionError: connection refused", "E       assert 0", "", "tests/test_log.py:7: AssertionError",
-                  _rule("Captured log call", "-"), "ERROR    app:test_log.py:6 cannot connect to db",
-                  _rule("short test summary info"), "FAILED tests/test_log.py::test_sync - AssertionError: connection refused"]
+                  pytest_rule("Captured log call", "-"), "ERROR    app:test_log.py:6 cannot connect to db",
+                  pytest_rule("short test summary info"), "FAILED tests/test_log.py::test_sync - AssertionError: connection refused"]
     verdict = _pytest_verdict_words([("failed", int(fails)), ("passed", 2 - fails)], rng.uniform(0.02, 2.0))
-    return lines + [_rule(verdict)]
+    return lines + [pytest_rule(verdict)]
 
 
 def apt(rng):

@@ -11,15 +11,9 @@ from collections import Counter
 import pytest
 
 from colour_twins import shown
-from tool_runs import PLACES, placed, uncounted
+from tool_runs import PLACES, placed, uncounted  # puts bench/ on the path, for the shapes below
+from tool_failures import PYTEST92_COLLECTION_ERROR, pytest_rule as rule
 from yaml_loading import restored
-
-
-def rule(title, char="="):
-    """A section rule as pytest writes it on an 80-column terminal."""
-    fill = char * max((80 - len(title) - 2) // 2, 1)
-    line = f"{fill} {title} {fill}"
-    return line + char if len(line) < 80 else line
 
 
 def progress(letters, path=""):
@@ -60,15 +54,7 @@ DIV = "tests/test_math.py::test_div"
 DIV_SHORT = [rule("FAILURES"), rule("test_div[nine / three]", "_"), "tests/test_math.py:13: in test_div",
              "    assert div(a, b) == expected", "E   assert 3.0 == 4", "E    +  where 3.0 = div(9, 3)",
              rule("short test summary info"), f"FAILED {DIV}[nine / three] - assert 3.0 == 4"]
-COLLECTION_ERROR = [
-    "", rule("ERRORS"), rule("ERROR collecting tests/test_broken.py", "_"),
-    "ImportError while importing test module '/home/ci/proj/tests/test_broken.py'.",
-    "Hint: make sure your test modules/packages have valid Python names.", "Traceback:",
-    "/usr/lib/python3.12/importlib/__init__.py:90: in import_module",
-    "    return _bootstrap._gcd_import(name[level:], package, level)", "           " + "^" * 52,
-    "tests/test_broken.py:1: in <module>", "    import nonexistent_module_xyz",
-    "E   ModuleNotFoundError: No module named 'nonexistent_module_xyz'", rule("short test summary info"),
-    "ERROR tests/test_broken.py", rule("Interrupted: 1 error during collection", "!")]
+COLLECTION_ERROR = [""] + PYTEST92_COLLECTION_ERROR
 LIVE_LOGS = [
     "collected 2 items", "", "tests/test_log.py::test_logs ", rule("live log call", "-"),
     "WARNING  app:test_log.py:3 disk almost full", verbose("", "PASSED", 50).lstrip(), "tests/test_log.py::test_logs_fail ",
