@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 
 namespace zantibrel::webpack_vite {
@@ -31,8 +32,7 @@ void HmrUpdates::add(std::string_view line) {
         names = trim_end_unicode_space(names.substr(0, names.size() - last.size()));
     }
     if (names.empty()) return;
-    ++modules_;
-    for (const char c : names) modules_ += c == ',' ? 1 : 0;
+    modules_ += 1 + count_occurrences(names, ",");
 }
 
 std::string HmrUpdates::summary() const {
