@@ -1,6 +1,6 @@
 """Uncounted sweep: per plugin, the input lines that neither come back nor are counted.
 
-usage: .venv/bin/python bench/uncounted_sweep.py [--groups real,colour,generated,ci,findings,infra,tools]
+usage: .venv/bin/python bench/uncounted_sweep.py [--groups real,colour,generated,ci,findings,infra,tools,planted]
                                                  [--cases N] [--show K] [--driver PATH]
 
 Runs every input through bench/slice_claims (the library's own pipeline, built on demand with
@@ -31,8 +31,9 @@ colourings, and the real pairs), generated corpora (bench/generate_corpus.py, 25
 bench/generate_manifests.py), CI logs of the real samples (bench/ci_logs.py), the reports of
 bench/findings_sweep.py, infrastructure tools' output (bench/infra_shapes.py: helm, pulumi,
 cloudformation, protoc, ansible, terraform) and other tools' failing output (bench/tool_failures.py),
-each alone, after other lines and inside a CI step; and all of these but the generated ones with a line of
-no known kind planted inside (`planted`). It asserts nothing: it is a lens;
+each alone, after other lines and inside a CI step; and the real samples and the infra and tools outputs
+with a line of no known kind planted inside (`planted`: another tool's line, an unknown line of a tool's own).
+It asserts nothing: it is a lens;
 tests/python/test_uncounted_sweep.py holds its goal over the real samples and the shapes. `--driver` names another build's slice_claims to compare.
 """
 import argparse

@@ -48,13 +48,13 @@ TEST(NodejsPnpm, FoldsDeprecationsAndPackagesWhenShorter) {
             {"a warning other than a deprecation stays, later progress wins and the earlier is counted",
              "Packages: +120\n WARN  Issues with peer dependencies found\n" + repeated("WARN deprecated abcd", 3) +
                  "Progress: resolved 1\nProgress: resolved 120, done\n\nsomething else",
-             FoldedRun{"[PNPM] install deprecated=3 Packages: +120 (1 pnpm install lines suppressed)\n"
+             FoldedRun{"[PNPM] install deprecated=3 Packages: +120\n(1 pnpm install lines suppressed)\n"
                        "WARN  Issues with peer dependencies found\nProgress: resolved 120, done\n",
                        8}},
             {"quiet lines are counted",
              repeated("WARN deprecated abcd", 4) + "Lockfile is up to date, resolution step is skipped\n"
                                                    "Already up to date\nDone in 1s",
-             FoldedRun{"[PNPM] install deprecated=4 (2 pnpm install lines suppressed)\nDone in 1s\n", 7}},
+             FoldedRun{"[PNPM] install deprecated=4\n(2 pnpm install lines suppressed)\nDone in 1s\n", 7}},
             {"npm's warning is not pnpm's: the run ends before it",
              "Packages: +1\nnpm WARN deprecated inflight@1.0.6: not supported\nDone in 1s",
              FoldedRun{"[PNPM] install deprecated=0 Packages: +1\n", 1}},

@@ -11,6 +11,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/bazel_plugin/bazel_plugin.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/counted_lines.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
@@ -88,19 +89,24 @@ std::optional<std::string> fallback_line(std::string_view text) {
     return label;
 }
 
-// A one-line form, then the count of the lines it does not stand for: every
-// line but the first (written apart) and those `stands_for` names.
+// A one-line form, then every other line but the first (written apart) and
+// those `stands_for` names: a result line as written (a build's verdict
+// stands), any other counted where it stood.
 template <class StandsFor>
 void push_one_line_form(OutputLines& out, std::string line, const std::vector<std::string_view>& lines,
                         StandsFor&& stands_for) {
-    std::size_t others = 0;
+    out.push_back(std::move(line));
+    CountedLines rest;
     bool first = true;
     for (const std::string_view input : lines) {
-        if (input.empty()) continue;
-        if (!std::exchange(first, false) && !stands_for(input)) ++others;
+        if (input.empty() || std::exchange(first, false) || stands_for(input)) continue;
+        if (is_result_line(input)) {
+            rest.keep(collapse_space_runs(input));
+        } else {
+            rest.leave_out("other");
+        }
     }
-    out.push_back(std::move(line));
-    if (others > 0) out.push_back(suppressed_lines_note(others, "other"));
+    append_lines(out, std::move(rest).take());
 }
 
 constexpr std::string_view kTestOutputHeader = "==================== Test output for ";

@@ -74,8 +74,8 @@ FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines
     if (deprecated == 0 && packages_line.empty()) return barren_run(consumed, barren_lines);
     std::string text = "[PNPM] install deprecated=" + std::to_string(deprecated);
     if (!packages_line.empty()) (text += ' ') += packages_line;
-    if (left_out > 0) (text += ' ') += suppressed_lines_note(left_out, "pnpm install");
     text += '\n';
+    if (left_out > 0) append_line(text, suppressed_lines_note(left_out, "pnpm install"));
     for (const std::string_view warning : other_warnings) append_line(text, warning);
     if (!progress_line.empty()) append_line(text, progress_line);
     if (!done_line.empty()) append_line(text, done_line);
