@@ -88,8 +88,11 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
     const std::string too_short = "fossil log\n[a] 2024-01-15 [a] 2048 bytes  x\n";
     // darcs indents each file line of its compaction: unindented ones make
     // it longer than the log.
-    const std::string darcs_longer_when_compacted =
-        "darcs log\npatch abc\n  * " + kMessage + "\nM ./a.c\nM ./b.c\nM ./c.c\nM ./d.c\nM ./e.c\n";
+    // The patch's files indented under it, one blank each, come back
+    // indented by two.
+    const std::string darcs_longer_when_compacted = "darcs log\npatch abc\n  * " + kMessage +
+                                                    "\n M ./a.c\n M ./b.c\n M ./c.c\n M ./d.c\n M ./e.c\n M ./f.c\n "
+                                                    "M ./g.c\n M ./h.c\n";
     const std::vector<ContentCase> cases = {
         {"git diff",
          "git diff\ndiff --git a/t.py b/t.py\nindex 1111111..2222222 100644\n--- a/t.py\n+++ b/t.py\n" + kChangedLines,
@@ -360,10 +363,11 @@ TEST(VcsAiRoadsContent, NoRecordIsDroppedWholeAndNoResultGrows) {
          "* | 7e8f9a0 Fix parser\n|/  \n* 1234567 Initial commit\n",
          {},
          {"294d5a1 Edit notes", "7e8f9a0 Fix parser", "a1b2c3d Merge branch 'notes'"}},
+        // The state-change summary writes the revision short.
         {"a commit's new revision",
          "bzr commit -m fix\nCommitting to: /srv/trunk/\nmodified parser.c\nCommitted revision 7.\n",
          {},
-         {"Committed revision 7."}},
+         {"r7"}},
         {"a darcs hunk's line number",
          "darcs whatsnew\nhunk ./src/parser.c 12\n-old\n+new\n",
          {},

@@ -80,9 +80,16 @@ TEST(VcsAiRoads, GitSlicesTakeTheirRoads) {
          "git diff\ndiff --git a/src/lib.rs b/src/lib.rs\nindex 1111111..2222222 100644\n--- a/src/lib.rs\n"
          "+++ b/src/lib.rs\n@@ -1,2 +1,2 @@\n-fn a() {}\n+fn b() {}\n",
          "git diff\nDIFF://src/lib.rs\n@@ -1,2 +1,2 @@\n-fn a() {}\n+fn b() {}\n", "ai-compact-diff"},
-        {"push", kGitPush, "git push\nTo https://example.com/r.git\n1a2b3c4..5d6e7f8 main -> main\n",
+        // Mended: the counts of objects and the pack's total stay.
+        {"push", kGitPush,
+         "git push\nEnumerating objects: 5, done.\nCounting objects: 100% (5/5), done.\nWriting objects: 100% (3/3), "
+         "290B | 290.00 KiB/s, done.\nTotal 3 (delta 1), reused 0 (delta 0)\nTo https://example.com/r.git\n"
+         "1a2b3c4..5d6e7f8 main -> main\n",
          "ai-compact-generic"},
-        {"push as a log", kGitPush, "git push\nTo https://example.com/r.git\n1a2b3c4..5d6e7f8  main -> main\n",
+        {"push as a log", kGitPush,
+         "git push\nEnumerating objects: 5, done.\nCounting objects: 100% (5/5), done.\nWriting objects: 100% (3/3), "
+         "290B | 290.00 KiB/s, done.\nTotal 3 (delta 1), reused 0 (delta 0)\nTo https://example.com/r.git\n"
+         "1a2b3c4..5d6e7f8  main -> main\n",
          "ai-compact-log", 2},
     });
 }
@@ -162,7 +169,7 @@ TEST(VcsAiRoads, CvsBzrDarcsAndFossilSlicesReachTheirCompactors) {
          "--- a.c"},
         {"cvs status", cvs_status, "ai-compact", "File: a.c Status: M\n", "", 0, true},
         {"cvs status forced", cvs_status, "ai-compact", "File: a.c Status: Locally Modified", "", 1},
-        {"bzr log", bzr_log, "ai-compact-log", "OW:@Alice Smith CM:Fix the bug", "", 0, true},
+        {"bzr log", bzr_log, "ai-compact-log", "OW:@Alice Smith BR:trunk CM:Fix the bug", "", 0, true},
         {"darcs changes", darcs_changes, "ai-compact-log", "CR:Mon Jan 15", "", 0, true},
         {"darcs changes forced", darcs_changes, "ai-compact-log", "Fix parser crash", "CR:", 2},
         // Fossil's tagged form of this short log is longer than the log, so

@@ -13,10 +13,18 @@ namespace {
 using testing::expect_text_rows;
 
 TEST(BzrLineFilters, NoiseInAnyCase) {
+    // Mended: results, the counts they state and command lines are no noise.
     const std::pair<std::string_view, bool> rows[] = {
-        {"All Changes Applied successfully.", true}, {"Committing to: /b/", true},    {"Committed revision 5.", false},
-        {"Now committed revision 5.", false},        {"bzr push lp:x", true},         {"Pulled 3 revisions", true},
-        {"You are missing 2 revisions:", true},      {"3 revisions in branch", true}, {"modified: a.c", false},
+        {"All Changes Applied successfully.", false},
+        {"Committing to: /b/", true},
+        {"Committed revision 5.", false},
+        {"Now committed revision 5.", false},
+        {"bzr push lp:x", false},
+        {"Pulled 3 revisions", false},
+        {"You are missing 2 revisions:", false},
+        {"3 revisions in branch", false},
+        {"modified: a.c", false},
+        {"TO PUSH TO A BRANCH, USE:", true},
     };
     for (const auto& [line, noise] : rows) EXPECT_EQ(is_bzr_noise_line(line), noise) << line;
 }
@@ -40,33 +48,40 @@ TEST(BzrLineFilters, ChangeLinesBecomeStatusLines) {
 TEST(BzrLineFilters, CommandFilters) {
     expect_text_rows(
         "compact_bzr_push", compact_bzr_push,
-        {{"bzr push lp:x\nbzr push lp:y\nPushed up to revision 5.\n", "bzr push lp:x\nPushed up to revision 5."},
-         {"To push to a branch, use:\n  bzr push LOCATION\n", "bzr push LOCATION"}});
-    expect_text_rows(
-        "compact_bzr_pull", compact_bzr_pull,
-        {{"bzr pull\nbzr pull\nPulled 3 revisions\nNow on revision 5.\n", "bzr pull\nbzr pull\nNow on revision 5."}});
+        // Mended: a later command line stays; a note no longer than its count stays.
+        {{"bzr push lp:x\nbzr push lp:y\nPushed up to revision 5.\n",
+          "bzr push lp:x\nbzr push lp:y\nPushed up to revision 5."},
+         {"To push to a branch, use:\n  bzr push LOCATION\n", "To push to a branch, use:\nbzr push LOCATION"}});
+    expect_text_rows("compact_bzr_pull", compact_bzr_pull,
+                     // Mended: the count pulled stays.
+                     {{"bzr pull\nbzr pull\nPulled 3 revisions\nNow on revision 5.\n",
+                       "bzr pull\nbzr pull\nPulled 3 revisions\nNow on revision 5."}});
     expect_text_rows("compact_bzr_merge", compact_bzr_merge,
-                     {{"bzr merge ../b\nAll changes applied successfully.\n M  a.c\n", "bzr merge ../b\nM  a.c"}});
+                     {{"bzr merge ../b\nAll changes applied successfully.\n M  a.c\n",
+                       "bzr merge ../b\nAll changes applied successfully.\nM  a.c"}});
     expect_text_rows("compact_bzr_commit", compact_bzr_commit,
-                     {{"bzr commit -m x\nCommitting to: /b/\nmodified a.c\nadded: b.c\nCommitted revision 5.\n",
-                       "bzr commit -m x\nST:M a.c\nST:A b.c\nCommitted revision 5."}});
+                     {{"bzr commit -m x\nCommitting to: /home/ann/src/branch/\nmodified a.c\nadded: b.c\nCommitted "
+                       "revision 5.\n",
+                       "bzr commit -m x\n(1 bzr note lines suppressed)\nST:M a.c\nST:A b.c\nCommitted revision 5."}});
     expect_text_rows("compact_bzr_revert", compact_bzr_revert,
                      {{"bzr revert\nreverted a.c\nreverted: b.c\nREVERTED c.c\nAll changes applied\n",
-                       "bzr revert\nST:R a.c\nST:R : b.c\nREVERTED c.c"},
+                       "bzr revert\nST:R a.c\nST:R : b.c\nREVERTED c.c\nAll changes applied"},
                       // The rewrite comes before the noise test.
                       {"reverted pulled files\n", "ST:R pulled files"}});
     expect_text_rows("compact_bzr_pull", compact_bzr_pull, {{" \n\t\n", ""}});
 }
 
 TEST(BzrLineFilters, StatusLinesKeepWholeNames) {
-    expect_text_rows("compact_bzr_status_lines", compact_bzr_status_lines,
-                     {
-                         {"bzr status\nmodified:\n  a.c\nbzr status\n", "bzr status\nST:M \na.c"},
-                         {"M  README\nREADME.md\n+N  a.c\n?   x.txt\nR  a.c => b.c\n",
-                          "ST:M README\nREADME.md\nST:A a.c\nST:? x.txt\nST:R a.c => b.c"},
-                         {"MMM\n-M a.c\nDM\nA\u00A0x.c\nMA\n", "MMM\n-M a.c\nDM\nA\u00A0x.c\nMA"},
-                         {"bzr status\nAll changes applied successfully.\n", "bzr status"},
-                     });
+    expect_text_rows(
+        "compact_bzr_status_lines", compact_bzr_status_lines,
+        {
+            // Mended: a later command line and a result stay.
+            {"bzr status\nmodified:\n  a.c\nbzr status\n", "bzr status\nST:M \na.c\nbzr status"},
+            {"M  README\nREADME.md\n+N  a.c\n?   x.txt\nR  a.c => b.c\n",
+             "ST:M README\nREADME.md\nST:A a.c\nST:? x.txt\nST:R a.c => b.c"},
+            {"MMM\n-M a.c\nDM\nA\u00A0x.c\nMA\n", "MMM\n-M a.c\nDM\nA\u00A0x.c\nMA"},
+            {"bzr status\nAll changes applied successfully.\n", "bzr status\nAll changes applied successfully."},
+        });
 }
 
 TEST(BzrLogCompactor, OneLinePerEntry) {
@@ -74,27 +89,30 @@ TEST(BzrLogCompactor, OneLinePerEntry) {
     const std::string log = "bzr log\n" + rule +
                             "\nrevno: 42\ncommitter: Alice Smith <alice@example.com>\nbranch nick: trunk\ntimestamp: "
                             "Mon 2024-01-15 10:30:00 +0000\nmessage:\n  Fix the bug\n" +
-                            rule + "\nrevno: 41\ncommitter: bob\nmessage:\n\tfirst line\nsecond line\nfield: dropped\n";
+                            rule + "\nrevno: 41\ncommitter: bob\nmessage:\n\tfirst line\nsecond line\nfield: kept\n";
     expect_text_rows(
         "compact_bzr_log", compact_bzr_log,
         {
+            // Mended: the branch nick and a field the writer does not read stay.
             {log,
-             "bzr log\nr42 Mon 2024-01-15 10:30:00 +0000 OW:@Alice Smith CM:Fix the bug\nr41 OW:@bob "
-             "CM:first line second line"},
+             "bzr log\nr42 Mon 2024-01-15 10:30:00 +0000 OW:@Alice Smith BR:trunk CM:Fix the bug\nr41 OW:@bob "
+             "CM:first line second line\nfield: kept"},
             {"bzr log\nrevno: 7\n", "bzr log\nr7"},
             {"bzr log\nrevno:\n", "bzr log\nr"},
-            {"bzr log\nrevno: 3\ntimestamp:\ncommitter:\nloose words\n", "bzr log\nr3  OW:@"},
+            // Mended: a line the entry does not read stands after it.
+            {"bzr log\nrevno: 3\ntimestamp:\ncommitter:\nloose words\n", "bzr log\nr3  OW:@\nloose words"},
             {"------\nrevno: 1\n", "------\nr1"},
             // A "revno:" line right after an entry opens the next one.
             {"bzr log\nrevno: 2\nmessage:\n  two\nrevno: 1\nmessage:\n  one\n", "bzr log\nr2 CM:two\nr1 CM:one"},
-            // After an empty line the entry is over: what follows up to the next "revno:" is passed over.
-            {"bzr log\nrevno: 2\n\n  stray\nrevno: 1\n", "bzr log\nr2\nr1"},
-            {"bzr log\n--\n-\nrevno: 5\nmessage:\n  a\n--\n", "bzr log\nr5 CM:a --"},
+            // After an empty line the entry is over; mended: what follows up to
+            // the next "revno:" stands as written, short rules too.
+            {"bzr log\nrevno: 2\n\n  stray\nrevno: 1\n", "bzr log\nr2\nstray\nr1"},
+            {"bzr log\n--\n-\nrevno: 5\nmessage:\n  a\n--\n", "bzr log\n--\n-\nr5 CM:a --"},
         });
     expect_text_rows("compact_bzr_log", compact_bzr_log,
                      {
                          {"bzr log\n------\nAll changes applied\nbzr log -v\nbzr push x\nsomething\n",
-                          "bzr log\nbzr log -v\nsomething"},
+                          "bzr log\nAll changes applied\nbzr log -v\nbzr push x\nsomething"},
                          {"", ""},
                      });
 }

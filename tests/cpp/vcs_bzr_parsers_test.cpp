@@ -91,14 +91,17 @@ TEST(BzrParsers, PullSummaryComesFirst) {
 }
 
 TEST(BzrParsers, PushSummaryComesFirst) {
-    expect_text_rows(
-        "BzrPushParser", testing::rendered_by<BzrPushParser>(&process_parser),
-        {
-            {"bzr push\nNo remote branch to push to.\n", "push: no remote"},
-            {"bzr push lp:x\nNO REMOTE BRANCH TO PUSH TO.\nTo push to a branch, use:\n", "push: no remote -> lp:x"},
-            {"bzr push lp:x\nbzr push  lp:y \nPushed up to revision 5.\n", "push lp:y\nPushed up to revision 5."},
-            {"BZR PUSH lp:x\n", "BZR PUSH lp:x"},
-        });
+    expect_text_rows("BzrPushParser", testing::rendered_by<BzrPushParser>(&process_parser),
+                     {
+                         {"bzr push\nNo remote branch to push to.\n", "push: no remote"},
+                         // Mended: a hint no longer than its count stays; a later command
+                         // line stays where it stood; the echoed command is read in any case.
+                         {"bzr push lp:x\nNO REMOTE BRANCH TO PUSH TO.\nTo push to a branch, use:\n",
+                          "push: no remote -> lp:x\nTo push to a branch, use:"},
+                         {"bzr push lp:x\nbzr push  lp:y \nPushed up to revision 5.\n",
+                          "push lp:x\nbzr push lp:y\nPushed up to revision 5."},
+                         {"BZR PUSH lp:x\n", "push lp:x"},
+                     });
 }
 
 TEST(BzrParsers, Merge) {
@@ -107,15 +110,18 @@ TEST(BzrParsers, Merge) {
         {
             {"bzr merge\nMerging from:   ../trunk\n M  src/a.c\n+N  b.c\nAll changes applied successfully.\n",
              "merge   ../trunk\nM  src/a.c\n+N b.c\napplied"},
-            {"Merging from: \nMerging from:\t\nsrc/a.c\nText conflict in b.c\n", "src/a.c\nText conflict in b.c"},
+            // Mended: a "Merging from:" line naming no source stays.
+            {"Merging from: \nMerging from:\t\nsrc/a.c\nText conflict in b.c\n",
+             "Merging from:\nMerging from:\nsrc/a.c\nText conflict in b.c"},
         });
 }
 
 TEST(BzrParsers, Branch) {
     expect_text_rows("BzrBranchParser", testing::rendered_by<BzrBranchParser>(&process_parser),
                      {
+                         // Mended: a later command line stays where it stood.
                          {"bzr branch lp:a\nsome   note\nBranched 42 revisions.\nbzr branch lp:b ../b\n",
-                          "branch lp:b ../b\nsome note\n42 revs"},
+                          "branch lp:a\nsome note\n42 revs\nbzr branch lp:b ../b"},
                          {"Branched x revisions.\n", "Branched x revisions."},
                      });
 }
@@ -125,7 +131,8 @@ TEST(BzrParsers, Resolve) {
         "BzrResolveParser", testing::rendered_by<BzrResolveParser>(&process_parser),
         {
             {"a.c\nbzr resolve\nResolved conflicts in:\n\n  a.c\nBZR RESOLVE\n  src/b.c\nnot a path here\nc.c\n",
-             "a.c\nST:resolved a.c\nST:resolved src/b.c\nnot a path here\nc.c"},
+             // Mended: command lines after the first stay, and end the list.
+             "a.c\nbzr resolve\nST:resolved a.c\nBZR RESOLVE\nsrc/b.c\nnot a path here\nc.c"},
         });
 }
 

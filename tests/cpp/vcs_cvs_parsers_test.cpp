@@ -48,9 +48,12 @@ TEST(CvsParsers, ProcessParserGivesTheInputBackWhenNothingIsWritten) {
 TEST(CvsParsers, Update) {
     expect_text_rows("CvsUpdateParser", testing::rendered_by<CvsUpdateParser>(&process_parser),
                      {
+                         // Mended: a directory note stays where it stood, or its count when longer.
                          {"cvs update\ncvs update: Updating .\nU a.c\nC b.c\n? new.txt\n! gone.c\n",
-                          "U a.c\nC b.c\n? new.txt\n! gone.c"},
-                         {"CVS UPDATE\nCvs Update: updating sub\nP  x.c\n", "P x.c"},
+                          "cvs update: Updating .\nU a.c\nC b.c\n? new.txt\n! gone.c"},
+                         {"CVS UPDATE\nCvs Update: updating sub\nP  x.c\n", "Cvs Update: updating sub\nP x.c"},
+                         {"cvs update\ncvs update: Updating .\ncvs update: Updating src\nU a.c\n",
+                          "(2 cvs note lines suppressed)\nU a.c"},
                          {"M\nsrc/a.c\nsrc/a.c: x\nsome   text\there\n", "M\nsrc/a.c\nsrc/a.c: x\nsome text here"},
                          {"U\u00A0a.c\u00A0\n", "U a.c"},
                          {"U a.c\r\r\n", "U a.c"},
@@ -78,20 +81,21 @@ TEST(CvsParsers, PathLinesHoldNoColonAndAtMost219Bytes) {
 }
 
 TEST(CvsParsers, Tag) {
-    expect_text_rows(
-        "CvsTagParser", testing::rendered_by<CvsTagParser>(&process_parser),
-        {
-            {"cvs tag -F -c rel-1\ncvs tag: Tagging .\nT a.c\nT src/b.c\n", "ST:tag(rel-1) a.c\nST:tag(rel-1) src/b.c"},
-            {"T a.c\n", "ST:tag a.c"},
-            {"CVS TAG rel\nW `a.c' : rel already exists\n", "ST:tag(rel) a.c"},
-            {"cvs tag: x   y\nT a.c\n", "cvs tag: x y\nST:tag a.c"},
-            {"cvs tag -d\n", "cvs tag -d"},
-            {"cvs tag one\ncvs tag two\nT a.c\n", "ST:tag(two) a.c"},
-            {"cvs tag rel\ncvs tag: cannot open 'x.dat': Permission denied\nT a.c\n",
-             "cvs tag: cannot open 'x.dat': Permission denied\nST:tag(rel) a.c"},
-            {"cvs tag rel\ndarcs: error: cannot open `x.dat': Permission denied\n",
-             "darcs: error: cannot open `x.dat': Permission denied"},
-        });
+    expect_text_rows("CvsTagParser", testing::rendered_by<CvsTagParser>(&process_parser),
+                     {
+                         {"cvs tag -F -c rel-1\ncvs tag: Tagging .\nT a.c\nT src/b.c\n",
+                          "cvs tag: Tagging .\nST:tag(rel-1) a.c\nST:tag(rel-1) src/b.c"},
+                         {"T a.c\n", "ST:tag a.c"},
+                         {"CVS TAG rel\nW `a.c' : rel already exists\n", "ST:tag(rel) a.c"},
+                         {"cvs tag: x   y\nT a.c\n", "cvs tag: x y\nST:tag a.c"},
+                         {"cvs tag -d\n", "cvs tag -d"},
+                         // Mended: a second command line stays, and names the tag after it.
+                         {"cvs tag one\nT a.c\ncvs tag two\nT b.c\n", "ST:tag(one) a.c\ncvs tag two\nST:tag(two) b.c"},
+                         {"cvs tag rel\ncvs tag: cannot open 'x.dat': Permission denied\nT a.c\n",
+                          "cvs tag: cannot open 'x.dat': Permission denied\nST:tag(rel) a.c"},
+                         {"cvs tag rel\ndarcs: error: cannot open `x.dat': Permission denied\n",
+                          "darcs: error: cannot open `x.dat': Permission denied"},
+                     });
 }
 
 TEST(CvsParsers, Edit) {

@@ -73,32 +73,35 @@ TEST(DarcsDispatcher, EachSubcommandHasItsCompactor) {
     expect_dispatched({
         {"darcs amend -p x\nOld message: fix typo\nNew message: Fix typo in README\nAmending patch 'x'\n"
          "Finished amending\n",
-         "darcs amend -p x\nFinished amending\nAMEND:fix typo->Fix typo in README"},
+         // Mended: a note no longer than its count stays where it stood.
+         "darcs amend -p x\nAmending patch 'x'\nFinished amending\nAMEND:fix typo->Fix typo in README"},
         // One message alone gives no summary, and its line still goes.
         {"darcs amend -p x\nOld message: fix typo\nFinished amending patch: done\n",
          "darcs amend -p x\nFinished amending patch: done"},
         {"darcs rebase pull\nRebasing from: ../upstream\nRebasing to: main\nRebase in progress\nDone rebasing\n",
-         "darcs rebase pull\nDone rebasing\nREBASE:../upstream->main"},
+         "darcs rebase pull\nRebase in progress\nDone rebasing\nREBASE:../upstream->main"},
         {"darcs record -am 'fix'\nRecording changes in \"fix\"\nShall I record this change? (yes/no)\nyes\n"
          "Finished recording patch 'fix'\n",
-         "darcs record -am 'fix'\nFinished recording patch 'fix'"},
+         // Mended: the prompt, its answer and the progress are counted.
+         "darcs record -am 'fix'\n(3 darcs note lines suppressed)\nFinished recording patch 'fix'"},
         {"darcs status\nM src/a.c\nA   src/b.c\nM\ndarcs status\nD gone.c\n",
-         "darcs status\nM:src/a.c\nA:src/b.c\nM\nD:gone.c"},
+         // Mended: a later command line stays where it stood.
+         "darcs status\nM:src/a.c\nA:src/b.c\nM\ndarcs status\nD:gone.c"},
         {"darcs obliterate -p x\nabcdef123456: gone\nabcdefg123456: kept\na:b:c\n\xC3\x89t\xC3\xA9"
          "2024: x\n"
          ": empty head\na-b: x\nNo patches selected.\n",
          "darcs obliterate -p x\nD:abcdef123456: gone\nabcdefg123456: kept\na:b:c\nD:\xC3\x89t\xC3\xA9"
          "2024: x\n"
-         "D:: empty head\na-b: x"},
+         // Mended: the verdict stays.
+         "D:: empty head\na-b: x\nNo patches selected."},
     });
 }
 
 TEST(DarcsDispatcher, StatusKeepsDarcsReportingTrouble) {
-    // A later darcs line is dropped as an echoed command, unless it reports
-    // that darcs failed: that report is the point of the output.
+    // darcs's report that it failed stays; mended: so does a later command line.
     expect_dispatched({
         {"darcs whatsnew\nM src/a.c\ndarcs whatsnew -l\ndarcs failed: Not a repository: /tmp/x\n",
-         "darcs whatsnew\nM:src/a.c\ndarcs failed: Not a repository: /tmp/x"},
+         "darcs whatsnew\nM:src/a.c\ndarcs whatsnew -l\ndarcs failed: Not a repository: /tmp/x"},
     });
 }
 
@@ -106,7 +109,9 @@ TEST(DarcsDispatcher, OtherCommandsGetTheGeneralPass) {
     expect_dispatched({
         {"darcs send --to x\nsome line\ndarcs send again\nERROR: cannot send\n!already failed\nyes\nyes please\n"
          "DELETED foo\ndeleted\nAbout to delete it\n",
-         "darcs send --to x\nsome line\ndarcs send again\n!ERROR: cannot send\n!already failed\nyes please\ndeleted"},
+         // Mended: each note no longer than its count stays where it stood.
+         "darcs send --to x\nsome line\ndarcs send again\n!ERROR: cannot send\n!already failed\nyes\nyes "
+         "please\nDELETED foo\ndeleted\nAbout to delete it"},
         // A subcommand compared exactly: "Status" is none of the table's words.
         {"darcs Status\nM src/a.c\npatch conflict in src/b.c found\n",
          "darcs Status\nM src/a.c\n!patch conflict in src/b.c found"},
@@ -117,7 +122,7 @@ TEST(DarcsNoise, PromptsAnswersAndProgress) {
     const std::vector<std::pair<std::string_view, bool>> rows = {
         {"YES", true},
         {"yes please", false},
-        {"No changes!", true},
+        {"No changes!", false},
         {"Deleted x", true},
         {"deleted", false},
         {"Really delete it?", true},
@@ -131,9 +136,10 @@ TEST(DarcsNoise, PromptsAnswersAndProgress) {
 
 TEST(DarcsChanges, PatchAndAuthorRecords) {
     const std::vector<CompactRow> rows = {
-        // Echoed commands first, wherever they stood; a date on the patch line.
+        // A date on the patch line; mended: a line at the margin after the
+        // patch's indented body is not the patch's, and stands where it stood.
         {"patch 2024-01-15 10:30:00 Fix crash\n  * name\ndarcs changes --last 1\n\n\n\n\n\n\n\n\n\n\n\n\n",
-         "darcs changes --last 1\nCR:2024-01-15 10:30:00 CM:name darcs changes --last 1"},
+         "CR:2024-01-15 10:30:00 CM:name\ndarcs changes --last 1"},
         // A shorter rest that starts "20" is a hash; a second author replaces the first;
         // only a "* " line is a name line.
         {"patch 2024-01\nAuthor: a\nauthor: b\n* one\n** two\nR ./x\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n",
@@ -144,9 +150,9 @@ TEST(DarcsChanges, PatchAndAuthorRecords) {
          "CR:Mon OW:@ann CM:* name author: bob patch\tx\n  A ./n.c\nOW:@c @abc"},
         // A record of a tab patch line ends the patch before it.
         {"patch a1\n* one\npatch\tb2\n* two\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n", "@a1 CM:one\n@b2 CM:two"},
-        // Nothing to read: the command lines alone, or nothing at all.
-        {"darcs log\nno patches here\n", "darcs log"},
-        {"just prose\n", ""},
+        // Nothing to read; mended: the lines stand as written.
+        {"darcs log\nno patches here\n", "darcs log\nno patches here"},
+        {"just prose\n", "just prose"},
     };
     expect_compacted(vcs_darcs::compact_darcs_changes_output, rows);
 }

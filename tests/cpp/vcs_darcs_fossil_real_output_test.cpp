@@ -51,9 +51,11 @@ TEST(DarcsFossilRealOutput, EntriesKeepEveryRecordAndEveryReportedProblem) {
          "you can issue the same command with the --set-default flag.\n"
          "Backing up /tmp/zantibrel-samples/darcs/trunk/parser.c(.~0~)\nFinished pulling."},
         {"fossil status", "fossil/status.txt", vcs_fossil::compact_fossil_status_for_ai,
-         "fossil status\nconfig-db:    /tmp/zantibrel-samples/vcs-home/.config/fossil.db\n"
-         "parent:       6b42ecd21e796f5ba6ec6fc0651555b0d8dc411b 2024-01-03 10:00:00 UTC\n"
-         "ST:M README.md\nST:A todo.txt"},
+         // Mended: the checkout summary is counted where it stood.
+         "fossil status\n(2 fossil checkout summary lines suppressed)\nconfig-db:    "
+         "/tmp/zantibrel-samples/vcs-home/.config/fossil.db\n(1 fossil checkout summary lines suppressed)\n"
+         "parent:       6b42ecd21e796f5ba6ec6fc0651555b0d8dc411b 2024-01-03 10:00:00 UTC\n(2 fossil checkout summary "
+         "lines suppressed)\nST:M README.md\nST:A todo.txt"},
         {"fossil merge limit", "fossil/merge_conflict.txt", vcs_fossil::compact_fossil_log_for_ai,
          "fossil merge limit\nWARNING: 1 merge conflicts\nMERGE parser.c\n***** 1 merge conflict in parser.c\n"
          "\"fossil undo\" is available to undo changes to the working checkout."},

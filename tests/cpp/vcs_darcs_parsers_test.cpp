@@ -17,15 +17,17 @@ const std::string kPathOf219 = "a/" + std::string(217, 'x');
 const std::string kPathOf220 = "a/" + std::string(218, 'x');
 
 TEST(DarcsParsers, DiffKeepsHeadersHunksAndUntrimmedBodyLines) {
-    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsDiffParser{},
-                    {
-                        {"darcs diff -u\nIndex: src/a.c\n=====\n--- old/src/a.c\n+++ new/src/a.c\n@@ -1 +1 @@\n"
-                         "-old\n+new\n  context\n--\n  +++b.c\nhunk ./src/b.c 12\n",
-                         "--- src/a.c\n+++ src/a.c\n--- old/src/a.c\n+++ new/src/a.c\n@@ -1 +1 @@\n-old\n+new\n"
-                         "  context\n--\n+++b.c\n./src/b.c 12"},
-                        // No header without a path after "Index: "; a colon keeps it from being a path.
-                        {"Index:\nDARCS DIFF\nnotes here\nindex 1a2b..3c4d\n", "Index:\nnotes here\nindex 1a2b..3c4d"},
-                    });
+    expect_rendered(
+        vcs_darcs::process_parser, vcs_darcs::DarcsDiffParser{},
+        {
+            {"darcs diff -u\nIndex: src/a.c\n=====\n--- old/src/a.c\n+++ new/src/a.c\n@@ -1 +1 @@\n"
+             "-old\n+new\n  context\n--\n  +++b.c\nhunk ./src/b.c 12\n",
+             "--- src/a.c\n+++ src/a.c\n--- old/src/a.c\n+++ new/src/a.c\n@@ -1 +1 @@\n-old\n+new\n"
+             "  context\n--\n+++b.c\n./src/b.c 12"},
+            // No header without a path after "Index: "; a colon keeps it from being a path.
+            // Mended: a command line after the first line stays.
+            {"Index:\nDARCS DIFF\nnotes here\nindex 1a2b..3c4d\n", "Index:\nDARCS DIFF\nnotes here\nindex 1a2b..3c4d"},
+        });
 }
 
 TEST(DarcsParsers, StatusReadsLettersWordsAndHunks) {
@@ -34,9 +36,11 @@ TEST(DarcsParsers, StatusReadsLettersWordsAndHunks) {
         "Xz y.c\nmodified:\nDarcs Status more\n" +
         kPathOf219 + "\n" + kPathOf220 + "\n";
     const std::string rendered =
-        "M ./a.c -1 +2\n? new.txt\nM\nA b.c\n./c.c 3\nR2 x\nXz y.c\nmodified:\n" + kPathOf219 + "\n" + kPathOf220;
+        "M ./a.c -1 +2\n? new.txt\nM\nA b.c\n./c.c 3\nR2 x\nXz y.c\nmodified:\nDarcs Status more\n" + kPathOf219 +
+        "\n" + kPathOf220;
     expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsStatusParser{}, {{listing, rendered}});
-    // The whatsnew parser skips its own echoed command only.
+    // The whatsnew parser skips its own echoed command only; mended: a later
+    // command line stays.
     expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsWhatsnewParser{},
                     {{"darcs status\nM a.c\nhunk\n", "darcs status\nM a.c\nhunk"}});
 }

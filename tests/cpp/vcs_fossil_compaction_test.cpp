@@ -30,8 +30,9 @@ TEST(FossilEntries, LogEntryGivesOneLinePerEntryWhenTheCommandIsKnown) {
 TEST(FossilEntries, StatusEntryKeepsAMissingFileAsItWasWritten) {
     const std::string_view status =
         "fossil status\nrepository:   repo.fossil\nEDITED     src/a.c\nMISSING    src/b.c\n";
+    // Mended: the checkout summary line no longer than its count stays.
     EXPECT_EQ(vcs_fossil::compact_fossil_status_for_ai(with_capability(status)),
-              "fossil status\nST:M src/a.c\nMISSING    src/b.c");
+              "fossil status\nrepository:   repo.fossil\nST:M src/a.c\nMISSING    src/b.c");
 }
 
 TEST(FossilEntries, ShortOrEmptiedResults) {
@@ -43,10 +44,10 @@ TEST(FossilEntries, ShortOrEmptiedResults) {
           Entry{vcs_fossil::compact_fossil_log_family_for_ai}, Entry{vcs_fossil::compact_fossil_other_for_ai}}) {
         EXPECT_EQ(entry(with_capability(short_text)), short_text);
     }
-    // Every line dropped: nothing, and no command line put back into it.
+    // Mended: an undo's lines are no longer all dropped.
     EXPECT_EQ(vcs_fossil::compact_fossil_log_for_ai(
                   with_capability("fossil  undo\nUndo successful\nnothing more to see here at all\n")),
-              "");
+              "fossil  undo\nUndo successful\nnothing more to see here at all");
     // The compactor dropped the command line: it comes back on top.
     EXPECT_EQ(vcs_fossil::compact_fossil_log_for_ai(
                   with_capability("fossil  timeline\n[abc] 2024-01-15 10:30 [bob] fix things\n")),
@@ -72,7 +73,9 @@ TEST(FossilCompactors, TimelineEntries) {
             {"fossil timeline -n 3\nfossil log\nfossil status\nUSER: bob\n[abc] 2024-01-15\n"
              "[abc] 2024-01-15 10:30 no user here\n[abc] 2024-01-15 10:30 [bob]\n[abc] a  b [u] c\n[abc no close\n"
              "2024-01-16 bob def456 Add\n2024/01/16 bob def456 Add\n2024-01-16 bob def456\n",
-             "fossil timeline -n 3\n[abc] 2024-01-15\n@abc 2024-01-15 10:30\n@abc 2024-01-15 10:30 OW:@bob\n"
+             // Mended: later command lines and a line of no entry stay.
+             "fossil timeline -n 3\nfossil log\nfossil status\nUSER: bob\n[abc] 2024-01-15\n@abc 2024-01-15 "
+             "10:30\n@abc 2024-01-15 10:30 OW:@bob\n"
              "@abc a  OW:@u c\n[abc no close\n@def456 2024-01-16 OW:@bob Add\n2024/01/16 bob def456 Add\n"
              "2024-01-16 bob def456"},
         });
@@ -99,8 +102,10 @@ TEST(FossilCompactors, StatusLines) {
                      {
                          {"fossil diff\nfossil changes\nfossil status\nMODIFIED    src/x.c\nM   a.c\nMakefile\nAB\n"
                           "R  old -> new\nCONFLICT y.c\ncomment: wip\nADDED \nMISSING src/b.c\nD\xC2\xA0gone.c\n",
-                          "fossil changes\nST:M src/x.c\nM:a.c\nMakefile\nAB\nR:old -> new\nST:! y.c\nADDED\n"
-                          "MISSING src/b.c\nD:gone.c"},
+                          // Mended: every command line stays; a checkout line no longer
+                          // than its count too.
+                          "fossil diff\nfossil changes\nfossil status\nST:M src/x.c\nM:a.c\nMakefile\nAB\nR:old -> "
+                          "new\nST:! y.c\ncomment: wip\nADDED\nMISSING src/b.c\nD:gone.c"},
                      });
 }
 
@@ -110,29 +115,43 @@ TEST(FossilCompactors, UndoSyncStashAndMerge) {
         {
             {"fossil undo version 5\nReverting to version  abc123 \nversion a version b\nsome other line\n"
              "Error: cannot undo: no undo state\n",
-             "fossil undo version 5\nREVERT:@abc123\nREVERT:@a version b\nError: cannot undo: no undo state"},
+             // Mended: a line the compactor does not know stays.
+             "fossil undo version 5\nREVERT:@abc123\nREVERT:@a version b\nsome other line\nError: cannot undo: no "
+             "undo state"},
         });
     expect_compacted(vcs_fossil::compact_fossil_sync,
                      {
                          {"fossil sync\nSync with https://x\nRound-trips: 1\nPull: 3 artifacts\nPush: 0\n"
                           "Error: login failed\n",
-                          "fossil sync\nPull: 3 artifacts\nPush: 0\nError: login failed"},
-                         {"Sync with https://x\nRound-trips: 1\ndone.\n", ""},
+                          // Mended: the notes stay, no longer than their count; the
+                          // round trips counted are fossil's own figure.
+                          "fossil sync\nSync with https://x\nRound-trips: 1\nPull: 3 artifacts\nPush: 0\nError: "
+                          "login failed"},
+                         {"Sync with https://x\nRound-trips: 1\ndone.\n", "Sync with https://x\nRound-trips: 1\ndone."},
+                         {"fossil sync\nSync with https://fossil.example.org/home/repositories/project\nRound-trips: "
+                          "1   Artifacts sent: 0  received: 3\ndone.\n",
+                          "fossil sync\n(1 fossil note lines suppressed)\nRound-trips: 1   Artifacts sent: 0  "
+                          "received: 3\ndone."},
                      });
-    expect_compacted(vcs_fossil::compact_fossil_stash, {{"fossil stash save -m wip\nStash changes: x\nDONE.\nsaved 1\n",
-                                                         "fossil stash save -m wip\nsaved 1"}});
+    expect_compacted(vcs_fossil::compact_fossil_stash,
+                     {{"fossil stash save -m wip\nStash changes: x\nDONE.\nsaved 1\n",
+                       "fossil stash save -m wip\nStash changes: x\nDONE.\nsaved 1"}});
     expect_compacted(vcs_fossil::compact_fossil_merge, {{"fossil merge trunk\nUPDATE src/a.c\ndone.\nMERGE src/b.c\n",
-                                                         "fossil merge trunk\nUPDATE src/a.c\nMERGE src/b.c"}});
+                                                         "fossil merge trunk\nUPDATE src/a.c\ndone.\nMERGE src/b.c"}});
 }
 
 TEST(FossilDispatcher, OtherCommandsGetTheGenericPass) {
     const std::vector<CompactRow> rows = {
         {"fossil info\nrepository: x\nproject-name: demo\nfossil status\nCONFLICT a.c\n!failed already\nADDED b.c\n"
          "ERROR: boom\ndone.\n",
-         "fossil info\nproject-name: demo\nfossil status\n!CONFLICT a.c\n!failed already\nST:A b.c\n!ERROR: boom"},
+         // Mended: the notes no longer than their count stay.
+         "fossil info\nrepository: x\nproject-name: demo\nfossil status\n!CONFLICT a.c\n!failed already\nST:A "
+         "b.c\n!ERROR: boom\ndone."},
         // Subcommands compare exactly: "Status" and "stat" select nothing.
-        {"fossil Status\nEDITED a.c\nMISSING b.c\nlocal-root: /x\n", "fossil Status\nST:M a.c\nMISSING b.c"},
-        {"fossil stat\nEDITED a.c\nMISSING b.c\nSync with x y z\n", "fossil stat\nST:M a.c\nMISSING b.c"},
+        {"fossil Status\nEDITED a.c\nMISSING b.c\nlocal-root: /x\n",
+         "fossil Status\nST:M a.c\nMISSING b.c\nlocal-root: /x"},
+        {"fossil stat\nEDITED a.c\nMISSING b.c\nSync with x y z\n",
+         "fossil stat\nST:M a.c\nMISSING b.c\nSync with x y z"},
     };
     for (const CompactRow& row : rows) ASSERT_GE(row.input.size(), 50u) << row.input;
     expect_compacted(

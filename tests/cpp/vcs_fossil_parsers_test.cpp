@@ -21,10 +21,11 @@ TEST(FossilParsers, LogRecordsKeepAuthorsDatesAndIndentedMessages) {
                          "=== 2024-01-15 ===\n==\nOW:@user: bob\nDate: \ncomment tabbed\nthree\nfour\nsrc/a.c\n"
                          "10:30:00 [abc123] Fix bug"},
                     });
-    // Each parser skips its own command, also with more after the prefix.
-    expect_rendered(
-        vcs_fossil::process_parser, vcs_fossil::FossilSyncParser{},
-        {{"fossil syncing\nfossil sync -u\nRound-trips: 2\nAuthor:Author:  ann \n", "Round-trips: 2\nOW:@ann"}});
+    // Each parser skips its own command, also with more after the prefix;
+    // mended: only on the first line, a later command line stays.
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilSyncParser{},
+                    {{"fossil syncing\nfossil sync -u\nRound-trips: 2\nAuthor:Author:  ann \n",
+                      "fossil sync -u\nRound-trips: 2\nOW:@ann"}});
     expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilUndoParser{},
                     {{"fossil undo\nfossil stash\n", "fossil stash"}});
     expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilStashParser{},
@@ -51,7 +52,7 @@ TEST(FossilParsers, DiffOpensEachFileWithADiffLine) {
                         {"fossil diff\nIndex: src/a.c\n====\n--- src/a.c\n+++ src/a.c\n@@ -1 +1 @@\n-old\n+new\n"
                          "  ctx\n  +++b.c\n--\nIndex: a;b\nFOSSIL GDIFF x\n",
                          "DIFF://src/a.c\n--- src/a.c\n+++ src/a.c\n@@ -1 +1 @@\n-old\n+new\n  ctx\n+++b.c\n--\n"
-                         "Index: a;b"},
+                         "Index: a;b\nFOSSIL GDIFF x"},
                     });
 }
 

@@ -69,7 +69,10 @@ TEST(VcsGitDiffParser, KeepsPathsHunksStatsAndListings) {
         {"a new file mode line is counted text of its section",
          "diff --git a/n.c b/n.c\nnew file mode 100644\n",
          {raw("DIFF://n.c"), raw("new file mode 100644")}},
-        {"quoted paths give no path line", "diff --git \"a/x y\" \"b/x y\"\n+z\n", {raw("+z")}},
+        // Mended: a header whose paths are quoted stays as written.
+        {"quoted paths stay as written",
+         "diff --git \"a/x y\" \"b/x y\"\n+z\n",
+         {raw("diff --git \"a/x y\" \"b/x y\""), raw("+z")}},
         {"a hunk line that mentions a file changing is a counted hunk line",
          "diff --git a/n.c b/n.c\n+a file changed\n",
          {raw("DIFF://n.c"), raw("+a file changed")}},
@@ -80,7 +83,9 @@ TEST(VcsGitDiffParser, KeepsPathsHunksStatsAndListings) {
         {"the flags come from the very first line only", "\ngit diff --name-only\nsrc/a.c\n", {raw("src/a.c")}},
         {"without a listing flag an entry is plain text", "git diff\nM\tsrc/a.c\n", {raw("M\tsrc/a.c")}},
     };
-    for (const auto& [name, input, expected] : cases) EXPECT_EQ(parsed_lines(GitDiffParser{}, input), expected) << name;
+    for (const auto& [name, input, expected] : cases)
+        EXPECT_EQ(parsed_lines(GitDiffParser{}, input), expected) << name << "\n"
+                                                                  << described(parsed_lines(GitDiffParser{}, input));
 }
 
 TEST(VcsGitDiffParser, ReadsTheListingFlagsFromTheFirstLine) {
@@ -125,7 +130,8 @@ TEST(VcsGitBlameParser, FoldsRunsAndKeepsWhatItCannotRead) {
         {"no blank", "lonely\n", {text_line("lonely")}},
     };
     for (const auto& [name, input, expected] : cases)
-        EXPECT_EQ(parsed_lines(GitBlameParser{}, input), expected) << name;
+        EXPECT_EQ(parsed_lines(GitBlameParser{}, input), expected) << name << "\n"
+                                                                   << described(parsed_lines(GitBlameParser{}, input));
 }
 
 TEST(VcsGitBlameParser, LengthensIdsThatShareTheirFirstTenDigits) {

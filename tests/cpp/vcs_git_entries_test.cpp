@@ -21,17 +21,20 @@ TEST(VcsGitEntries, LogFoldsACommitIntoOneLine) {
               "git log\n0123456789 @dev 2024-01-05 14:03:09 [HEAD -> main, o/main] Fix parser Second line");
 }
 
-TEST(VcsGitEntries, LogGivesBackWhatItDoesNotRecogniseByteForByte) {
-    for (const std::string input : {"", "git log\r\nfatal: not a git repository  \r\n\r\n", "  \n\n"}) {
-        EXPECT_EQ(compact_git_log_for_ai(input), input) << input;
-    }
+TEST(VcsGitEntries, LogGivesBackBlankTextByteForByteAndKeepsWhatItDoesNotRecognise) {
+    for (const std::string input : {"", "  \n\n"}) EXPECT_EQ(compact_git_log_for_ai(input), input) << input;
+    // Mended: a line of no commit stays where it stood.
+    EXPECT_EQ(compact_git_log_for_ai("git log\r\nfatal: not a git repository  \r\n\r\n"),
+              "git log\nfatal: not a git repository");
 }
 
-TEST(VcsGitEntries, LogDropsTodoCommentsAndRepeatedTagCommands) {
+TEST(VcsGitEntries, LogLeavesTheEchoedTagCommandToItsCaller) {
     const TextCase cases[] = {
         {"an echoed git tag line goes", "git tag\ncommit 0123456789abcdef\n    Fix\n", "0123456789 Fix"},
-        {"a shortlog subject opening with # goes", "git shortlog\n#12 Fix\nDev (1):\n  Docs\n",
-         "git shortlog\nDev(1): Docs"},
+        // Mended: a subject opening with "#" is the user's, and stays; only a
+        // rebase's list of commands holds commented help.
+        {"a shortlog subject opening with # stays", "git shortlog\n#12 Fix\nDev (1):\n  Docs\n",
+         "git shortlog\n#12 Fix\nDev(1): Docs"},
     };
     for (const auto& [name, input, expected] : cases) EXPECT_EQ(compact_git_log_for_ai(input), expected) << name;
 }
@@ -87,17 +90,23 @@ TEST(VcsGitEntries, BlameFoldsARun) {
               "git blame x.c\n1a2b3c4d @Dev 2024-01-05 14:03:09 1 a\n^ 2 b");
 }
 
-TEST(VcsGitTextCompactors, DropCommentsAndRepeatedTagCommands) {
+TEST(VcsGitTextCompactors, CountCommentsAndLeaveTheEchoedTagCommand) {
     const TextCase todo[] = {
-        {"comments go, blank lines stay", "pick 1a2b Fix\r\n\n  # indented comment\n# Rebase\nedit 3c4d Add",
-         "pick 1a2b Fix\n\nedit 3c4d Add\n"},
+        {"comments are counted, blank lines stay",
+         "pick 1a2b Fix\r\n\n  # Rebase 1a2b3c4..5d6e7f8 onto 1a2b3c4 (2 commands)\n# p, pick <commit> = use commit\n"
+         "edit 3c4d Add",
+         "pick 1a2b Fix\n\n(2 git rebase help lines suppressed)\nedit 3c4d Add\n"},
+        // A comment no longer than its count stays as it is.
+        {"a short comment stays", "pick 1a2b Fix\n# Rebase\n", "pick 1a2b Fix\n# Rebase\n"},
         {"only comments: unchanged", "# one\n  # two\n", "# one\n  # two\n"},
         {"a carriage return without a line feed stays", "pick a\r", "pick a\r\n"},
     };
     for (const auto& [name, input, expected] : todo) EXPECT_EQ(compact_git_rebase_todo_for_ai(input), expected) << name;
     const TextCase tags[] = {
-        {"the bare command goes in any case", "GIT TAG\nrel-1.0\n  git tag  \n", "rel-1.0\n"},
-        {"with arguments it stays", "git tag -l\nrel-1.0", "git tag -l\nrel-1.0\n"},
+        // Mended: only the echoed command on top is the caller's; a later
+        // bare command is a line of the output.
+        {"the echoed bare command goes in any case", "GIT TAG\nrel-1.0\n  git tag  \n", "rel-1.0\n  git tag  \n"},
+        {"with arguments it stays", "git tag -l\nrel-1.0", "git tag -l\nrel-1.0"},
         {"only the command: unchanged", "git tag\n", "git tag\n"},
     };
     for (const auto& [name, input, expected] : tags) {

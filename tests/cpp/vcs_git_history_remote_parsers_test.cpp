@@ -23,24 +23,26 @@ TEST(VcsGitHistoryParsers, MergeWritesConflictsShort) {
     expect_parses(kGitMergeParser,
                   {
                       {"error without its blank", "error:x\nfatal: y\n", {raw("error:x"), raw("!fatal:y")}},
-                      {"auto-merging trimmed",
+                      {"auto-merging trimmed, hints counted",
                        "Auto-merging   a.c\nhint: x\nFast-forward\n",
-                       {raw("Auto-merging a.c"), raw("Fast-forward")}},
+                       {raw("Auto-merging a.c"), left_out("git hint", {"hint: x"}), raw("Fast-forward")}},
                   });
 }
 
 TEST(VcsGitHistoryParsers, RebaseAppliesAndSucceeds) {
-    expect_parses(kGitRebaseParser,
-                  {
-                      {"success",
-                       "git rebase main\nFirst, rewinding head\nApplying:   Fix bug\n"
-                       "Successfully rebased and updated refs/heads/topic.\n",
-                       {raw("First, rewinding head"), raw("AP:Fix bug"), raw("OK:rebase")}},
-                      {"instruction comments", "pick 1a2b Fix\n# Commands:\n", {raw("pick 1a2b Fix")}},
-                      {"error without its blank",
-                       "error:x\nCONFLICT (content): Merge conflict in a.c\n",
-                       {raw("error:x"), raw("!CONFLICT:a.c")}},
-                  });
+    expect_parses(kGitRebaseParser, {
+                                        {"success",
+                                         "git rebase main\nFirst, rewinding head\nApplying:   Fix bug\n"
+                                         "Successfully rebased and updated refs/heads/topic.\n",
+                                         {raw("First, rewinding head"), raw("AP:Fix bug"), raw("OK:rebase")}},
+                                        // Mended: the commented help is counted where it stood.
+                                        {"instruction comments",
+                                         "pick 1a2b Fix\n# Commands:\n",
+                                         {raw("pick 1a2b Fix"), left_out("git rebase help", {"# Commands:"})}},
+                                        {"error without its blank",
+                                         "error:x\nCONFLICT (content): Merge conflict in a.c\n",
+                                         {raw("error:x"), raw("!CONFLICT:a.c")}},
+                                    });
 }
 
 TEST(VcsGitHistoryParsers, RevertCutsFullIds) {
@@ -75,22 +77,24 @@ TEST(VcsGitHistoryParsers, ShorteningFullIdsWalksCharacters) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(shorten_full_commit_ids(text), expected) << text;
 }
 
-TEST(VcsGitHistoryParsers, CherryPickKeepsOnlyWhatItKnows) {
-    expect_parses(kGitCherryPickParser,
-                  {
-                      {"summary",
-                       "git cherry-pick 1a2b\nCounting objects: 3\nPlease commit your changes\n"
-                       "[main 1a2b3c4] Fix the parser\nOn branch main\n",
-                       {raw("[main 1a2b3c4] Fix the parser"), raw("On branch main")}},
-                      {"one header",
-                       "From host:r\nTo other\n   1a2b..3c4d  main -> main\n",
-                       {raw("From host:r"), raw("1a2b..3c4d  main -> main")}},
-                      {"errors and merges",
-                       "error: could not apply 1a2b... Fix\nAuto-merging  a.c\n"
-                       "CONFLICT (content): Merge conflict in a.c\nhint: after resolving\n",
-                       {raw("!error:could not apply 1a2b... Fix"), raw("Auto-merging a.c"), raw("!CONFLICT:a.c")}},
-                      {"nothing known", "Please commit your changes\n", {}},
-                  });
+// Mended: every line of a cherry-pick stays, the lines it knows written
+// short; hints are counted where they stood.
+TEST(VcsGitHistoryParsers, CherryPickKeepsEveryLine) {
+    expect_parses(kGitCherryPickParser, {
+                                            {"summary",
+                                             "git cherry-pick 1a2b\nCounting objects: 3\nPlease commit your changes\n"
+                                             "[main 1a2b3c4] Fix the parser\nOn branch main\n",
+                                             {raw("Counting objects: 3"), raw("Please commit your changes"),
+                                              raw("[main 1a2b3c4] Fix the parser"), raw("On branch main")}},
+                                            {"headers",
+                                             "From host:r\nTo other\n   1a2b..3c4d  main -> main\n",
+                                             {raw("From host:r"), raw("To other"), raw("1a2b..3c4d  main -> main")}},
+                                            {"errors and merges",
+                                             "error: could not apply 1a2b... Fix\nAuto-merging  a.c\n"
+                                             "CONFLICT (content): Merge conflict in a.c\nhint: after resolving\n",
+                                             {raw("!error:could not apply 1a2b... Fix"), raw("Auto-merging a.c"),
+                                              raw("!CONFLICT:a.c"), left_out("git hint", {"hint: after resolving"})}},
+                                        });
 }
 
 TEST(VcsGitHistoryParsers, BisectNamesTheBranch) {
@@ -111,12 +115,15 @@ TEST(VcsGitHistoryParsers, BisectNamesTheBranch) {
 
 TEST(VcsGitRemoteParsers, FetchAndRemote) {
     expect_parses(kGitFetchParser, {
-                                       {"progress only", "git fetch origin\nremote: Counting objects: 5, done.\n", {}},
-                                       {"first header and updates",
+                                       // Mended: a total stays; every header stays.
+                                       {"a total",
+                                        "git fetch origin\nremote: Counting objects: 5, done.\n",
+                                        {raw("remote: Counting objects: 5, done.")}},
+                                       {"headers and updates",
                                         "From host:org/repo\n * [new branch]      topic -> origin/topic\n"
                                         "   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n",
                                         {raw("From host:org/repo"), raw("* [new branch]      topic -> origin/topic"),
-                                         raw("a1b2c3d..e4f5a6b  main -> origin/main")}},
+                                         raw("a1b2c3d..e4f5a6b  main -> origin/main"), raw("From other")}},
                                    });
     expect_parses(kGitRemoteParser,
                   {{"words",
@@ -130,14 +137,15 @@ std::string summary_lines(int count) {
     return text;
 }
 
-TEST(VcsGitRemoteParsers, SubmoduleSummariesStopAtFive) {
+TEST(VcsGitRemoteParsers, SubmoduleSummariesCountPastFive) {
     const Lines five = {raw("> Change 1"), raw("> Change 2"), raw("> Change 3"), raw("> Change 4"), raw("> Change 5")};
     Lines two_headers = {raw("Submodule lib/core 1a2b3c4...5d6e7f8 (8):")};
     two_headers.insert(two_headers.end(), five.begin(), five.end());
-    two_headers.push_back(raw("<TRUNCATED>"));
+    // Mended: the lines past the first five are counted, every one of them.
+    two_headers.push_back(left_out("git submodule summary", {"> Change 6", "> Change 7", "> Change 8"}));
     two_headers.push_back(raw("Submodule lib/util 1a2b3c4...5d6e7f8 (6):"));
     two_headers.insert(two_headers.end(), five.begin(), five.end());
-    two_headers.push_back(raw("<TRUNCATED>"));
+    two_headers.push_back(left_out("git submodule summary", {"> Change 6"}));
     expect_parses(kGitSubmoduleParser, {
                                            {"checked out",
                                             "git submodule update\nSubmodule path 'lib/core': checked out '0123abcd'\n",
@@ -158,7 +166,7 @@ TEST(VcsGitRemoteParsers, CleanMarksPaths) {
                                        {"dry run",
                                         "git Clean -n\nWould remove build/\nWould remove notes.txt\n"
                                         "Dry run complete\n",
-                                        {raw("? build/"), raw("? notes.txt")}},
+                                        {raw("? build/"), raw("? notes.txt"), raw("Dry run complete")}},
                                        {"removal", "Removing build/\nRemoved x\n", {raw("D build/"), raw("Removed x")}},
                                    });
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plugins/vcs/tools/git/parser_line_helpers.hpp"
+#include "plugins/vcs/tools/git/parser_lines.hpp"
 #include "vcs_git_test_support.hpp"
 
 namespace zantibrel::vcs_git {
@@ -18,24 +19,16 @@ struct LineAnswer {
 
 TEST(VcsGitLineHelpers, HintLines) {
     const LineAnswer cases[] = {
-        {"hint: Use git add", true}, {"hint:x", false},        {"(use \"git restore <file>...\" to discard)", true},
-        {"(use \"gi", false},        {"(use git add)", false}, {"Hint: Use git add", false},
+        {"hint: Use git add", true},
+        {"hint:x", false},
+        {"(use \"git restore <file>...\" to discard)", true},
+        {"(fix conflicts and run \"git commit\")", true},
+        {"(use \"gi", false},
+        {"(use git add)", true},
+        {"(3 files)", false},
+        {"Hint: Use git add", false},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(is_git_hint_line(line), expected) << line;
-}
-
-TEST(VcsGitLineHelpers, TransferNoise) {
-    const LineAnswer cases[] = {
-        {"Total 3 (delta 0), reused 0 (delta 0)", true},
-        {"remote: Total 5", true},
-        {"remote: Counting objects: 5, done.", true},
-        {"Receiving objects: 100% (5/5)", true},
-        {"Resolving deltas: 100%", true},
-        {"remote: Enumerating objects: 5", false},
-        {"Total", false},
-        {"Totals 3", false},
-    };
-    for (const auto& [line, expected] : cases) EXPECT_EQ(is_git_transfer_noise(line), expected) << line;
 }
 
 TEST(VcsGitLineHelpers, ErrorLinesAreShortened) {
@@ -84,9 +77,10 @@ TEST(VcsGitLineHelpers, ShortStatusLinesNeedAPathLikeName) {
         {"M\tsrc/a.rs", std::nullopt},
         {"M", std::nullopt},
         {"ab", std::nullopt},
-        // A code byte above ASCII is written as the character of its value:
-        // the first byte of "\u00e9" (0xC3) as "\u00c3".
-        {"\u00e9 x/y", ShortStatusEntry{"\u00c3", "x/y"}},
+        // The codes are git's letters: a word or a letter above ASCII opens
+        // a sentence, whatever path it names.
+        {"no changes added (use \"git add\" and/or \"git commit -a\")", std::nullopt},
+        {"\u00e9 x/y", std::nullopt},
     };
     for (const auto& [line, entry] : cases) EXPECT_EQ(parse_short_status_line(line), entry) << line;
 }
@@ -112,22 +106,29 @@ TEST(VcsGitLineHelpers, ShortStatusFormKeepsAnyPath) {
     for (const auto& [line, entry] : cases) EXPECT_EQ(parse_short_status_form(line), entry) << line;
 }
 
-TEST(VcsGitLineHelpers, PullLinesLoseEchoAndProgress) {
-    EXPECT_EQ(collect_git_pull_lines("GIT PULL origin\nremote: Counting objects: 3\nTotal 3 (delta 0)\n"), Lines{});
-    EXPECT_EQ(collect_git_pull_lines("git pull\r\nUpdating 1a2b3c4..5d6e7f8\r\n  Fast-forward \r\n\r\n"),
+// A report keeps every line where it stood but the echoed command; each
+// phase of the transfer keeps its last state, the states before it and the
+// hints counted.
+TEST(VcsGitLineHelpers, ReportLinesKeepEveryLineAndCountProgressAndHints) {
+    const auto parsed = [](std::string_view text) {
+        const std::optional<VcsDocument> doc = parse_git_report_lines(text);
+        return doc ? doc->lines : Lines{};
+    };
+    EXPECT_EQ(parsed("GIT PULL origin\nremote: Counting objects:  50% (1/2)\nremote: Counting objects: 100% (2/2), "
+                     "done.\nTotal 3 (delta 0)\n"),
+              (Lines{left_out("transfer progress", {"remote: Counting objects:  50% (1/2)"}),
+                     raw("remote: Counting objects: 100% (2/2), done."), raw("Total 3 (delta 0)")}));
+    EXPECT_EQ(parsed("git pull\r\nUpdating 1a2b3c4..5d6e7f8\r\n  Fast-forward \r\n\r\n"),
               (Lines{raw("Updating 1a2b3c4..5d6e7f8"), raw("Fast-forward")}));
-}
-
-TEST(VcsGitLineHelpers, RefUpdateLinesKeepTheFirstHeader) {
-    EXPECT_EQ(collect_git_ref_update_lines("From host:org/repo\n   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n",
-                                           "From "),
-              (Lines{raw("From host:org/repo"), raw("a1b2c3d..e4f5a6b  main -> origin/main")}));
-    EXPECT_EQ(collect_git_ref_update_lines("Git push\nWriting objects: 100%\nTo host:r.git\n"
-                                           " * [new branch]      topic -> topic\nTo again\n"
-                                           " + 1a2b..3c4d main -> main (forced update)\n",
-                                           "To "),
-              (Lines{raw("To host:r.git"), raw("* [new branch]      topic -> topic"),
-                     raw("+ 1a2b..3c4d main -> main (forced update)")}));
+    EXPECT_EQ(parsed("git fetch\nFrom host:org/repo\n   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n"),
+              (Lines{raw("From host:org/repo"), raw("a1b2c3d..e4f5a6b  main -> origin/main"), raw("From other")}));
+    EXPECT_EQ(parsed("Git push\nWriting objects: 100% (3/3), done.\nTo host:r.git\n"
+                     " ! [rejected]        main -> main (fetch first)\nhint: Updates were rejected\n"
+                     "hint: integrate the remote changes\nTo again\n"),
+              (Lines{raw("Writing objects: 100% (3/3), done."), raw("To host:r.git"),
+                     raw("! [rejected]        main -> main (fetch first)"),
+                     left_out("git hint", {"hint: Updates were rejected", "hint: integrate the remote changes"}),
+                     raw("To again")}));
 }
 
 }  // namespace

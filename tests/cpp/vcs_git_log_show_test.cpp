@@ -20,7 +20,10 @@ const std::string kSummary = "0123456789 @dev 2024-01-05 14:03:09";
 TEST(VcsGitLogParser, FindsNothingInEmptyOrEchoOnlyText) {
     const GitLogParser parser;
     EXPECT_FALSE(parser.parse("").has_value());
-    EXPECT_FALSE(parser.parse("\n  \ngit log -3\nGIT SHORTLOG\n").has_value());
+    EXPECT_FALSE(parser.parse("\n  \ngit log -3\n").has_value());
+    // Only the first line is the echoed command: a later command line is a
+    // line of the output, and stays.
+    EXPECT_EQ(parsed_lines(parser, "\n  \ngit log -3\nGIT SHORTLOG\n"), (Lines{raw("GIT SHORTLOG")}));
 }
 
 TEST(VcsGitLogParser, FoldsEachCommitIntoOneSummaryLine) {
@@ -32,10 +35,12 @@ TEST(VcsGitLogParser, FoldsEachCommitIntoOneSummaryLine) {
          kCommit + kAuthorDate +
              "    Fix parser\n\n src/main.c | 4 ++--\n 2 files changed, 3 insertions(+), 1 deletion(-)\n",
          {raw("src/main.c | 4 ++--"), raw("2 files, 3 ins, 1 del"), raw(kSummary + " Fix parser")}},
-        {"the patch follows the summary, its hunk as written; a line past the hunk joins the body",
+        // Mended: git indents a message's lines; a line past the hunk that it
+        // does not indent is no part of the message, and stays after it.
+        {"the patch follows the summary, its hunk as written; a line past the hunk stays",
          kCommit + kAuthorDate +
              "    Fix\n\ndiff --git a/x b/x\nindex 1a2b..3c4d\n--- a/x\n+++ b/x\n@@ -1 +1 @@\n-old\n+new\n keep\n",
-         {raw(kSummary + " Fix keep"), raw("DIFF://x"), raw("@@ -1 +1 @@"), raw("-old"), raw("+new")}},
+         {raw(kSummary + " Fix"), raw("DIFF://x"), raw("@@ -1 +1 @@"), raw("-old"), raw("+new"), raw("keep")}},
         {"merge parents",
          kCommit + "Merge: 1a2b3c4 5d6e7f8\n" + kAuthorDate + "    Merge topic\n",
          {raw(kSummary + " merge=1a2b3c4+5d6e7f8 Merge topic")}},
@@ -46,19 +51,21 @@ TEST(VcsGitLogParser, FoldsEachCommitIntoOneSummaryLine) {
         {"a sign-off joins the body",
          kCommit + kAuthorDate + "    Fix\n\n    Signed-off-by: Dev Example\n",
          {raw(kSummary + " Fix Signed-off-by: Dev Example")}},
-        {"graph drawing is dropped",
+        // Mended: the graph's own drawing is counted where it stood.
+        {"graph drawing is counted",
          "* " + kCommit + "|/\n| " + kAuthorDate + "|\n|     Fix\n",
-         {raw(kSummary + " Fix")}},
+         {left_out("git graph", {"|/", "|"}), raw(kSummary + " Fix")}},
         {"one-line mode", "GIT LOG --ONELINE\nabc1234 Fix parser\n", {raw("abc1234 Fix parser")}},
-        {"a short first word outside a commit", "git log --oneline\nFix the parser now\n", {}},
-        {"a word that is no id outside a commit", "Released the parser\n", {}},
+        // Mended: a line of no known kind stays as written.
+        {"a short first word outside a commit", "git log --oneline\nFix the parser now\n", {raw("Fix the parser now")}},
+        {"a word that is no id outside a commit", "Released the parser\n", {raw("Released the parser")}},
         {"any long first word in one-line mode",
          "git log --oneline\nReleased the parser\n",
          {raw("Released the parser")}},
         {"graph form keeps an id it cannot abbreviate", "* " + kId + " Fix parser\n", {raw(kId + " Fix parser")}},
-        {"the latch: a one-line commit after a header is body text",
+        {"the latch: a one-line commit after a header is no commit, nor message text",
          kCommit + "    Fix\nabc1234 Fix parser\n",
-         {raw("0123456789 Fix abc1234 Fix parser")}},
+         {raw("0123456789 Fix"), raw("abc1234 Fix parser")}},
         {"a header without an id lends its fields to the next commit",
          "commit  (tag: rel-1.0)\n    Tagged\n" + kCommit + kAuthorDate + "    Fix\n",
          {raw(kSummary + " [t:rel-1.0] Tagged Fix")}},
@@ -66,7 +73,9 @@ TEST(VcsGitLogParser, FoldsEachCommitIntoOneSummaryLine) {
          kCommit + "    A\ncommit 0123456789ab" + std::string(28, 'f') + "\n    B\n",
          {raw("0123456789abc A"), raw("0123456789abf B")}},
     };
-    for (const auto& [name, input, expected] : cases) EXPECT_EQ(parsed_lines(GitLogParser{}, input), expected) << name;
+    for (const auto& [name, input, expected] : cases)
+        EXPECT_EQ(parsed_lines(GitLogParser{}, input), expected) << name << "\n"
+                                                                 << described(parsed_lines(GitLogParser{}, input));
 }
 
 TEST(VcsGitLogParser, ReadsReflogAndShortlog) {
@@ -92,7 +101,9 @@ TEST(VcsGitLogParser, ReadsReflogAndShortlog) {
         {"a count that is no number", "git shortlog\nTeam (core):\n", {raw("Team (core):")}},
         {"a header without subjects", "git shortlog -s\nDev ():\n", {raw("Dev():")}},
     };
-    for (const auto& [name, input, expected] : cases) EXPECT_EQ(parsed_lines(GitLogParser{}, input), expected) << name;
+    for (const auto& [name, input, expected] : cases)
+        EXPECT_EQ(parsed_lines(GitLogParser{}, input), expected) << name << "\n"
+                                                                 << described(parsed_lines(GitLogParser{}, input));
 }
 
 TEST(VcsGitLogParser, CompactsDecorationsAndCheckouts) {
@@ -120,29 +131,37 @@ TEST(VcsGitShowParser, WritesSummaryPathsAndHunks) {
          "git show\n" + kCommit + kAuthorDate + "    Fix parser\n\n" + patch,
          {raw(kSummary + " Fix parser"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw(" keep"), raw("-old"),
           raw("+new")}},
+        // The rule above the diffstat is layout.
         {"stat lines without a patch join the message",
          kCommit + kAuthorDate +
              "    Fix parser\n---\n src/x.c | 2 +-\n 1 file changed, 1 insertion(+), 1 deletion(-)\n",
-         {raw(kSummary + " Fix parser --- src/x.c | 2 +- 1 file changed, 1 insertion(+), 1 deletion(-)")}},
+         {raw(kSummary + " Fix parser src/x.c | 2 +- 1 file changed, 1 insertion(+), 1 deletion(-)")}},
+        // Mended: a line git does not indent is no part of the message; it
+        // stays, after the commit's line.
         {"a merge",
          kCommit + "Merge: 1a2b3c4 5d6e7f8\n" + kAuthorDate + "    Merge topic\n",
-         {raw(kSummary + " Merge: 1a2b3c4 5d6e7f8 Merge topic")}},
+         {raw(kSummary + " Merge topic"), raw("Merge: 1a2b3c4 5d6e7f8")}},
         {"two commits",
          kCommit + "    A\n" + patch + "commit 1a2b3c4d5e6f\n    B\n+x\n",
          {raw("0123456789 A"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw(" keep"), raw("-old"), raw("+new"),
-          raw("1a2b3c4d5e B +x")}},
+          raw("1a2b3c4d5e B"), raw("+x")}},
         {"a hunk goes out before its commit's summary, its lines as written",
          kCommit + "    A\n@@ -1 +1 @@\n+x\n",
          {raw("@@ -1 +1 @@"), raw("+x"), raw("0123456789 A")}},
         {"the decoration is left out", "commit " + kId + " (HEAD -> main)\n    A\n", {raw("0123456789 A")}},
-        {"quoted paths give no path line", "diff --git \"a/x y\" \"b/x y\"\n+z\n", {raw("+z")}},
+        // Mended: a header whose paths are quoted stays as written.
+        {"quoted paths stay as written",
+         "diff --git \"a/x y\" \"b/x y\"\n+z\n",
+         {raw("diff --git \"a/x y\" \"b/x y\""), raw("+z")}},
         {"a tag's header stands alone and lends its date",
          "tag v1.0\nTagger: Dev Example <dev@example.com>\nDate:   Mon Jan 5 14:03:09 2024 +0100\n\nRelease\n" +
              kCommit + "    Fix\n",
          {raw("tag v1.0"), raw("Tagger: Dev Example <dev@example.com>"), raw("Release"),
           raw("0123456789 2024-01-05 14:03:09 Fix")}},
     };
-    for (const auto& [name, input, expected] : cases) EXPECT_EQ(parsed_lines(GitShowParser{}, input), expected) << name;
+    for (const auto& [name, input, expected] : cases)
+        EXPECT_EQ(parsed_lines(GitShowParser{}, input), expected) << name << "\n"
+                                                                  << described(parsed_lines(GitShowParser{}, input));
     EXPECT_FALSE(GitShowParser{}.parse("git show\n").has_value());
 }
 

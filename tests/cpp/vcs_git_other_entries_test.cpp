@@ -24,7 +24,9 @@ TEST(VcsGitOtherEntries, StatusUnderItsEchoedCommand) {
         "git status\nOn branch main\nChanges to be committed:\n  (use \"git restore --staged "
         "<file>...\" to unstage)\n\tnew file:   src/a.rs\n\nChanges not staged for commit:\n"
         "\tmodified:   README.md\n\nUntracked files:\n\tnotes/\n";
-    EXPECT_EQ(compact_git_status_for_ai(status), "git status\nBR:main\nA src/a.rs\nM README.md\n? notes/");
+    EXPECT_EQ(compact_git_status_for_ai(status),
+              "git status\nBR:main\nChanges to be committed:\n(1 git hint lines suppressed)\nA src/a.rs\n"
+              "Changes not staged for commit:\nM README.md\n? notes/");
     EXPECT_EQ(compact_git_status_for_ai(read_vcs_block_input(status, kVcsToolRoutes)),
               compact_git_status_for_ai(status));
     // A status letter is a run of path characters too, so only untracked
@@ -59,7 +61,7 @@ TEST(VcsGitOtherEntries, EntriesRunTheirParsers) {
         {"rm", "git rm a.c\nrm 'a.c'\n", "git rm a.c\nD a.c"},
         {"pull", "git pull\nAlready up to date.\n", "git pull\nAlready up to date."},
         {"push", "git push\nTo host:r\n 1a..2b  main -> main\n", "git push\nTo host:r\n1a..2b  main -> main"},
-        {"fetch", "git fetch\nremote: Total 3\n", "git fetch\nremote: Total 3\n"},
+        {"fetch", "git fetch\nremote: Total 3\n", "git fetch\nremote: Total 3"},
         {"stash", "git stash\nSaved working directory and index state WIP on main: 1a2b Fix\n",
          "git stash\nSaved working directory and index state WIP on main: 1a2b Fix"},
         {"bisect", "git bisect good\nWe are now on branch 'main'\n", "git bisect good\nBR:main"},
@@ -68,7 +70,7 @@ TEST(VcsGitOtherEntries, EntriesRunTheirParsers) {
         {"remote", "git remote -v\norigin\t\thost (fetch)\n", "git remote -v\norigin host (fetch)"},
         {"revert", "git revert x\nerror: bad\n", "git revert x\n!error:bad"},
         {"submodule", "git submodule\nSubmodule path 'a': checked out 'b'\n", "git submodule\na @b"},
-        {"cherry-pick", "git cherry-pick x\nPlease commit\n", "git cherry-pick x\nPlease commit\n"},
+        {"cherry-pick", "git cherry-pick x\nPlease commit\n", "git cherry-pick x\nPlease commit"},
     };
     using Entry = std::string (*)(std::string_view);
     const Entry entries[] = {compact_git_checkout_for_ai,   compact_git_rm_for_ai,     compact_git_pull_for_ai,

@@ -33,6 +33,22 @@ inline VcsDocLine status_word(std::string word, std::string path) {
 }
 inline VcsDocLine branch_name(std::string name) { return VcsDocLine::Branch{std::move(name)}; }
 inline VcsDocLine text_doc(std::string text) { return VcsDocLine::Text{std::move(text)}; }
+// A run of `lines` of `kind` left out where it stood.
+inline VcsDocLine left_out(std::string_view kind, std::vector<std::string> lines) {
+    return VcsDocLine::LeftOut{kind, std::move(lines)};
+}
+
+// The lines as a failure message shows them: each kind's position and git's
+// rendering of it, one a line.
+inline std::string described(const Lines& lines) {
+    std::string text;
+    for (const VcsDocLine& line : lines) {
+        text += "#" + std::to_string(line.kind.index()) + " ";
+        render_git_doc_line(line, text);
+        text += '\n';
+    }
+    return text;
+}
 
 // A parser's lines of the input; none when it returned no document.
 inline Lines parsed_lines(const VcsCommandParser& parser, const std::string& input) {
@@ -49,7 +65,10 @@ struct ParseCase {
 
 // Every row of a parser's table.
 inline void expect_parses(const VcsCommandParser& parser, std::initializer_list<ParseCase> cases) {
-    for (const ParseCase& c : cases) EXPECT_EQ(parsed_lines(parser, c.input), c.expected) << c.name;
+    for (const ParseCase& c : cases) {
+        const Lines lines = parsed_lines(parser, c.input);
+        EXPECT_EQ(lines, c.expected) << c.name << "\n" << described(lines) << "expected\n" << described(c.expected);
+    }
 }
 
 }  // namespace vcs_git::test

@@ -42,8 +42,8 @@ TEST(HgAiEntries, ProcessParserPutsTheFirstLineOnTopOnce) {
          "hg clone ../src proj\ndestination directory: proj\nrequesting all changes\nadding changesets\n"
          "adding manifests\nadding file changes\nadded 5 changesets with 9 changes to 4 files\n"
          "updating to branch default\n4 files updated, 0 files merged, 0 files removed, 0 files unresolved\n",
-         "hg clone ../src proj\ndest: proj\nadded 5 changesets with 9 changes to 4 files\nbranch: default\n"
-         "4 updated, 0 merged, 0 removed, 0 unresolved"},
+         "hg clone ../src proj\ndest: proj\n(4 hg transfer note lines suppressed)\n"
+         "added 5 changesets with 9 changes to 4 files\nbranch: default\n4 updated, 0 merged, 0 removed, 0 unresolved"},
         // Nothing recognised, or nothing left once trimmed: the input as it was.
         {kHgLogParser, "hg log\n\n", "hg log\n\n"},
         {blank, "hg x\r\n", "hg x\r\n"},
@@ -112,7 +112,8 @@ TEST(HgAiEntries, OtherEntryPicksTheParserOfTheEchoedCommand) {
         {"hg move\nmoving a.c to b.c\n", "hg move\nmove a.c -> b.c"},
         {"hg purge\nremoved: build/out.o\n", "hg purge\nD build/out.o"},
         {"hg paths\ndefault = ../up\n", "hg paths\ndefault=../up"},
-        {"hg verify\nchecking changesets\nverified 6 changesets\n", "hg verify\nverified 6 changesets"},
+        {"hg verify\nchecking changesets\nverified 6 changesets\n",
+         "hg verify\nchecking changesets\nverified 6 changesets"},
         {"hg config\nui.editor = vi\n", "hg config\nui.editor=vi"},
         {"hg archive\narchive created: ../p.tar\n", "hg archive\narchive:../p.tar"},
         {"hg identify\n1a2b tip\n", "hg identify\n1a2b tip"},
@@ -150,7 +151,7 @@ TEST(HgAiEntries, LogFamilyTakesTheFirstBlockTestThatHolds) {
          "default"},
         // Output opening with a record is read as heads, which keeps a later echo-like line.
         {"changeset: 1:a\nhg log -v\n", "changeset: 1:a\nCH:1:a\nhg log -v"},
-        {"hg log\nsearching for changes\nchangeset: 1:a\n", "hg log\nCH:1:a"},
+        {"hg log\nsearching for changes\nchangeset: 1:a\n", "hg log\nsearching for changes\nCH:1:a"},
         {"hg log\nrolling back to 3\nshelved as x\n", "hg log\nrollback 3\nshelved as x"},
         {"hg log\nbacked out changeset 3:ef01\n3:1a2b (draft)\n", "hg log\nbacked out\n3:1a2b (draft)"},
         {"hg log\nshelved as x\n3:1a2b (draft)\n", "hg log\nshelved: x\n3:1a2b (draft)"},
@@ -196,8 +197,10 @@ TEST(HgAiEntries, SingleParserEntries) {
         {compact_hg_log_for_ai, "hg log\nchangeset: 1:a\nsummary: s\n", "hg log\nCH:1:a CM:s"},
         {compact_hg_heads_for_ai, "hg heads\nchangeset: 1:a\n", "hg heads\nCH:1:a"},
         {compact_hg_parents_for_ai, "hg parents\nchangeset: 1:a\n", "hg parents\nCH:1:a"},
-        {compact_hg_incoming_for_ai, "hg incoming\ncomparing with x\nchangeset: 1:a\n", "hg incoming\nCH:1:a"},
-        {compact_hg_outgoing_for_ai, "hg outgoing\nsearching for changes\nchangeset: 1:a\n", "hg outgoing\nCH:1:a"},
+        {compact_hg_incoming_for_ai, "hg incoming\ncomparing with x\nchangeset: 1:a\n",
+         "hg incoming\ncomparing with x\nCH:1:a"},
+        {compact_hg_outgoing_for_ai, "hg outgoing\nsearching for changes\nchangeset: 1:a\n",
+         "hg outgoing\nsearching for changes\nCH:1:a"},
         {compact_hg_diff_for_ai, "hg diff\ndiff -r 1a2b src/a.c\n+x\n", "hg diff\nDIFF://src/a.c (1a2b)\n+x"},
         {compact_hg_status_for_ai, "hg status\nM src/a.c\n", "hg status\nM src/a.c"},
         {compact_hg_status_for_ai, "hg status\n", "hg status\n"},

@@ -29,7 +29,7 @@ TEST(HgHistoryParsers, RecordParsersDropTheirOwnEchoOnly) {
     expect_hg_renderings(
         kHgIncomingParser,
         {{"hg incoming\ncomparing with ../up\nsearching for changes\nchangeset: 4:d4\nno changes found\n",
-          "CH:4:d4\nno changes found\n"}});
+          "comparing with ../up\nsearching for changes\nCH:4:d4\nno changes found\n"}});
 }
 
 TEST(HgHistoryParsers, Pull) {
@@ -39,18 +39,22 @@ TEST(HgHistoryParsers, Pull) {
             {"hg pull\npulling from ../upstream\nsearching for changes\nadding changesets\nadding manifests\n"
              "adding file changes\nadded 2 changesets with 3 changes to 1 files\n(run 'hg update' to get a working "
              "copy)\n",
-             "pull: ../upstream\nadding changesets\nadding manifests\nadding file changes\n"
+             "pull: ../upstream\nsearching for changes\nadding changesets\nadding manifests\n"
+             "adding file changes\n"
              "added 2 changesets with 3 changes to 1 files\n(run 'hg update' to get a working copy)\n"},
             {"no changes found\n", "no changes\n"},
+            // Mended: "no changes found" stands where it stood, whatever follows.
             {"pulling from x\nno changes found\nadded 1 changesets with 1 changes to 1 files\n",
-             "pull: x\nadded 1 changesets with 1 changes to 1 files\n"},
-            {"no changes found\nadded 1 changes\n", "added 1 changes\nno changes\n"},
+             "pull: x\nno changes\nadded 1 changesets with 1 changes to 1 files\n"},
+            {"no changes found\nadded 1 changes\n", "no changes\nadded 1 changes\n"},
             {"NO CHANGES FOUND\n", "no changes\n"},
             {"no changes found.\n", "no changes found.\n"},
             {"pulling from\nupdated to\nPulling from x\n", "pulling from\nupdated to\nPulling from x\n"},
             {"updated to 5:1a2b\n", "updated: 5:1a2b\n"},
-            {"hg pull -u\nHG PULL\nhg pulls\n", "hg pulls\n"},
-            {"hg pull\nsearching for changes\n", std::nullopt},
+            // Only the first line is the echoed command; a note stays where it
+            // stood, no longer than a count of it.
+            {"hg pull -u\nHG PULL\nhg pulls\n", "HG PULL\nhg pulls\n"},
+            {"hg pull\nsearching for changes\n", "searching for changes\n"},
         });
 }
 
@@ -60,9 +64,10 @@ TEST(HgHistoryParsers, Push) {
                              {"hg push\npushing to ../upstream\nsearching for changes\nno changes found\n",
                               "push: ../upstream\nsearching for changes\nno changes found\n"},
                              {"pushing to ../upstream\n", "push: ../upstream\n"},
-                             {"remote: ok\npushing to a\npushing to b\n", "push: a\nremote: ok\n"},
+                             // Mended: each target stands where it stood.
+                             {"remote: ok\npushing to a\npushing to b\n", "remote: ok\npush: a\npush: b\n"},
                              {"pushing to\n", "pushing to\n"},
-                             {"hg push -f\nHG PUSH\n", std::nullopt},
+                             {"hg push -f\nHG PUSH\n", "HG PUSH\n"},
                          });
 }
 
@@ -73,13 +78,14 @@ TEST(HgHistoryParsers, Clone) {
             {"hg clone ../src proj\ndestination directory: proj\nrequesting all changes\nadding changesets\n"
              "adding manifests\nadding file changes\nadded 5 changesets with 9 changes to 4 files\n"
              "updating to branch default\n4 files updated, 0 files merged, 0 files removed, 0 files unresolved\n",
-             "dest: proj\nadded 5 changesets with 9 changes to 4 files\nbranch: default\n"
-             "4 updated, 0 merged, 0 removed, 0 unresolved\n"},
-            {"destination directory:\n", std::nullopt},
-            {"Adding Manifests\nadding manifests.\n", "adding manifests.\n"},
+             "dest: proj\n(4 hg transfer note lines suppressed)\nadded 5 changesets with 9 changes to 4 files\n"
+             "branch: default\n4 updated, 0 merged, 0 removed, 0 unresolved\n"},
+            // Mended: every line stays or is counted where it stood.
+            {"destination directory:\n", "destination directory:\n"},
+            {"Adding Manifests\nadding manifests.\n", "Adding Manifests\nadding manifests.\n"},
             {"updating to branch\n", "updating to branch\n"},
             {"cloning from ../src\n1 files updated, 0 files merged, 0 files removed, 0 files unresolved\n",
-             "1 updated, 0 merged, 0 removed, 0 unresolved\n"},
+             "cloning from ../src\n1 updated, 0 merged, 0 removed, 0 unresolved\n"},
         });
 }
 

@@ -14,14 +14,16 @@ namespace {
 
 using Split = std::optional<std::pair<std::string_view, std::string_view>>;
 
-TEST(HgLineHelpers, LineWalkSkipsBlankLinesAndOnlyTheWholeEcho) {
+TEST(HgLineHelpers, LineWalkSkipsBlankLinesAndTheEchoOnTheFirstLine) {
     struct Case {
         std::string_view text;
         std::vector<std::string_view> raw;  // what the rules were handed, raw then trimmed
         std::vector<std::string_view> trimmed;
     };
     const Case cases[] = {
-        {"hg tag\nHG TAG\nhg tag v1.0\n", {"hg tag v1.0"}, {"hg tag v1.0"}},
+        // Only the first line may be the echo, with its arguments or not.
+        {"hg tag\nHG TAG\nhg tag v1.0\n", {"HG TAG", "hg tag v1.0"}, {"HG TAG", "hg tag v1.0"}},
+        {"hg tag v1.0\nhg tags\n", {"hg tags"}, {"hg tags"}},
         {"\n  \t\n  a b  \r\r\n", {"  a b  "}, {"a b"}},
         {" x\r", {" x"}, {"x"}},
         {"hg  tag\n", {"hg  tag"}, {"hg  tag"}},

@@ -23,7 +23,8 @@ TEST(HgNamingParsers, BackoutReadsTheRecordOfTheNewChangeset) {
         kHgBackoutParser,
         {
             {"summary: x\n", "summary: x\n"},
-            {"CHANGESET:\nsummary: x\n", "CM:x\n"},
+            // Mended: the record's opening label stays where it stood.
+            {"CHANGESET:\nsummary: x\n", "CHANGESET:\nCM:x\n"},
             {"CHANGESET: 5:abcd\nsummary: x\n", "CHANGESET: 5:abcd\nsummary: x\n"},
             {"changeset:   5:abcd\nsummary: one\nsummary: two\n", "CH:5:abcd\nCM:one\nsummary: two\n"},
             {"backing out changeset\n", "backing out changeset\n"},
@@ -34,8 +35,10 @@ TEST(HgNamingParsers, BackoutReadsTheRecordOfTheNewChangeset) {
 TEST(HgNamingParsers, Rollback) {
     expect_hg_renderings(kHgRollbackParser,
                          {
+                             // Mended: after its target, the completion stays where it stood,
+                             // no longer than a count of it.
                              {"hg rollback\nrolling back to revision 4 (undo commit)\nrollback completed\n",
-                              "rollback revision 4 (undo commit)\n"},
+                              "rollback revision 4 (undo commit)\nrollback completed\n"},
                              {"rollback completed\n", "rollback\n"},
                              {"rollback completed\nROLLBACK COMPLETED\n", "rollback\nrollback\n"},
                              {"rolling back to ...\n", "rolling back to ...\n"},
@@ -48,7 +51,8 @@ TEST(HgNamingParsers, Tag) {
                                            {"hg tag\ntag 'v1.0' created\n", "tag: v1.0 created\n"},
                                            {"tag 'v1.0'\n", "tag: v1.0\n"},
                                            {"tag ''\ntag 'v1.0\n", "tag ''\ntag 'v1.0\n"},
-                                           {"hg tag v1.0\n", "hg tag v1.0\n"},
+                                           // The echoed command with its arguments is the caller's.
+                                           {"hg tag v1.0\n", std::nullopt},
                                            {"HG TAG\n", std::nullopt},
                                        });
 }

@@ -53,10 +53,12 @@ TEST(HgOtherParsers, VerifyCollapsesOnlyACleanCheck) {
     expect_hg_renderings(
         kHgVerifyParser,
         {
+            // Mended: the progress the summary stands for is counted where it
+            // stood, and every summary stays.
             {"hg verify\nchecking changesets\nverified 5 changesets\nverified 6 changesets\n",
-             "verified 6 changesets\n"},
+             "checking changesets\nverified 5 changesets\nverified 6 changesets\n"},
             {"checking changesets\ncrosschecking files in changesets and manifests\nverified 6 changesets\n",
-             "verified 6 changesets\n"},
+             "(2 hg verify progress lines suppressed)\nverified 6 changesets\n"},
             {"checking changesets\n4 files, 6 changesets\n", "checking changesets\n4 files, 6 changesets\n"},
             {"Verified 5\n", "Verified 5\n"},
             // A finding next to the summary keeps every line.

@@ -72,11 +72,13 @@ TEST(HgRecords, LogOutputGivesOneLinePerRecordAndOneForEveryOtherLine) {
             // Fields before any record, and fields of no record, are lines of their own.
             {"branch: dev\nsummary: x\n", "branch: dev\nsummary: x\n"},
             {"changeset: 1:a\nphase: draft\nuser: ann\n", "CH:1:a\nphase: draft\nuser: ann\n"},
-            {"HG LOG -l 3\nhg logs\nchangeset: 1:a\n", "CH:1:a\n"},
+            // Only the first line is the echoed command.
+            {"HG LOG -l 3\nhg logs\nchangeset: 1:a\n", "hg logs\nCH:1:a\n"},
             {"hg log\n\n  \r\n", std::nullopt},
-            // Transfer chatter vanishes inside an open record; other lines close it.
+            // Mended: transfer chatter leaves an open record open and stands
+            // after its line, counted or as written; other lines close it.
             {"changeset: 1:a\nsearching for changes\ncomparing with ../other\nsummary: s\nno changes found\n",
-             "CH:1:a CM:s\nno changes found\n"},
+             "CH:1:a CM:s\nsearching for changes\ncomparing with ../other\nno changes found\n"},
             {"changeset: 1:a\ndate: yesterday\n", "CH:1:a DT:yesterday\n"},
             {"changeset: 1:a\ndate: Thu Jan 01 0:00:00 1970 +0000\n", "CH:1:a DT:Thu Jan 01 0:00:00 1970 +0000\n"},
             {"changeset: 1:a\ndate: Jan 1 00:00:00 1970 +0000\n", "CH:1:a DT:1970-01-01 00:00:00\n"},
@@ -99,13 +101,13 @@ TEST(HgRecords, OtherLinesKeepDiffHeadersShortAndPathsAsPaths) {
                                            {"+++\n", "+++\n"},
                                            {"src/main.c\n", "src/main.c\n"},
                                        });
-    const std::array<std::string_view, 1> no_prefixes = {"hg log"};
+    constexpr std::string_view kEcho = "hg log";
     const std::string path199 = "src/" + std::string(195, 'a');
     const std::string path200 = path199 + "b";
     using Lines = std::vector<VcsDocLine>;
-    EXPECT_EQ(parse_hg_changeset_like_records(path199, no_prefixes), (Lines{VcsDocLine::StatusPath{"", path199}}));
-    EXPECT_EQ(parse_hg_changeset_like_records(path200, no_prefixes), Lines{VcsDocLine::Raw{path200}});
-    EXPECT_EQ(parse_hg_changeset_like_records("src/a.c: x\n", no_prefixes), Lines{VcsDocLine::Raw{"src/a.c: x"}});
+    EXPECT_EQ(parse_hg_changeset_like_records(path199, kEcho), (Lines{VcsDocLine::StatusPath{"", path199}}));
+    EXPECT_EQ(parse_hg_changeset_like_records(path200, kEcho), Lines{VcsDocLine::Raw{path200}});
+    EXPECT_EQ(parse_hg_changeset_like_records("src/a.c: x\n", kEcho), Lines{VcsDocLine::Raw{"src/a.c: x"}});
 }
 
 TEST(HgRecords, FieldPrefixAndAuthor) {

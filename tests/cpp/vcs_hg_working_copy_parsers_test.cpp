@@ -26,7 +26,8 @@ TEST(HgWorkingCopyParsers, Diff) {
              " unchanged()\n-old\n+new\n"},
             {"diff -r 1a2b src/lib.rs\n", "DIFF://src/lib.rs (1a2b)\n"},
             {"diff -r 1a2b -r 3c4d -I x src/a.c\n", "DIFF://src/a.c (1a2b 3c4d)\n"},
-            {"diff -r 1a2b -r 3c4d\n", std::nullopt},
+            // Mended: a header that names no path stays as written.
+            {"diff -r 1a2b -r 3c4d\n", "diff -r 1a2b -r 3c4d\n"},
             {"diff --git a/src/x.c b/src/x.c\n", "DIFF://src/x.c\n"},
             {"diff --git b/src/x.c b/src/x.c\n", "DIFF://b/src/x.c\n"},
             {"diff --git a/x b/x\n", "diff --git a/x b/x\n"},
@@ -48,7 +49,8 @@ TEST(HgWorkingCopyParsers, Status) {
                                               {"hg st\nM src/a.c\n? build/out.o\n2 files changed\n",
                                                "M src/a.c\n? build/out.o\n2 files changed\n"},
                                               {"hg stat\n", "hg stat\n"},
-                                              {"HG STATUS --rev 2\nhg st -m\nhg status\n", std::nullopt},
+                                              // Only the first line is the echoed command.
+                                              {"HG STATUS --rev 2\nhg st -m\nhg status\n", "hg st -m\nhg status\n"},
                                               {"A  new.c\nsrc/b.c\n", "A new.c\nsrc/b.c\n"},
                                           });
     EXPECT_EQ(lines_of(kHgStatusParser, "M src/a.c\nsrc/b.c\n"),
@@ -57,19 +59,22 @@ TEST(HgWorkingCopyParsers, Status) {
 
 TEST(HgWorkingCopyParsers, CommitLiftsThePathLimitsInsideItsFileList) {
     const std::string long_path = "src/" + std::string(196, 'a');
-    EXPECT_EQ(lines_of(kHgCommitParser, "hg commit\ncommitting files:\nsrc/a.c\nREADME\nsrc/a.c: x\n" + long_path +
-                                            "\ncommitted changeset 3:1a2b3c4d5e6f\n"),
-              (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"", "src/a.c"}, VcsDocLine::Raw{"README"},
-                                       VcsDocLine::StatusPath{"", "src/a.c: x"}, VcsDocLine::StatusPath{"", long_path},
-                                       VcsDocLine::Changeset{"3:1a2b3c4d5e6f"}}));
+    EXPECT_EQ(
+        lines_of(kHgCommitParser, "hg commit\ncommitting files:\nsrc/a.c\nREADME\nsrc/a.c: x\n" + long_path +
+                                      "\ncommitted changeset 3:1a2b3c4d5e6f\n"),
+        (std::vector<VcsDocLine>{VcsDocLine::Raw{"committing files:"}, VcsDocLine::StatusPath{"", "src/a.c"},
+                                 VcsDocLine::Raw{"README"}, VcsDocLine::StatusPath{"", "src/a.c: x"},
+                                 VcsDocLine::StatusPath{"", long_path}, VcsDocLine::Changeset{"3:1a2b3c4d5e6f"}}));
     EXPECT_EQ(lines_of(kHgCommitParser, "src/a.c\nsrc/a.c: modified\n" + long_path + "\n"),
               (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"", "src/a.c"}, VcsDocLine::Raw{"src/a.c: modified"},
                                        VcsDocLine::Raw{long_path}}));
     expect_hg_renderings(kHgCommitParser, {
-                                              {"COMMITTING FILES:\nx.c\ncommitted changeset 1:ab\n", "x.c\nCH:1:ab\n"},
+                                              // Mended: the list's header stays where it stood.
+                                              {"COMMITTING FILES:\nx.c\ncommitted changeset 1:ab\n",
+                                               "COMMITTING FILES:\nx.c\nCH:1:ab\n"},
                                               {"committing files: 2\n", "committing files: 2\n"},
                                               {"committing files:\ncommitted changeset\nsrc/a.c: x\n",
-                                               "committed changeset\nsrc/a.c: x\n"},
+                                               "committing files:\ncommitted changeset\nsrc/a.c: x\n"},
                                           });
     // "committed changeset" alone leaves the file list open.
     EXPECT_EQ(lines_of(kHgCommitParser, "committing files:\ncommitted changeset\nsrc/a.c: x\n").back(),
@@ -95,7 +100,7 @@ TEST(HgWorkingCopyParsers, Merge) {
                               "1 files updated, 0 files merged, 0 files removed, 0 files unresolved\nMerge Completed\n"
                               "src/c.c\n",
                               "merge 4:5e6f\nAuto-merging src/a.c\nmerging src/b.c\n"
-                              "1 updated, 0 merged, 0 removed, 0 unresolved\nsrc/c.c\n"},
+                              "1 updated, 0 merged, 0 removed, 0 unresolved\nMerge Completed\nsrc/c.c\n"},
                              {"auto-merging f.c\nmerging with .\n", "auto-merging f.c\nmerging with .\n"},
                          });
 }

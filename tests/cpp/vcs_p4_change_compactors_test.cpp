@@ -67,8 +67,10 @@ TEST(P4ChangeCompactors, ChangesReadStatusAndDescriptionEitherWay) {
              "CH:5 CR:20240115 OW:@bob ST:submitted CM:Fix crash in parser"},
             {"header line\nChange 1 on 2024/01/02 by a@b\nChange 2 on 2024/01/03 by c@d 'two'",
              "header line\nCH:1 CR:20240102 OW:@a ST:submitted CM:\nCH:2 CR:20240103 OW:@c ST:submitted CM:two"},
-            // The confirmation that a change was made opens no record.
-            {"Change 42 submitted.\nlater", "later"},
+            // The confirmation that a change was made opens no record; mended:
+            // it stays as written.
+            {"Change 42 submitted.\nlater", "Change 42 submitted.\nlater"},
+            {"Change 5 files shelved.\nChange 7 by a@b", "Change 5 files shelved.\nCH:7 CR: OW:@a ST:submitted CM:"},
         });
     expect_compacted("compact_p4_changes", compact_p4_changes,
                      {
@@ -91,28 +93,32 @@ TEST(P4ChangeCompactors, FilelogReadsItsFixedWordPositions) {
         });
 }
 
-TEST(P4ChangeCompactors, ShelveMayGiveNothing) {
+TEST(P4ChangeCompactors, ShelveKeepsItsResults) {
     EXPECT_EQ(compact_p4_shelve("p4 shelve\nShelving files for change 5.\nChange 5 files shelved.\n"),
               "p4 shelve\nShelving files for change 5.\nChange 5 files shelved.");
-    EXPECT_EQ(compact_p4_shelve("p4 shelve\nShelve change 5 created.\n\np4 shelve -c 5\n"), "");
-    EXPECT_EQ(drop_p4_noise_lines("p4 shelve\nkept\nSync completed.\n"), "kept");
+    // Mended: the result and a later command line are no noise.
+    EXPECT_EQ(compact_p4_shelve("p4 shelve\nShelve change 5 created.\n\np4 shelve -c 5\n"),
+              "p4 shelve\nShelve change 5 created.\np4 shelve -c 5");
+    EXPECT_EQ(keep_p4_output_lines("p4 shelve\nkept\nSync completed.\n"), "kept\nSync completed.");
 }
 
 TEST(P4DiffCompactor, ChangeDescriptionsWithFilesAndDiffs) {
     EXPECT_EQ(compact_p4_diff_for_ai("p4 describe 123\nChange 123 by alice@ws on 2024/01/15 10:30:00\n\n\tFix bug\n\n"
                                      "Affected files ...\n\n... //depot/a.c#3 edit\n\nDifferences ...\n\n"
                                      "==== //depot/a.c#3 (text) ====\n\n@@ -1 +1 @@\n-old\n+new\n"),
-              "p4 describe 123\nCH:123 CR:20240115 OW:@alice CM: Fix bug\nM://depot/a.c\nDIFF://depot/a.c\n"
-              "@@ -1 +1 @@\n-old\n+new");
+              // Mended: the section titles no longer than their count stay.
+              "p4 describe 123\nCH:123 CR:20240115 OW:@alice CM: Fix bug\nAffected files ...\nM://depot/a.c\n"
+              "Differences ...\nDIFF://depot/a.c\n@@ -1 +1 @@\n-old\n+new");
     expect_compacted_under_echo(
         "compact_p4_diff_for_ai", [](std::string_view text) { return compact_p4_diff_for_ai(text); },
         {
-            // A body runs on over blank lines until a section title or a change header.
+            // A body runs on over blank lines until a section title or a change
+            // header; mended: a header over no depot path stays as written.
             {"==== //depot/a.c#1 - /ws/a.c ====\n--- a.c\n+++ a.c\n@@ -1 +1 @@\n---\n\n-x\n==== bad ====\n"
              "==== //depot/b.c#2 - /ws/b.c ====\n+y\nDifferences ...\n+z",
-             "DIFF://depot/a.c\n@@ -1 +1 @@\n---\n-x\nDIFF://depot/b.c\n+y\n+z"},
+             "DIFF://depot/a.c\n@@ -1 +1 @@\n---\n-x\n==== bad ====\nDIFF://depot/b.c\n+y\nDifferences ...\n+z"},
             {"before\n==== not depot ====\n//depot/b.c#1 add\n... //depot/c.c delete",
-             "before\nA://depot/b.c\nD://depot/c.c"},
+             "before\n==== not depot ====\nA://depot/b.c\nD://depot/c.c"},
             {"Change 7 on 2024/01/02 by a@b 'it' *pending*\n\tline one\nChange 8 by c@d\n\tx",
              "CH:7 CR:20240102 OW:@a CM:it' *pending* line one\nCH:8 CR: OW:@c CM: x"},
         });

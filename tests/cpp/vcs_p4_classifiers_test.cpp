@@ -2,47 +2,48 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plugins/vcs/tools/p4/line_classifiers.hpp"
 
 namespace zantibrel::vcs_p4 {
 namespace {
 
-TEST(P4LineClassifiers, NoiseLines) {
+// A compaction visits every line of p4's output but its echoed command and
+// a section title, which it counts: p4's confirmations and the counts they
+// state are its results, and stay.
+TEST(P4LineClassifiers, OnlySectionTitlesAreCounted) {
     struct Case {
         const char* line;
-        bool noise;
+        bool counted;
     };
     const Case cases[] = {
-        {"Change 42 created.", true},
-        {"Change 42 submitted.", true},
-        {"CHANGE 42 SUBMITTED.", true},
-        {"Change 7 on 2024/01/02 by a@b 'created.'", true},
+        // Mended: a confirmation names the change, a count is the tool's own.
+        {"Change 42 created.", false},
+        {"Change 42 submitted.", false},
         {"Submitting change 42.", false},
-        {"Shelving files for change 5. Shelve change 5 created.", true},
-        {"Unshelved change 9", true},
-        {"Sync completed.", true},
-        {"SYNC COMPLETED.", true},
-        {"Sync completed", false},
+        {"Shelving files for change 5. Shelve change 5 created.", false},
+        {"Sync completed.", false},
+        {"3 files would be updated.", false},
+        {"2 files reverted.", false},
+        {"1 conflict remaining", false},
+        {"a.c - opened in default change", false},
         {"Affected files ...", true},
         {"differences ...", true},
         {"Shelved files ...", true},
         {"Updated files ...", true},
-        {"3 files would be updated.", true},
-        {"2 files reverted.", true},
-        {"4 Files Restored.", true},
-        {"1 files updated.", true},
-        {"5 files resolved", true},
-        {"1 conflict remaining", true},
         {"//depot/a.c#1 - edit default change (text)", false},
-        {"... //depot/a.c#1 - edit default change (text)", false},
-        {"\u2026 //depot/a.c#1 - edit default change (text)", false},
-        {"a.c - opened in default change", true},
-        {"//depot/a.c#1 - edit change 3 (text)", false},
-        {"", false},
+        // A later command line is output of the block's.
+        {"p4 sync", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(is_p4_noise_line(c.line), c.noise) << c.line;
+        JoinedLines out(0);
+        std::vector<std::string> visited;
+        const std::string text = "p4 opened\n" + std::string(c.line) + "\n";
+        for_each_p4_output_line(text, out, [&](std::string_view line) { visited.emplace_back(line); });
+        EXPECT_EQ(visited.empty(), c.counted) << c.line;
+        // A title no longer than its count stands as written where it stood.
+        EXPECT_EQ(std::move(out).take(), c.counted ? c.line : "") << c.line;
     }
 }
 

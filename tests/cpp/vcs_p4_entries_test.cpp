@@ -15,14 +15,19 @@ using testing::expect_compacted;
 using testing::expect_compacted_under_echo;
 using zantibrel::testing::kVcsToolRoutes;
 
+// Mended: the fields the summary does not state are counted.
 constexpr const char* kInfoCompacted =
     "p4 info\nUser: ann | Client: ann-ws | Host: build7\nRoot: /home/ann/ws\nCwd: /home/ann/ws/src\n"
-    "Server: 1666 | SRoot: /p4root\nSDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: sensitive";
+    "Server: 1666 | SRoot: /p4root\nSDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: sensitive\n(3 p4 info field "
+    "lines suppressed)";
 
 TEST(P4Entries, OtherFamilyFoldsInfoOutput) {
     const std::string info = std::string("p4 info\n") + testing::kP4InfoBody;
     EXPECT_EQ(compact_p4_other_for_ai(info), kInfoCompacted);
-    EXPECT_EQ(compact_p4_other_for_ai(info + "ServerID: main\n"), std::string(kInfoCompacted) + "\nServerID: main");
+    EXPECT_EQ(compact_p4_other_for_ai(info + "ServerID: main\n"),
+              "p4 info\nUser: ann | Client: ann-ws | Host: build7\nRoot: /home/ann/ws\nCwd: /home/ann/ws/src\n"
+              "Server: 1666 | SRoot: /p4root\nSDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: "
+              "sensitive\nServerID: main\n(3 p4 info field lines suppressed)");
     EXPECT_EQ(compact_p4_other_for_ai(read_vcs_block_input(info, kVcsToolRoutes)), kInfoCompacted);
 }
 
@@ -48,8 +53,8 @@ TEST(P4Entries, DiffEntryWritesTheDescribedChange) {
         "p4 describe 123\nChange 123 by alice@ws on 2024/01/15 10:30:00\n\n\tFix bug\n\nAffected files ...\n\n"
         "... //depot/a.c#3 edit\n\nDifferences ...\n\n==== //depot/a.c#3 (text) ====\n\n@@ -1 +1 @@\n-old\n+new\n";
     const std::string expected =
-        "p4 describe 123\nCH:123 CR:20240115 OW:@alice CM: Fix bug\nM://depot/a.c\nDIFF://depot/a.c\n"
-        "@@ -1 +1 @@\n-old\n+new";
+        "p4 describe 123\nCH:123 CR:20240115 OW:@alice CM: Fix bug\nAffected files ...\nM://depot/a.c\nDifferences "
+        "...\nDIFF://depot/a.c\n@@ -1 +1 @@\n-old\n+new";
     EXPECT_EQ(compact_p4_diff_for_ai(describe), expected);
     EXPECT_EQ(compact_p4_diff_for_ai(read_vcs_block_input(describe, kVcsToolRoutes)), expected);
 }
@@ -57,7 +62,8 @@ TEST(P4Entries, DiffEntryWritesTheDescribedChange) {
 TEST(P4Entries, OtherFamilyFstatAndDirs) {
     EXPECT_EQ(compact_p4_other_for_ai("p4 fstat //depot/a.c\n... depotFile //depot/a.c\n... headRev 3\n"
                                       "... headType text\n... action edit\n... clientFile /ws/a.c\n"),
-              "p4 fstat //depot/a.c\nDF://depot/a.c REV:3 TYPE:text");
+              // Mended: the workspace's fields stay.
+              "p4 fstat //depot/a.c\nDF://depot/a.c REV:3 TYPE:text action:edit clientFile:/ws/a.c");
     const char* dirs = "p4 dirs //depot/main/*\n//depot/main/a\n//depot/main/b\n//depot/main/c\n";
     EXPECT_EQ(compact_p4_other_for_ai(read_vcs_block_input(dirs, kVcsToolRoutes)),
               "p4 dirs //depot/main/*\nroot: //depot/main/\na\nb\nc\n");
@@ -91,13 +97,15 @@ TEST(P4Entries, RoutersAskTheirTestsInOrder) {
               "p4 workspaces\nClient ws root");
     EXPECT_EQ(compact_p4_other_for_ai(
                   read_vcs_block_input("p4 depot\nDepot  depottype description\nd  local\n", kVcsToolRoutes)),
-              "p4 depot\nd local");
+              "p4 depot\nDepot  depottype description\nd local");
     // Labels come before changes in the log family; filelog and shelve too.
     EXPECT_EQ(compact_p4_log_family_for_ai("p4 labels\nLabel r1 2024/01/02 'by ci'\nChange 1 on 2024/01/02 by a@b\n"),
               "p4 labels\nLabel r1 2024/01/02 by ci\nChange 1 on 2024/01/02 by a@b\n");
     EXPECT_EQ(compact_p4_log_family_for_ai("p4 filelog a.c\n... #2 change 4 edit 2024/01/02 by a@b (text)\n"),
               "p4 filelog a.c\n#2|CH:4|M|2024-01-02|@a@b");
-    EXPECT_EQ(compact_p4_log_family_for_ai("p4 shelve\nShelve change 5 created.\n"), "");
+    // Mended: the shelve's result stays.
+    EXPECT_EQ(compact_p4_log_family_for_ai("p4 shelve\nShelve change 5 created.\n"),
+              "p4 shelve\nShelve change 5 created.");
 }
 
 TEST(P4Entries, TheEmptyTextReachesTheLastRow) {

@@ -186,14 +186,20 @@ TEST(P4CommandParsers, ResolveNamesTheMethodAndShortensTheSummary) {
 }
 
 TEST(P4InfoParser, FoldsTheKnownFieldsIntoGroups) {
-    EXPECT_EQ(kP4InfoParser.parse(testing::kP4InfoBody),
-              doc({Line::Text{"User: ann | Client: ann-ws | Host: build7"}, Line::StatusWord{"Root", "/home/ann/ws"},
-                   Line::StatusWord{"Cwd", "/home/ann/ws/src"}, Line::Text{"Server: 1666 | SRoot: /p4root"},
-                   Line::Text{"SDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: sensitive"}}));
+    // Mended: the fields of no group are counted.
+    EXPECT_EQ(
+        kP4InfoParser.parse(testing::kP4InfoBody),
+        doc({Line::Text{"User: ann | Client: ann-ws | Host: build7"}, Line::StatusWord{"Root", "/home/ann/ws"},
+             Line::StatusWord{"Cwd", "/home/ann/ws/src"}, Line::Text{"Server: 1666 | SRoot: /p4root"},
+             Line::Text{"SDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: sensitive"},
+             Line::LeftOut{"p4 info field",
+                           {"Client address: 10.0.0.7:51234", "Server uptime: 12:00:00", "Server license: none"}}}));
     expect_printed(kP4InfoParser,
                    {
                        {"p4 info -s\nServerID: main\n", "ServerID: main"},
-                       {"Client unknown.\nClient unknown: x\nUser name: a\nUser name: b", "User: b\nClient unknown."},
+                       // Mended: a field given twice keeps both values.
+                       {"Client unknown.\nClient unknown: x\nUser name: a\nUser name: b",
+                        "User: a\nClient unknown. | User name: b\nClient unknown: x"},
                        {"Server address: ssl:1666\nServer date: 2024-01-15T10:30:45Z",
                         "Server: ssl:1666\nSDate: 2024-01-15T10:30:45Z"},
                        {"Unicode enabled: yes\nCase Handling: insensitive\nServer version: P4D/1",
@@ -201,7 +207,9 @@ TEST(P4InfoParser, FoldsTheKnownFieldsIntoGroups) {
                        {"Peer date: 2024/01/15 10:30:45 +0000\nfile size: 2048\nOwner: 2048\nEmpty:\n: x",
                         "Peer date: 2024/01/15 10:30:45 | file size: 2K | Owner: 2048 | Empty: | : x"},
                    });
-    EXPECT_EQ(kP4InfoParser.parse("P4 INFO\n\np4 info -s\n"), std::nullopt);
+    EXPECT_EQ(kP4InfoParser.parse("P4 INFO\n\n"), std::nullopt);
+    // Mended: a later command line stays.
+    EXPECT_EQ(kP4InfoParser.parse("P4 INFO\n\np4 info -s\n"), doc({Line::Text{"p4 info -s"}}));
 }
 
 TEST(P4DocumentRendering, AppendsEveryLineWithALineFeed) {

@@ -28,7 +28,8 @@ TEST(P4StatusCompactors, Opened) {
             {"//depot/src/remove_user.c#2 - edit change 3 (text)", "M://depot/src/remove_user.c#2"},
             {"//depot/f.c#1 edit", "M://depot/f.c"},
             {"...\nnot a file", "not a file"},
-            {"//depot/a.c#3 - edit default change (text)\nChange 4 created.\n", "M://depot/a.c"},
+            // Mended: a result stays.
+            {"//depot/a.c#3 - edit default change (text)\nChange 4 created.\n", "M://depot/a.c\nChange 4 created."},
         });
     expect_compacted("compact_p4_opened", compact_p4_opened,
                      {
@@ -61,7 +62,8 @@ TEST(P4StatusCompactors, SyncReadsTheLetterInTwoSteps) {
                                     {"b.c - updating", "b.c - updating"},
                                     {"//depot/a.c#3 - refreshing /ws/a.c", "//depot/a.c#3 - refreshing /ws/a.c"},
                                     {"no dash", "no dash"},
-                                    {"\nSync completed.\n3 files updated.\n", ""},
+                                    // Mended: the sync's result and its count stay.
+                                    {"\nSync completed.\n3 files updated.\n", "Sync completed.\n3 files updated."},
                                 });
 }
 
@@ -108,12 +110,12 @@ TEST(P4StatusCompactors, StatusLinesKeepTheFirstEchoInPlaceAndEveryProblem) {
                      {
                          {"p4 x\np4 y\n", "p4 x\np4 y"},
                          {"p4 x\np4 sync completed.\n", "p4 x\np4 sync completed."},
-                         {"p4 x\nSync completed.\n", "p4 x"},
+                         {"p4 x\nSync completed.\n", "p4 x\nSync completed."},
                          {"==== //depot/a.c#3 - /ws/a.c ====\n--- a/x\n+++ b/x\n@@ -1 +1 @@\n-a\n+b",
                           "DIFF://depot/a.c\n@@ -1 +1 @@\n-a\n+b"},
                          {"... depotFile //depot/a.c", "depotFile //depot/a.c"},
                          {"---\n+++", "---\n+++"},
-                         {"Change 4 created.\n2 files reverted.\n", ""},
+                         {"Change 4 created.\n2 files reverted.\n", "Change 4 created.\n2 files reverted."},
                          // A noise line that reports a problem stays in the report.
                          {"p4 resolve -n\n//ws/a.c - merging //depot/a.c#2\n1 conflict remaining\n",
                           "p4 resolve -n\n//ws/a.c - merging //depot/a.c#2\n1 conflict remaining"},

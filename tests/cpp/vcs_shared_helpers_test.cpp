@@ -6,6 +6,7 @@
 
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
 #include "plugins/vcs/shared/block_support/problem_lines.hpp"
+#include "plugins/vcs/shared/block_support/transfer_progress_runs.hpp"
 #include "plugins/vcs/shared/document/info_fields.hpp"
 #include "plugins/vcs/shared/document/inline_whitespace.hpp"
 #include "plugins/vcs/shared/document/vcs_authors.hpp"
@@ -186,7 +187,11 @@ TEST(VcsEchoLineRule, KeepsTheEchoedCommandOnceAtTheTop) {
         {"svn update\nU  a.c\n", "svn update\nU a.c", "svn update\nU a.c"},
         {"svn update\nx\n", "svn updated 2", "svn updated 2"},
         {"\n  p4 opened  \r\n//a\n", "//a edit", "p4 opened\n//a edit"},
-        {"svn update\nx\n", " svn update\nx", "svn update\nsvn update\nx"},
+        // Mended: a result that opens with the echoed words, spaced otherwise,
+        // holds the line already and gets no second one.
+        {"svn update\nx\n", " svn update\nx", " svn update\nx"},
+        {"svn  update -r 3\nx\n", "svn update -r 3\nx", "svn update -r 3\nx"},
+        {"svn update -r 3\nx\n", "svn update\nx", "svn update -r 3\nsvn update\nx"},
         {"cvs up\n", "\xE3\x80\x80M a.c", "cvs up\nM a.c"},
     };
     for (const auto& [input, result, expected] : cases) {
@@ -349,6 +354,48 @@ TEST(VcsInfoFields, CompactInfoFieldValueShortensDatesAndSizes) {
     for (const auto& [key, value, expected] : cases) {
         EXPECT_EQ(compact_info_field_value(key, value), expected) << key << ": " << value;
     }
+}
+
+// A progress state is a phase's label, a percentage and its count, as git
+// prints it alone or behind the remote's "remote: ", a terminal's last
+// state of a rewritten line read; a total is none.
+TEST(VcsTransferProgress, AStateIsALabelAPercentageAndItsCount) {
+    const struct {
+        std::string line;
+        std::optional<std::string> phase;
+    } cases[] = {
+        {"Counting objects:  50% (2/4)", "Counting objects"},
+        {"remote: Compressing objects: 100% (3/3), done.        ", "remote: Compressing objects"},
+        {"Receiving objects: 100% (45/45), 1.20 MiB | 2.00 MiB/s, done.", "Receiving objects"},
+        {"Resolving deltas:   0% (0/14)\rResolving deltas: 100% (14/14), done.", "Resolving deltas"},
+        {"Updating files: 100% (120/120), done.", "Updating files"},
+        {"Enumerating objects: 45, done.", std::nullopt},
+        {"Total 3 (delta 0), reused 0 (delta 0), pack-reused 0", std::nullopt},
+        {"Counting objects: 100%", std::nullopt},
+        {"disk usage: 90% (9/10) of quota", std::nullopt},
+        {"50% (2/4)", std::nullopt},
+    };
+    for (const auto& [line, phase] : cases) {
+        const std::optional<TransferProgressState> state = read_transfer_progress(line);
+        EXPECT_EQ(state ? std::optional<std::string>(state->phase) : std::nullopt, phase) << line;
+    }
+}
+
+// Of each run of one phase's states the last stands, the ones before it are
+// counted; a line of another kind ends the run.
+TEST(VcsTransferProgress, EachPhaseKeepsItsLastState) {
+    std::vector<std::string> written;
+    TransferProgressRuns runs;
+    const auto keep = [&](std::string_view shown) { written.emplace_back(shown); };
+    const auto count = [&](std::string_view shown) { written.push_back("(" + std::string(shown) + ")"); };
+    for (const std::string_view line : {"Counting objects:  50% (1/2)", "Counting objects: 100% (2/2), done.",
+                                        "Writing objects: 100% (1/1), done.", "To origin"}) {
+        if (!runs.take(line, keep, count)) written.emplace_back(line);
+    }
+    runs.finish(keep);
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"(Counting objects:  50% (1/2))", "Counting objects: 100% (2/2), done.",
+                                        "Writing objects: 100% (1/1), done.", "To origin"}));
 }
 
 }  // namespace

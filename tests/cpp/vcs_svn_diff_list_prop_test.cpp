@@ -44,8 +44,9 @@ TEST(SvnListParser, EntriesBecomePathsWithShortSizes) {
         SvnListParser{},
         {
             {"svn list ^/trunk\ntrunk/\nREADME.md\n", {{"StatusPath:|trunk/", "StatusPath:|README.md"}}},
+            // Mended: a verbose entry keeps its columns, closed up, not its last word alone.
             {"16 harry   28 Oct 25 09:38 readme.txt\n16 harry      Oct 25 09:38 ./\n",
-             {{"StatusPath:|readme.txt", "StatusPath:|16 harry      Oct 25 09:38 ./"}}},
+             {{"Text:16 harry 28 Oct 25 09:38 readme.txt", "StatusPath:|16 harry      Oct 25 09:38 ./"}}},
             {"2024-01-15 10:30 harry 1234 notes.txt\n2024-01-15 harry 2048 notes.txt\n- 10:30 x 999 y\n"
              "- foo\n2024-1-15 a b c\nTotal 3 entries\n",
              {{"StatusPath:|2024-01-15 10:30 harry 1.2K notes.txt", "StatusPath:|2024-01-15 harry 2K notes.txt",
@@ -55,23 +56,30 @@ TEST(SvnListParser, EntriesBecomePathsWithShortSizes) {
 }
 
 TEST(SvnPropParser, BlocksFoldIntoOneLineEach) {
-    expect_parses(
-        SvnPropParser{},
-        {
-            {"svn proplist -v src/app.c\nProperties on 'src/app.c':\n  svn:ignore\n    *.o\n    build\n"
-             "  svn:eol-style\n    native\n",
-             {{"Text:PROPS:src/app.c | svn=ignore *.o build; svn=eol-style native"}}},
-            {"Properties on 'a/b':\n  k: v\ndone\nProperties on 'c/d':\n  x: y\n",
-             {{"Text:done", "Text:PROPS:a/b | k=v", "Text:PROPS:c/d | x=y"}}},
-            {"Properties on 'trunk':\n  k: v\nProperties on 'a/b':\n  x: y\n", {{"Text:PROPS:a/b | k=v; x=y"}}},
-            {"Properties on 'trunk':\n  k: v\n", std::nullopt},
-            {"property 'svn:ignore' set on 'src/lib'\nproperty 'p' set on 'a/b'''\n"
-             "property 'p' deleted from 'a'\nsvn propdel x\n",
-             {{"StatusWord:set svn:ignore|src/lib", "StatusWord:set p|a/b", "Text:property 'p' deleted from 'a'",
-               "Text:svn propdel x"}}},
-            {"    orphan\nProperties on 'a/b':\n  :x\n  k: v\n  :y\n", {{"Text:PROPS:a/b | k=v :y"}}},
-            {"svn propget svn:ignore .\nSVN PROPLIST -v\n", std::nullopt},
-        });
+    expect_parses(SvnPropParser{},
+                  {
+                      {"svn proplist -v src/app.c\nProperties on 'src/app.c':\n  svn:ignore\n    *.o\n    build\n"
+                       "  svn:eol-style\n    native\n",
+                       {{"Text:PROPS:src/app.c | svn=ignore *.o build; svn=eol-style native"}}},
+                      {"Properties on 'a/b':\n  k: v\ndone\nProperties on 'c/d':\n  x: y\n",
+                       {{"Text:done", "Text:PROPS:a/b | k=v", "Text:PROPS:c/d | x=y"}}},
+                      // Mended: the target is what the header quotes, a word too; its
+                      // values are its own.
+                      {"Properties on 'trunk':\n  k: v\nProperties on 'a/b':\n  x: y\n",
+                       {{"Text:PROPS:trunk | k=v", "Text:PROPS:a/b | x=y"}}},
+                      {"Properties on 'trunk':\n  k: v\n", {{"Text:PROPS:trunk | k=v"}}},
+                      {"Properties on 'trunk'\n", {{"Text:PROPS:trunk"}}},
+                      {"Properties on trunk:\n", {{"Text:Properties on trunk:"}}},
+                      {"property 'svn:ignore' set on 'src/lib'\nproperty 'p' set on 'a/b'''\n"
+                       "property 'p' deleted from 'a'\nsvn propdel x\n",
+                       {{"StatusWord:set svn:ignore|src/lib", "StatusWord:set p|a/b",
+                         "Text:property 'p' deleted from 'a'", "Text:svn propdel x"}}},
+                      // Mended: a line no value claims stays, and only the first line is
+                      // the echoed command.
+                      {"    orphan\nProperties on 'a/b':\n  :x\n  k: v\n  :y\n",
+                       {{"Text:orphan", "Text::x", "Text:PROPS:a/b | k=v :y"}}},
+                      {"svn propget svn:ignore .\nSVN PROPLIST -v\n", {{"Text:SVN PROPLIST -v"}}},
+                  });
 }
 
 }  // namespace

@@ -32,13 +32,15 @@ std::string repeated(const std::string& line, int times) {
 }
 
 TEST(SvnEntries, LogKeepsTheEchoedCommandOnTop) {
-    const char* expected = "svn log -l 1\nr123 | alice | 2024-01-15 10:30 | CM:Fix the parser and its tests";
+    const std::string expected = "svn log -l 1\nr123 | alice | 2024-01-15 10:30 | CM:Fix the parser and its tests";
     const std::string plain = "svn log -l 1\n" + log_entry("\nFix the parser\nand its tests\n");
     const std::string verbose =
         "svn log -l 1\n" + log_entry("Changed paths:\n   M /trunk/src/parser.c\n\nFix the parser\nand its tests\n");
-    for (const std::string& text : {plain, verbose}) {
-        EXPECT_EQ(compact_svn_log_for_ai(read_vcs_block_input(text, kVcsToolRoutes)), expected) << text;
-        EXPECT_EQ(compact_svn_log_for_ai(read_vcs_block_input(text, std::nullopt)), expected) << text;
+    // Mended: a verbose entry's changed paths stand after its line.
+    for (const auto& [text, compacted] :
+         {std::pair{plain, expected}, std::pair{verbose, expected + "\nChanged paths:\nM /trunk/src/parser.c"}}) {
+        EXPECT_EQ(compact_svn_log_for_ai(read_vcs_block_input(text, kVcsToolRoutes)), compacted) << text;
+        EXPECT_EQ(compact_svn_log_for_ai(read_vcs_block_input(text, std::nullopt)), compacted) << text;
     }
 }
 
@@ -66,7 +68,8 @@ TEST(SvnEntries, ParserEntriesPutTheCommandOnTop) {
                   "Schedule: normal\nLast Changed Author: ann\nLast Changed Rev: 40\n"
                   "Last Changed Date: 2024-03-01 09:15:00 +0100 (Fri, 01 Mar 2024)\n"),
               "svn info\n[Path] src\n[WCRoot] /home/ann/wc\nRelURL: ^/trunk/src | Repo: file:///srv/repo\n"
-              "Rev: 42 | Kind: dir | Author: ann | LastRev: 40 | Date: 2024-03-01 09:15:00");
+              "Rev: 42 | Kind: dir | Author: ann | LastRev: 40 | Date: 2024-03-01 09:15:00\n"
+              "Repository UUID: 5e7d134a-54fb-0310-bd04-b611643e5c25");
     EXPECT_EQ(compact_svn_diff_for_ai("svn diff\nIndex: a.c\n===\n--- a.c\t(revision 1)\n+++ a.c\t(working copy)\n"
                                       "@@ -1 +1 @@\n-x\n+y\n"),
               "svn diff\nDIFF:a.c\n@@ -1 +1 @@\n-x\n+y");
@@ -79,24 +82,29 @@ TEST(SvnEntries, UpdateThroughProcessParser) {
     EXPECT_EQ(process_parser(kSvnUpdateParser,
                              "svn update\nUpdating '.':\nU    src/main.c\nC    src/x.c\n"
                              "Updated 1 file\nUpdated to revision 1234.\n"),
-              "U src/main.c\nC src/x.c\n1 file\nr1234");
+              "Updating '.':\nU src/main.c\nC src/x.c\n1 file\nr1234");
     EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\n"), "svn update\n");
 }
 
 TEST(SvnEntries, CommitKeepsPathsRevisionAndErrors) {
     const TextCase cases[] = {
+        // Mended: svn's progress is counted where it stood, and a line no
+        // rule reads stays.
         {"svn commit -m x\nSending        trunk/a.c\nTransmitting file data .\nCommitted revision 42.\n",
-         "svn commit -m x\nM trunk/a.c\nr42"},
+         "svn commit -m x\nM trunk/a.c\nTransmitting file data .\nr42"},
+        {"svn commit -m x\nSending        trunk/a.c\nSending        trunk/b.c\nTransmitting file data ..\n"
+         "Committing transaction...\nCommitted revision 42.\n",
+         "svn commit -m x\nM trunk/a.c\nM trunk/b.c\n(2 svn progress lines suppressed)\nr42"},
         {"svn commit -m x\nAdding  b.c\nDeleting c.c\nCommitted revision 43\nCommitted revision    .\nSending\n",
-         "svn commit -m x\nA b.c\nD c.c"},
+         "svn commit -m x\nA b.c\nD c.c\nCommitted revision 43\nCommitted revision    .\nSending"},
         // A failed commit says so.
         {"svn commit -m x\nSending        a.c\nTransmitting file data .svn: E155011: Commit failed (details follow):\n"
          "svn: E155011: File '/trunk/a.c' is out of date\nsvn: E170004: Item is out of date\n",
          "svn commit -m x\nM a.c\nTransmitting file data .svn: E155011: Commit failed (details follow):\n"
          "svn: E155011: File '/trunk/a.c' is out of date\nsvn: E170004: Item is out of date"},
         {"svn commit -m 'fix error'\nCommit failed: locked\n", "svn commit -m 'fix error'\nCommit failed: locked"},
-        {"svn commit -m 'fix error'\nnothing known\n", "svn commit -m 'fix error'\nnothing known\n"},
-        {"\n\nsvn commit\nnothing known\n", "\n\nsvn commit\nnothing known\n"},
+        {"svn commit -m 'fix error'\nnothing known\n", "svn commit -m 'fix error'\nnothing known"},
+        {"\n\nsvn commit\nnothing known\n", "svn commit\nnothing known"},
         {"Sending a.c\n", "Sending a.c\nM a.c"},
     };
     for (const auto& c : cases) EXPECT_EQ(compact_svn_commit_for_ai(c.input), c.expected) << c.input;
@@ -106,11 +114,18 @@ TEST(SvnEntries, MergeSummarisesRangeUpdatesAndConflicts) {
     const TextCase cases[] = {
         {"svn merge ^/trunk\n--- Merging r11 through r20 into '.':\nU    a.c\nU    b.c\n U   c.c\nC    d.c\n",
          "svn merge ^/trunk\n[MERGE] r11-r20: 3 updated, 1 conflicts\nC    d.c"},
+        // Mended: a single revision is a range too, and every range is named.
         {"svn merge -c 5 ^/trunk\n--- Merging r5 into '.':\nU    a.c\n",
-         "svn merge -c 5 ^/trunk\n[MERGE] merge: 1 updated, 0 conflicts"},
+         "svn merge -c 5 ^/trunk\n[MERGE] r5: 1 updated, 0 conflicts"},
+        {"svn merge -c 5,8 ^/trunk\n--- Merging r5 into '.':\nU    a.c\n--- Merging r8 into '.':\nC    b.c\n",
+         "svn merge -c 5,8 ^/trunk\n[MERGE] r5,r8: 1 updated, 1 conflicts\nC    b.c"},
+        // A range cut before its target stays as written.
         {"svn merge\n--- Merging r5 through r7 into '.':\n--- Merging r8 through r9\nC  x\n",
-         "svn merge\n[MERGE] r5-r7: 0 updated, 1 conflicts\nC  x"},
-        {"svn merge ^/b\n--- Recording mergeinfo for merge of r2 through r3 into '.':\n G   .\n", "svn merge ^/b"},
+         "svn merge\n[MERGE] r5-r7: 0 updated, 1 conflicts\n--- Merging r8 through r9\nC  x"},
+        // Mended: svn's mergeinfo note is counted where it stood; a status
+        // line other than an update stays.
+        {"svn merge ^/b\n--- Recording mergeinfo for merge of r2 through r3 into '.':\n G   .\n",
+         "svn merge ^/b\n(1 svn progress lines suppressed)\n G   ."},
         {"", ""},
         {"U    a.c\nU    b.c\n", "U    a.c\n[MERGE] merge: 1 updated, 0 conflicts"},
         // Failures stay readable after the conflict lines.
@@ -155,9 +170,10 @@ TEST(SvnEntries, AnnotateOrdersKeysByBytesAndDetailsByCount) {
               "r13 @bob)\nr- @- (3 lines)\nr10 @bob (2 lines)\nr11 @bob (2 lines)\nr12 @bob (2 lines)\n"
               "r13 @bob (2 lines)\nr14 @bob (2 lines)\nr15 @bob (2 lines)\nr16 @bob (2 lines)\nr17 @bob (2 lines)\n"
               "r18 @bob (2 lines)\n... and 1 more contributors");
+    // Mended: a line that is no annotated line stays, after the summary.
     const std::string nine_and_ten = "h\n" + repeated("9 a x\n", 11) + repeated("10 a y\n", 10) + "single\n";
     EXPECT_EQ(compress_annotate(nine_and_ten),
-              "h\n[ANNOTATE] 21 lines (2 contributors: r10 @a, r9 @a)\nr9 @a (11 lines)\nr10 @a (10 lines)");
+              "h\n[ANNOTATE] 21 lines (2 contributors: r10 @a, r9 @a)\nr9 @a (11 lines)\nr10 @a (10 lines)\nsingle");
 }
 
 TEST(SvnEntries, OtherOutputGoesByItsBlockTest) {

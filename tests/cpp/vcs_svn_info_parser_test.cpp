@@ -20,25 +20,33 @@ TEST(SvnInfoParser, FieldsFoldIntoAtMostFiveLines) {
                       {kWorkingCopyInfo,
                        {{"StatusWord:Path|src", "StatusWord:WCRoot|/home/ann/wc",
                          "Text:RelURL: ^/trunk/src | Repo: file:///srv/repo",
-                         "Text:Rev: 42 | Kind: dir | Author: ann | LastRev: 40 | Date: 2024-03-01 09:15:00"}}},
+                         "Text:Rev: 42 | Kind: dir | Author: ann | LastRev: 40 | Date: 2024-03-01 09:15:00",
+                         // Mended: a field of no slot stays with the other fields.
+                         "Text:Repository UUID: 5e7d134a-54fb-0310-bd04-b611643e5c25"}}},
                       {"URL: ^/a\nNode Kind: file\nSchedule: normal\n", {{"Text:URL: ^/a"}}},
                       {"Node Kind: Symlink\nSchedule: add\n", {{"Text:Kind: link | Sched: add"}}},
                       {"Node Kind: none\n", {{"Text:Kind: none"}}},
                   });
 }
 
-TEST(SvnInfoParser, TwoTargetsMakeOneRecord) {
+// Mended: svn prints one record for each target; a field the record holds
+// already opens the next, so no target's values are lost.
+TEST(SvnInfoParser, TwoTargetsMakeTwoRecords) {
     expect_parses(SvnInfoParser{},
                   {
                       {"Path: a\nName: a\nChecksum: 1f\nRevision: 3\n\nPath: b\nName: b\nRevision: 4\n",
-                       {{"StatusWord:Path|b", "Text:Rev: 4", "Text:Name: a | Checksum: 1f | Name: b"}}},
+                       {{"StatusWord:Path|a", "Text:Rev: 3", "Text:Name: a | Checksum: 1f", "StatusWord:Path|b",
+                         "Text:Rev: 4", "Text:Name: b"}}},
+                      {"Path: a\nNode Kind: file\nPath: b\nNode Kind: directory\n",
+                       {{"StatusWord:Path|a", "StatusWord:Path|b", "Text:Kind: dir"}}},
                   });
 }
 
 TEST(SvnInfoParser, OtherLinesAndTheirValues) {
     expect_parses(SvnInfoParser{},
                   {
-                      {"svn info\nSVN INFO foo\n", std::nullopt},
+                      // Only the first line is the echoed command.
+                      {"svn info\nSVN INFO foo\n", {{"Text:SVN INFO foo"}}},
                       {"", std::nullopt},
                       {"Text Last Updated: 2024-03-01 09:15:00 +0100 (Fri)\n"
                        "Commit Date: 2024-03-01 09:15:00 +0100 (Fri)\n"

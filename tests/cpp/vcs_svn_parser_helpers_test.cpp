@@ -176,14 +176,17 @@ TEST(SvnParserHelpers, SecondsGoOnlyWhenAClockHasThem) {
     for (const auto& c : cases) EXPECT_EQ(strip_svn_seconds(c.input), c.expected) << c.input;
 }
 
-TEST(SvnParserHelpers, PropBlockFlushNeedsATargetAndValues) {
+TEST(SvnParserHelpers, PropBlockFlushNeedsATarget) {
     std::vector<VcsDocLine> lines;
     std::optional<std::string> target = "src/a.c";
     std::vector<std::string> values;
+    // Mended: a target without values is written too.
     flush_svn_prop_block(target, values, lines);
-    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(testing::describe(lines[0]), "Text:PROPS:src/a.c");
     EXPECT_FALSE(target);
 
+    lines.clear();
     values = {"svn=ignore *.o", "svn=eol-style native"};
     flush_svn_prop_block(target, values, lines);
     EXPECT_TRUE(lines.empty());

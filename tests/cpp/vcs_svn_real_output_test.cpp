@@ -29,10 +29,11 @@ TEST(SvnRealOutput, EachCompactionKeepsWhatTheOutputSaid) {
     EXPECT_EQ(process_parser(kSvnStatusParser, "svn status\n" + real_svn("status.txt")), "M README.md\n? todo.txt");
     // A dotted name without a directory is no action line of update's own
     // table; it stays as svn wrote it, its blanks collapsed.
-    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\n" + real_svn("update.txt")), "U parser.c\nr6");
+    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\n" + real_svn("update.txt")),
+              "Updating '.':\nU parser.c\nr6");
     EXPECT_EQ(compress_merge("svn merge --accept postpone ^/branches/limit\n" + real_svn("merge_conflict.txt")),
               "svn merge --accept postpone ^/branches/limit\n[MERGE] r4-r6: 1 updated, 1 conflicts\nC    parser.c\n"
-              "Summary of conflicts:\n  Text conflicts: 1");
+              "(1 svn progress lines suppressed)\nSummary of conflicts:\n  Text conflicts: 1");
     const std::string annotate = "svn annotate parser.c\n" + real_svn("annotate.txt");
     EXPECT_EQ(compact_svn_blame_for_ai(annotate), annotate);
 }

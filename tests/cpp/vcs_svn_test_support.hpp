@@ -16,7 +16,8 @@ namespace zantibrel::vcs_svn::testing {
 // A document line as "Kind:field|field", so a table states the kind of every
 // line and a failure prints readably: "StatusPath:M|src/a.c",
 // "StatusPath:|notes.txt" (no status), "StatusWord:lock(alice)|src/a.c",
-// "Text:r42".
+// "Text:r42", "LeftOut:svn progress|Updating '.':;" (each line left out and
+// a ";").
 inline std::string describe(const VcsDocLine& line) {
     return std::visit(
         [](const auto& kind) -> std::string {
@@ -35,6 +36,10 @@ inline std::string describe(const VcsDocLine& line) {
                 return "Raw:" + kind.text;
             } else if constexpr (std::is_same_v<Kind, VcsDocLine::Stat>) {
                 return "Stat:" + kind.text;
+            } else if constexpr (std::is_same_v<Kind, VcsDocLine::LeftOut>) {
+                std::string described = "LeftOut:" + std::string(kind.kind) + "|";
+                for (const std::string& line : kind.lines) described.append(line).append(";");
+                return described;
             } else {
                 return "Other";
             }

@@ -17,7 +17,9 @@ TEST(SvnUpdateParser, PathsStatusesAndSummaries) {
     expect_parses(SvnUpdateParser{},
                   {
                       {"", std::nullopt},
-                      {"svn update\nUpdating '.':\n\nUpdating \".\":\n", std::nullopt},
+                      // Mended: svn's progress is counted where it stood.
+                      {"svn update\nUpdating '.':\n\nUpdating \".\":\n",
+                       {{"LeftOut:svn progress|Updating '.':;Updating \".\":;"}}},
                       // Mended: each action letter keeps its meaning; a conflict is
                       // no missing file and an update no local change.
                       {"Updating 'src/app':\nU    src/main.c\nC    src/x.c\nd    src/y.c\nG    src/z.c\n",
@@ -76,10 +78,14 @@ TEST(SvnStatusParser, StatusLinesPathsAndNoise) {
         SvnStatusParser{},
         {
             {"svn status\nM       src/a.c\n?       notes.txt\n", {{"StatusPath:M|src/a.c", "StatusPath:?|notes.txt"}}},
+            // Mended: a command's result stays; svn's progress is counted
+            // where it stood.
             {"Checked out revision 12.\nTRANSMITTING FILE DATA ...done\nCleanup completed.\n"
              "Export complete.\n"
              "Updating '.':\nSwitched to branch\nRelocated x\nmerged things\n",
-             std::nullopt},
+             {{"Text:Checked out revision 12.", "Text:TRANSMITTING FILE DATA ...done", "Text:Cleanup completed.",
+               "Text:Export complete.", "LeftOut:svn progress|Updating '.':;", "Text:Switched to branch",
+               "Text:Relocated x", "Text:merged things"}}},
             {"Committed revision 13.\nsrc/lib\nsrc/a: b\nwords   with   runs\n",
              {{"Text:Committed revision 13.", "StatusPath:|src/lib", "Text:src/a: b", "Text:words   with   runs"}}},
             {long_path_line, {{"Text:" + long_path_line}}},

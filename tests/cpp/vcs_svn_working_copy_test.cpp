@@ -45,16 +45,20 @@ TEST(SvnWorkingCopyParsers, ExportRevertCleanupResolve) {
                   {
                       {"Exporting 'out/dir':\nA    out/dir/x.c\nExport complete.\nExported revision 42.\n"
                        "export COMPLETE.\n",
-                       {{"StatusPath:|out/dir", "Text:A out/dir/x.c", "Text:ST:[EXPORTED]", "Text:r42"}}},
+                       // Mended: a repeated completion is counted where it stood.
+                       {{"StatusPath:|out/dir", "Text:A out/dir/x.c", "Text:ST:[EXPORTED]", "Text:r42",
+                         "LeftOut:repeated svn summary|export COMPLETE.;"}}},
                   });
     expect_parses(SvnRevertParser{}, {
                                          {"Reverted 'src/a.c'\nsrc/b.c\nnothing   here\n",
                                           {{"StatusPath:R|src/a.c", "StatusPath:|src/b.c", "Text:nothing here"}}},
                                      });
-    expect_parses(SvnCleanupParser{}, {
-                                          {"svn cleanup\nCleaned up.\ncleanup completed.\nCleanup   failed\n",
-                                           {{"Text:ST:[CLEANED]", "Text:Cleanup failed"}}},
-                                      });
+    expect_parses(
+        SvnCleanupParser{},
+        {
+            {"svn cleanup\nCleaned up.\ncleanup completed.\nCleanup   failed\n",
+             {{"Text:ST:[CLEANED]", "LeftOut:repeated svn summary|cleanup completed.;", "Text:Cleanup failed"}}},
+        });
     expect_parses(SvnResolveParser{},
                   {
                       {"Resolved conflicted state of 'src/a.c'\nResolved: src/b.c\nResolved conflict at src/c.c\n"
@@ -83,7 +87,8 @@ TEST(SvnMergeParser, RangesStatusWordsAndPaths) {
     expect_parses(
         SvnMergeParser{},
         {
-            {"svn merge\n\nSVN MERGE\n", std::nullopt},
+            // Only the first line is the echoed command.
+            {"svn merge\n\nSVN MERGE\n", {{"Text:SVN MERGE"}}},
             {"MERGING DIFFERENCES BETWEEN REPOSITORY URLS\nMerging differences between repository URLs\n",
              {{"Text:repo-merge", "Text:repo-merge"}}},
             {"Merging r5 through r7.\nMerging r5 through r7 into '.':\nMerging r5.\n"

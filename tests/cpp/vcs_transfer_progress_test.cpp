@@ -40,20 +40,30 @@ void expect_cases(const std::vector<Case>& cases) {
     }
 }
 
-TEST(VcsTransferProgress, PushProgressAndPackCountsGo) {
+// Mended: the counts a transfer states (its objects, its pack's total) and
+// the last state of each phase stay; the states before it are counted.
+TEST(VcsTransferProgress, PushProgressKeepsItsLastStateAndPackCounts) {
     const std::string push =
         "git push\nEnumerating objects: 5, done.\nTotal 3 (delta 1), reused 0 (delta 0)\n"
         "To https://example.com/r.git\n   1a2b3c4..5d6e7f8  main -> main\n";
+    const std::string kept =
+        "git push\nEnumerating objects: 5, done.\nTotal 3 (delta 1), reused 0 (delta 0)\nTo "
+        "https://example.com/r.git\n";
     expect_cases({
-        {"push", push, "git push\nTo https://example.com/r.git\n1a2b3c4..5d6e7f8  main -> main"},
-        {"push, columns", push, "git push\nTo https://example.com/r.git\n1a2b3c4..5d6e7f8 main -> main", {}, true},
+        {"push", push, kept + "1a2b3c4..5d6e7f8  main -> main"},
+        {"push, columns", push, kept + "1a2b3c4..5d6e7f8 main -> main", {}, true},
         {"empty", "", ""},
-        {"only progress", "Counting objects: 1\nremote: Compressing objects: 100% (2/2)\n", ""},
+        {"only progress", "Counting objects: 1\nremote: Compressing objects: 100% (2/2)\n",
+         "Counting objects: 1\nremote: Compressing objects: 100% (2/2)"},
+        {"states before the last",
+         "Receiving objects:  33% (1/3)\nReceiving objects:  66% (2/3)\nReceiving objects: 100% (3/3), done.\nok",
+         "(2 transfer progress lines suppressed)\nReceiving objects: 100% (3/3), done.\nok"},
         {"remote progress, any case",
-         "REMOTE:   resolving deltas: 100%\nremote: Total 9 (delta 2), reused 1 (delta 0)\nok", "ok"},
+         "REMOTE:   resolving deltas: 100%\nremote: Total 9 (delta 2), reused 1 (delta 0)\nok",
+         "REMOTE:   resolving deltas: 100%\nremote: Total 9 (delta 2), reused 1 (delta 0)\nok"},
         {"total without delta and reused", "Total 3\nTotal 3 (delta 1)\n", "Total 3\nTotal 3 (delta 1)"},
         {"colour codes", "\x1b[32mTo https://x.org/r.git\x1b[0m\n\x1b[1mWriting objects: 1\x1b[m\n",
-         "To https://x.org/r.git"},
+         "To https://x.org/r.git\nWriting objects: 1"},
         {"carriage returns", "a\r\r\nb\r", "a\nb"},
     });
 }
@@ -75,7 +85,7 @@ TEST(VcsTransferProgress, BlankRunsAreLimited) {
     kept_all.collapse_blank_lines = false;
     expect_cases({
         {"two blanks leave one", "a\n\n\nb", "a\n\nb"},
-        {"progress leaves the count", "a\n\nCounting objects: 1\n\nb", "a\n\nb"},
+        {"progress stays", "a\n\nCounting objects: 1\n\nb", "a\n\nCounting objects: 1\n\nb"},
         {"a rule leaves the count", "a\n\n==========\n \nb", "a\n\nb"},
         {"none kept", "a\n\n \nb", "a\nb", none},
         {"collapse off", "a\n \n  \nb", "a\n \n  \nb", kept_all},
@@ -85,16 +95,23 @@ TEST(VcsTransferProgress, BlankRunsAreLimited) {
     });
 }
 
-TEST(VcsTransferProgress, SummaryReplacesLinesAndEmptiesSomeAway) {
+// Mended: a line the summary empties is counted where it stood, or stays
+// when no longer than its count.
+TEST(VcsTransferProgress, SummaryReplacesLinesAndCountsTheOnesItEmpties) {
     expect_cases({
-        {"transmitting goes",
+        {"transmitting stays",
          "Sending a.c\n  Transmitting file data .\ndone",
-         "Sending a.c\ndone",
+         "Sending a.c\nTransmitting file data .\ndone",
          {},
          false,
          emptying_summary},
-        {"transmitting leaves the count", "a\n\nTransmitting file data .\n\nb", "a\n\nb", {}, false, emptying_summary},
-        {"other empties are blank", "a\ndrop me\n\nb", "a\n\nb", {}, false, emptying_summary},
+        {"two are counted",
+         "a\nTransmitting file data .\nTransmitting file data .\nb",
+         "a\n(2 vcs status note lines suppressed)\nb",
+         {},
+         false,
+         emptying_summary},
+        {"other empties", "a\ndrop me\n\nb", "a\ndrop me\n\nb", {}, false, emptying_summary},
         {"after indentation", "\t\tgetting main.c\n", " GETTING MAIN.C", {}, false, shouting_summary},
         {"not on diff content", "+++ b/x\n+added\n", "+++ B/X\n+added", {}, false, shouting_summary},
     });
@@ -117,11 +134,14 @@ TEST(VcsTransferProgress, DateLinesLoseTheirTimeZone) {
     });
 }
 
-TEST(VcsTransferProgress, RepeatsGo) {
+// Mended: a repeat is counted where it stood, or stays when no longer than
+// its count.
+TEST(VcsTransferProgress, RepeatsAreCounted) {
+    const std::string remote = "To https://a.org/some/long/path/to/the/repository.git";
     expect_cases({
-        {"remote line again", "To https://a.org/r.git\nx\nTo https://a.org/r.git\ny", "To https://a.org/r.git\nx\ny"},
+        {"remote line again", remote + "\nx\n" + remote + "\ny", remote + "\nx\n(1 repeated lines suppressed)\ny"},
         {"other remote", "From https://a.org/r\nFrom https://b.org/r", "From https://a.org/r\nFrom https://b.org/r"},
-        {"neighbours", "a\na\nb\na", "a\nb\na"},
+        {"neighbours", "a\na\nb\na", "a\na\nb\na"},
     });
 }
 
@@ -146,8 +166,9 @@ TEST(VcsTransferProgress, HunkLinesAreNeverDroppedAsRulesProgressOrRepeats) {
         " Counting objects: 3\n+x\n+x\n";
     expect_cases({
         {"inside the hunk", hunk, hunk.substr(0, hunk.size() - 1)},
-        {"after the hunk", hunk + "----------\n+x\n+x\n", hunk.substr(0, hunk.size() - 1)},
-        {"before any hunk", "diff --git a/x b/x\n+x\n+x\n ----------\n", "diff --git a/x b/x\n+x"},
+        // Mended: repeats stay where they are no longer than their count.
+        {"after the hunk", hunk + "----------\n+x\n+x\n", hunk + "+x\n+x"},
+        {"before any hunk", "diff --git a/x b/x\n+x\n+x\n ----------\n", "diff --git a/x b/x\n+x\n+x"},
     });
 }
 
@@ -175,7 +196,8 @@ TEST(VcsTransferProgress, TheRoadsSummariseStateChangeLines) {
         "git push\nEnumerating objects: 5, done.\nTotal 3 (delta 1), reused 0 (delta 0)\n"
         "To https://example.com/r.git\n   1a2b3c4..5d6e7f8  main -> main\n";
     EXPECT_EQ(compact_transfer_progress({}, push, kNoDictionary, false),
-              "git push\nTo https://example.com/r.git\n1a2b3c4..5d6e7f8  main -> main");
+              "git push\nEnumerating objects: 5, done.\nTotal 3 (delta 1), reused 0 (delta 0)\nTo "
+              "https://example.com/r.git\n1a2b3c4..5d6e7f8  main -> main");
     EXPECT_EQ(compact_transfer_progress({}, "svn commit\nCommitted revision 42.\n", kNoDictionary, false),
               "svn commit\nr42");
 }

@@ -5,15 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/vcs/shared/document/left_out_run.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/block_support/hunk_lines.hpp"
+#include "plugins/vcs/shared/block_support/transfer_progress_runs.hpp"
 #include "plugins/vcs/plugin/lossless_pass.hpp"
 #include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
 
@@ -25,25 +29,6 @@ namespace {
 bool is_separator_rule(std::string_view trimmed) {
     if (trimmed.size() < 10 || std::string_view("*-=_").find(trimmed.front()) == std::string_view::npos) return false;
     return std::all_of(trimmed.begin(), trimmed.end(), [&](char c) { return c == trimmed.front(); });
-}
-
-constexpr std::array<std::string_view, 6> kProgressOpenings{
-    "enumerating objects:", "counting objects:", "compressing objects:",
-    "unpacking objects:",   "writing objects:",  "resolving deltas:",
-};
-
-// What fetch, push and clone print while objects travel, also as the
-// remote's "remote: " lines.
-bool is_transfer_progress(std::string_view trimmed) {
-    if (starts_with_ignoring_ascii_case(trimmed, "remote: ")) {
-        trimmed = trim_unicode_space(trimmed.substr(8));
-    }
-    const bool progress =
-        std::any_of(kProgressOpenings.begin(), kProgressOpenings.end(),
-                    [&](std::string_view opening) { return starts_with_ignoring_ascii_case(trimmed, opening); });
-    return progress ||
-           (starts_with_ignoring_ascii_case(trimmed, "total ") && contains_ignoring_ascii_case(trimmed, "delta") &&
-            contains_ignoring_ascii_case(trimmed, "reused"));
 }
 
 bool is_diff_content_line(std::string_view line, const DiffLineState& state) {
@@ -124,10 +109,14 @@ bool date_lines_share_one_zone(std::string_view text) {
 
 bool is_remote_line(std::string_view line) { return line.starts_with("To http") || line.starts_with("From http"); }
 
+// The kinds of lines the pass counts where it stood.
+constexpr std::string_view kRepeatedLines = "repeated";
+constexpr std::string_view kStatusNoteLines = "vcs status note";
+
 // The kept lines, joined with line feeds; a line equal to the one kept
-// before it goes, unless it belongs to a diff hunk, where repeats are
+// before it is counted, unless it belongs to a diff hunk, where repeats are
 // content. Before the first line stands the empty line, so blank lines at
-// the top go.
+// the top go. Each run of lines left out is counted where it stood.
 class KeptLines {
 public:
     explicit KeptLines(std::size_t capacity) { text_.reserve(capacity); }
@@ -135,19 +124,46 @@ public:
     void keep(std::string_view line, bool hunk_line) {
         // A carriage return left at the end is cut as a line break would cut it.
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (!hunk_line && line == std::string_view(text_).substr(last_begin_)) return;
+        if (!hunk_line && line == std::string_view(text_).substr(last_begin_)) {
+            if (!line.empty()) leave_out(kRepeatedLines, line);
+            return;
+        }
+        end_run();
+        append(line);
+    }
+
+    // Leaves out `line`, of `kind`, here; a line of another kind, or one
+    // kept, ends the run.
+    void leave_out(std::string_view kind, std::string_view line) {
+        if (!run_.empty() && kind != run_kind_) end_run();
+        run_kind_ = kind;
+        run_.emplace_back(line);
+    }
+
+    std::string take() {
+        end_run();
+        return std::move(text_);
+    }
+
+private:
+    void append(std::string_view line) {
         if (kept_any_) text_.push_back('\n');
         kept_any_ = true;
         last_begin_ = text_.size();
         text_.append(line);
     }
 
-    std::string take() { return std::move(text_); }
+    void end_run() {
+        if (run_.empty()) return;
+        append(left_out_run_text(run_kind_, run_));
+        run_.clear();
+    }
 
-private:
     std::string text_;
     std::size_t last_begin_ = 0;
     bool kept_any_ = false;
+    std::string_view run_kind_;
+    std::vector<std::string> run_;
 };
 
 class TransferProgressPass {
@@ -165,28 +181,39 @@ public:
         line = without_trailing_carriage_returns(line);
         const bool hunk_line = hunks_.step(line);
         const std::string_view trimmed = trim_unicode_space(line);
-        if (!hunk_line && (is_separator_rule(trimmed) || is_transfer_progress(trimmed))) return;
+        // Each phase of a transfer's progress keeps its last state, the
+        // tool's own count of what it moved; the states before it are counted.
+        const auto keep = [this](std::string_view shown) { keep_progress_state(shown); };
+        const auto count = [this](std::string_view shown) { kept_.leave_out(kTransferProgressLines, shown); };
+        if (!hunk_line && progress_.take(line, keep, count)) return;
+        // A rule is layout, as a blank line is.
+        if (!hunk_line && is_separator_rule(trimmed)) return;
         const bool diff_content = hunk_line || is_diff_content_line(line, diff_);
         strip_diff_path_prefixes(line, diff_);
         std::string out = diff_content ? std::string(line) : compacted_line(line);
-        if (!diff_content && out.empty() && trim_start_unicode_space(line).starts_with("Transmitting file data")) {
-            return;
-        }
+        // A line whose terse form says nothing ("Updating '.':", "Transmitting
+        // file data ...") is counted where it stood.
+        if (!diff_content && out.empty() && !trimmed.empty()) return kept_.leave_out(kStatusNoteLines, trimmed);
         if (!passes_blank_limit(out, diff_content)) return;
         if (!diff_content) {
             out = dictionaryize_vcs_line_paths(settings_, out, context_);
             if (one_zone_) out = without_time_zone(std::move(out));
         }
         if (is_remote_line(out)) {
-            if (out == last_remote_) return;
+            if (out == last_remote_) return kept_.leave_out(kRepeatedLines, out);
             last_remote_ = out;
         }
         kept_.keep(out, hunk_line);
     }
 
-    std::string take() { return kept_.take(); }
+    std::string take() {
+        progress_.finish([this](std::string_view shown) { keep_progress_state(shown); });
+        return kept_.take();
+    }
 
 private:
+    void keep_progress_state(std::string_view shown) { kept_.keep(shown, false); }
+
     std::string compacted_line(std::string_view line) const {
         if (!settings_.compact_leading_ws) return summarize_state_change_(line);
         std::string out = compact_leading_whitespace(line, diff_).into_string();
@@ -211,6 +238,7 @@ private:
     HunkLines hunks_;
     std::uint64_t blank_run_ = 0;
     std::string last_remote_;
+    TransferProgressRuns progress_;
     KeptLines kept_;
 };
 

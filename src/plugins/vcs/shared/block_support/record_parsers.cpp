@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utils/text_search.hpp"
@@ -61,6 +62,21 @@ std::optional<VcsDocLine> read_diff_body_line(std::string_view raw, std::string_
     return std::nullopt;
 }
 
+// The echoed command: the first line a reader reads, when it opens with one
+// of the tool's commands; a later such line is output, and stays.
+class EchoedAmong {
+public:
+    explicit EchoedAmong(std::span<const std::string_view> commands) : commands_(commands) {}
+
+    bool takes(std::string_view line) {
+        return std::exchange(first_, false) && starts_with_any_ignoring_ascii_case(line, commands_);
+    }
+
+private:
+    std::span<const std::string_view> commands_;
+    bool first_ = true;
+};
+
 }  // namespace
 
 std::pair<std::string_view, std::string_view> split_first_token(std::string_view text) {
@@ -98,8 +114,9 @@ std::optional<VcsDocLine> parse_status_word_and_path(std::string_view line) {
 
 std::optional<VcsDocument> parse_patch_records(std::string_view text, std::span<const std::string_view> skip_literals) {
     std::vector<VcsDocLine> lines;
+    EchoedAmong echoed(skip_literals);
     for_each_output_line(text, [&](std::string_view raw, std::string_view line) {
-        if (is_separator_line(line) || starts_with_any_ignoring_ascii_case(line, skip_literals)) return;
+        if (echoed.takes(line) || is_separator_line(line)) return;
         std::optional<VcsDocLine> field = read_record_field(raw, line);
         lines.push_back(field ? std::move(*field) : path_or_raw_line(line));
     });
@@ -109,8 +126,9 @@ std::optional<VcsDocument> parse_patch_records(std::string_view text, std::span<
 std::optional<VcsDocument> parse_status_records(std::string_view text, std::span<const std::string_view> skip_literals,
                                                 ToolLineReader tool_reader) {
     std::vector<VcsDocLine> lines;
+    EchoedAmong echoed(skip_literals);
     for_each_output_line(text, [&](std::string_view, std::string_view line) {
-        if (starts_with_any_ignoring_ascii_case(line, skip_literals)) return;
+        if (echoed.takes(line)) return;
         std::optional<VcsDocLine> status = parse_simple_status_path(line);
         if (!status) status = parse_status_word_and_path(line);
         if (!status && tool_reader) status = tool_reader(line);
@@ -122,10 +140,11 @@ std::optional<VcsDocument> parse_status_records(std::string_view text, std::span
 std::optional<VcsDocument> parse_diff_records(std::string_view text, std::span<const std::string_view> skip_literals,
                                               ToolLineReader read_index_header, ToolLineReader tool_reader) {
     std::vector<VcsDocLine> lines;
+    EchoedAmong echoed(skip_literals);
     for_each_output_or_hunk_line(
         text,
         [&](std::string_view raw, std::string_view line) {
-            if (is_separator_line(line) || starts_with_any_ignoring_ascii_case(line, skip_literals)) return;
+            if (echoed.takes(line) || is_separator_line(line)) return;
             std::optional<VcsDocLine> read = read_index_header(line);
             if (!read) read = read_diff_body_line(raw, line);
             if (!read && tool_reader) read = tool_reader(line);

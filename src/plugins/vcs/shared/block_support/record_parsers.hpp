@@ -30,8 +30,9 @@ std::optional<VcsDocLine> parse_status_word_and_path(std::string_view line);
 
 // Patch or check-in records (darcs record, amend and obliterate; fossil
 // timeline, undo, stash, merge and sync): authors, dates, indented message
-// lines, paths, and every other line as written; rules and echoed commands
-// skipped.
+// lines, paths, and every other line as written; rules skipped, and the
+// echoed command: the first line, when it opens with one of the
+// `skip_literals`.
 std::optional<VcsDocument> parse_patch_records(std::string_view text, std::span<const std::string_view> skip_literals);
 
 // A tool's own reading of a trimmed line, or none.

@@ -6,6 +6,7 @@
 
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
+#include "plugins/vcs/shared/document/left_out_run.hpp"
 #include "plugins/vcs/shared/document/vcs_authors.hpp"
 #include "plugins/vcs/shared/document/vcs_dates.hpp"
 
@@ -106,6 +107,8 @@ void render_in(const DocNotation& notation, const VcsDocLine& line, std::string&
                 out += truncate_utf8(kind.id, notation.changeset_bytes);
             } else if constexpr (std::is_same_v<Kind, VcsDocLine::Commit>) {
                 append_commit(out, kind);
+            } else if constexpr (std::is_same_v<Kind, VcsDocLine::LeftOut>) {
+                out += left_out_run_text(kind.kind, kind.lines);
             } else {
                 // Stat, Text, DiffLine and Raw are ready-made lines.
                 out += kind.text;

@@ -91,8 +91,19 @@ struct VcsDocLine {
         friend bool operator==(const Commit& a, const Commit& b) { return *a.fields == *b.fields; }
     };
 
+    // A run of lines of one kind that the compact form leaves out, where it
+    // stood: written as its "(N … lines suppressed)" note, or as the lines
+    // themselves where they are no longer than the note
+    // (`left_out_run_text`), so that no line a parser read goes unsaid.
+    // `kind` names a fixed text; `lines` are the run's lines as read.
+    struct LeftOut {
+        std::string_view kind;
+        std::vector<std::string> lines;
+        friend bool operator==(const LeftOut&, const LeftOut&) = default;
+    };
+
     using Kind = std::variant<Marker, Branch, StatusPath, StatusWord, DiffHeader, Message, Author, Date, Changeset,
-                              Stat, Text, DiffLine, Raw, Commit>;
+                              Stat, Text, DiffLine, Raw, Commit, LeftOut>;
 
     template <typename Alternative>
     requires std::is_constructible_v<Kind, Alternative&&> VcsDocLine(Alternative&& alternative)
@@ -120,5 +131,16 @@ public:
 // Every parser ends here: the lines it collected as a document, or none when
 // it collected none.
 std::optional<VcsDocument> to_doc_if_any(std::vector<VcsDocLine> lines);
+
+// One line of `kind` that the compact form leaves out, as a run of its own.
+VcsDocLine left_out_line(std::string_view kind, std::string_view line);
+
+// Leaves out `line`, of `kind`, where it stands: it joins the run of that
+// kind just before it, or opens one.
+void leave_out(std::vector<VcsDocLine>& lines, std::string_view kind, std::string_view line);
+
+// Appends a line a parser read: a run of left-out lines joins the run of
+// its kind just before it, any other line is appended as it is.
+void push_doc_line(std::vector<VcsDocLine>& lines, VcsDocLine line);
 
 }  // namespace zantibrel

@@ -20,11 +20,11 @@ namespace {
 // Shorter output is already about as short as its compact form.
 constexpr std::size_t kMinCompactedBytes = 30;
 
-// Output of any other command: the first "bzr " line, noise gone, change
+// Output of any other command: the first "bzr " line, noise counted, change
 // lines as status lines, problem lines marked.
 std::string compact_bzr_generic_lines(std::string_view text) {
     return pass_after_first_command_line(text, "bzr ", [](std::string_view line, JoinedLines& out) {
-        if (is_bzr_noise_line(line)) return;
+        if (is_bzr_noise_line(line)) return out.leave_out(kBzrNoteLines, line);
         if (auto status = bzr_change_to_status_line(line)) {
             out.add(*status);
         } else {

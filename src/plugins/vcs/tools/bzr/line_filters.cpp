@@ -76,7 +76,7 @@ std::string filter_command_lines(std::string_view text, std::string_view echoed,
             out.add(line);
             return;
         }
-        if (is_bzr_noise_line(line)) return;
+        if (is_bzr_noise_line(line)) return out.leave_out(kBzrNoteLines, line);
         if (rewrite_changes) {
             if (auto status = bzr_change_to_status_line(line)) {
                 out.add(*status);
@@ -91,14 +91,8 @@ std::string filter_command_lines(std::string_view text, std::string_view echoed,
 }  // namespace
 
 bool is_bzr_noise_line(std::string_view line) {
-    static constexpr std::array<std::string_view, 4> kHeld = {"committing to:", "all changes applied",
-                                                              "revisions in branch", "resolved conflicts"};
-    // "Committed revision 7." is no noise: it names the revision a commit made.
-    static constexpr std::array<std::string_view, 6> kOpenings = {
-        "to push to a branch", "bzr push", "pulled ", "branched ", "these commits are missing", "you are missing"};
-    return std::any_of(kHeld.begin(), kHeld.end(),
-                       [&](std::string_view held) { return contains_ignoring_ascii_case(line, held); }) ||
-           std::any_of(kOpenings.begin(), kOpenings.end(),
+    static constexpr std::array<std::string_view, 2> kOpenings = {"committing to:", "to push to a branch"};
+    return std::any_of(kOpenings.begin(), kOpenings.end(),
                        [&](std::string_view opening) { return starts_with_ignoring_ascii_case(line, opening); });
 }
 
@@ -115,9 +109,10 @@ std::optional<std::string> bzr_change_to_status_line(std::string_view line) {
 std::string compact_bzr_pull(std::string_view text) { return filter_command_lines(text, "bzr pull", false); }
 
 std::string compact_bzr_push(std::string_view text) {
-    // A later "bzr push" line is noise.
+    // A later "bzr push" line is another command's, and stays.
     return pass_after_first_command_line(text, "bzr push", [](std::string_view line, JoinedLines& out) {
-        if (!is_bzr_noise_line(line)) out.add(line);
+        if (is_bzr_noise_line(line)) return out.leave_out(kBzrNoteLines, line);
+        out.add(line);
     });
 }
 
@@ -133,7 +128,9 @@ std::string compact_bzr_revert(std::string_view text) {
             out.add(line);
         } else if (line.starts_with(kReverted)) {
             out.add(status_line('R', trim_unicode_space(line.substr(kReverted.size()))));
-        } else if (!is_bzr_noise_line(line)) {
+        } else if (is_bzr_noise_line(line)) {
+            out.leave_out(kBzrNoteLines, line);
+        } else {
             out.add(line);
         }
     });
@@ -142,7 +139,7 @@ std::string compact_bzr_revert(std::string_view text) {
 
 std::string compact_bzr_status_lines(std::string_view text) {
     return pass_after_first_command_line(text, "bzr ", [](std::string_view line, JoinedLines& out) {
-        if (line.starts_with("bzr ") || is_bzr_noise_line(line)) return;
+        if (is_bzr_noise_line(line)) return out.leave_out(kBzrNoteLines, line);
         if (auto status = bzr_change_to_status_line(line)) {
             out.add(*status);
         } else if (auto short_status = short_status_to_status_line(line)) {

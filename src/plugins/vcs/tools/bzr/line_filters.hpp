@@ -11,8 +11,13 @@ namespace zantibrel::vcs_bzr {
 // trimmed; a filter reads its text's trimmed, non-blank lines and writes the
 // lines it keeps joined by line feeds (the empty text when it keeps none).
 
-// bzr's progress and hint messages ("Committing to:", "All changes applied
-// successfully.", "Pulled revision 3."), ASCII case ignored.
+// The kind of bzr's routine notes, counted where they stood.
+inline constexpr std::string_view kBzrNoteLines = "bzr note";
+
+// bzr's progress and hint openings ("Committing to: /src/trunk/", "To push
+// to a branch, use:"), ASCII case ignored. A result and the counts it states
+// ("Pulled 3 revisions.", "All changes applied successfully.") are none, and
+// so is a command line ("bzr push lp:x"), which stands where it stood.
 bool is_bzr_noise_line(std::string_view line);
 
 // "modified: a.c" or "added a.c" as "ST:M a.c" or "ST:A a.c"; the change word

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
@@ -42,7 +43,9 @@ public:
         revno_ = revno;
         committer_.reset();
         timestamp_.reset();
+        branch_.reset();
         message_.clear();
+        others_.clear();
     }
 
     // Reads one line of the entry: `raw` as written, `line` trimmed.
@@ -55,14 +58,18 @@ public:
             timestamp_ = timestamp;
             return;
         }
-        if (line.starts_with("branch nick:") || line.starts_with("revision-id:") ||
-            equals_ignoring_ascii_case(line, "message:")) {
+        if (const auto branch = field_value(line, "branch nick:")) {
+            branch_ = branch;
             return;
         }
+        // The label of the message the indented lines after it hold.
+        if (equals_ignoring_ascii_case(line, "message:")) return;
         // An indented line is message text; an unindented one continues a
-        // message already begun unless it is a field this writer does not read.
+        // message already begun unless it is a field this writer does not
+        // read, which stands as written after the entry's line.
         const bool indented = raw.starts_with("  ") || raw.starts_with('\t');
-        if (indented || (!message_.empty() && !contains(line, ":"))) append_to_message(line);
+        if (indented || (!message_.empty() && !contains(line, ":"))) return append_to_message(line);
+        others_.push_back(line);
     }
 
     void finish() {
@@ -71,7 +78,9 @@ public:
         entry.append("r").append(*revno_);
         if (timestamp_) entry.append(" ").append(*timestamp_);
         if (committer_) entry.append(" OW:@").append(trim_unicode_space(committer_->substr(0, committer_->find('<'))));
+        if (branch_) entry.append(" BR:").append(*branch_);
         if (!message_.empty()) entry.append(" CM:").append(message_);
+        for (const std::string_view other : others_) out_.add(other);
         revno_.reset();
         wrote_any_ = true;
     }
@@ -86,15 +95,19 @@ private:
     std::optional<std::string_view> revno_;
     std::optional<std::string_view> committer_;
     std::optional<std::string_view> timestamp_;
+    std::optional<std::string_view> branch_;
     std::string message_;
+    std::vector<std::string_view> others_;
     bool wrote_any_ = false;
 };
 
-// Output without entries: the first "bzr " line, then every line that is
-// neither a rule nor noise.
+// Output without entries: the first "bzr " line, then every line but the
+// rules, noise counted.
 std::string compact_bzr_log_lines(std::string_view text) {
     return pass_after_first_command_line(text, "bzr ", [](std::string_view line, JoinedLines& out) {
-        if (!is_long_rule(line) && !is_bzr_noise_line(line)) out.add(line);
+        if (is_long_rule(line)) return;
+        if (is_bzr_noise_line(line)) return out.leave_out(kBzrNoteLines, line);
+        out.add(line);
     });
 }
 
@@ -102,8 +115,10 @@ std::string compact_bzr_log_lines(std::string_view text) {
 
 std::string compact_bzr_log(std::string_view text) {
     JoinedLines out(text.size());
-    out.add(echoed_line(text));
+    const std::string_view echoed = echoed_line(text);
+    out.add(echoed);
     LogEntryWriter entry(out);
+    bool echo_read = false;
     for_each_line_piece(text, [&](const LinePiece& piece) {
         const std::string_view line = trim_unicode_space(piece.content);
         if (line.starts_with(kRevno)) {
@@ -113,12 +128,12 @@ std::string compact_bzr_log(std::string_view text) {
             entry.start(trim_unicode_space(line.substr(kRevno.size())));
             return;
         }
-        if (!entry.open()) return;
-        if (line.empty() || is_long_rule(line)) {
-            entry.finish();
-        } else {
-            entry.read(piece.content, line);
-        }
+        if (line.empty() || is_long_rule(line)) return entry.finish();
+        if (entry.open()) return entry.read(piece.content, line);
+        // A line outside the entries stands as written; the echoed command
+        // stands once, on top.
+        if (!std::exchange(echo_read, true) && line == echoed) return;
+        out.add(line);
     });
     entry.finish();
     if (!entry.wrote_any()) return compact_bzr_log_lines(text);

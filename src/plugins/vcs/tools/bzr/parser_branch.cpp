@@ -1,5 +1,6 @@
 // The bzr branch command parser.
 #include <string>
+#include <utility>
 
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/tools/bzr/parser_commands.hpp"
@@ -11,8 +12,9 @@ std::optional<VcsDocument> BzrBranchParser::parse(std::string_view text) const {
     static constexpr std::string_view kEchoedBranch = "bzr branch ";
     std::vector<VcsDocLine> lines;
     std::string_view target;
+    bool first = true;
     for_each_output_line(text, [&](std::string_view, std::string_view line) {
-        if (line.starts_with(kEchoedBranch)) {
+        if (std::exchange(first, false) && line.starts_with(kEchoedBranch)) {
             const std::string_view named = trim_unicode_space(line.substr(kEchoedBranch.size()));
             if (!named.empty()) target = named;
         } else if (const auto count = parse_bzr_revision_count_line(line, "Branched ")) {

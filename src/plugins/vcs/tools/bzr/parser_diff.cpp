@@ -43,6 +43,7 @@ bool is_hunk_body_line(std::string_view raw, std::string_view trimmed) {
 
 std::optional<VcsDocument> BzrDiffParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
+    EchoedCommandLine echoed("bzr diff");
     const auto read = [&](std::string_view raw, std::string_view line) {
         if (is_rule(line)) return;
         if (const auto path = modified_file_path(line)) {
@@ -50,7 +51,7 @@ std::optional<VcsDocument> BzrDiffParser::parse(std::string_view text) const {
             return;
         }
         // The echoed command, with whatever arguments it was given.
-        if (starts_with_ignoring_ascii_case(line, "bzr diff")) return;
+        if (echoed.takes(line)) return;
         if (starts_with_any(line, {"index ", "--- ", "+++ "})) {
             lines.emplace_back(VcsDocLine::Raw{std::string(line)});
         } else if (line.starts_with("@@")) {

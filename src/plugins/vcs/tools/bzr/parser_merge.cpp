@@ -1,5 +1,6 @@
 // The bzr merge command parser.
 #include <string>
+#include <utility>
 
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -11,15 +12,13 @@ namespace zantibrel::vcs_bzr {
 
 std::optional<VcsDocument> BzrMergeParser::parse(std::string_view text) const {
     static constexpr std::string_view kMergingFrom = "Merging from: ";
-    // What trimming leaves of a "Merging from: " line that names no source.
-    static constexpr std::string_view kMergingFromNothing = "Merging from:";
     std::vector<VcsDocLine> lines;
+    bool first = true;
     for_each_output_line(text, [&](std::string_view, std::string_view line) {
-        if (equals_ignoring_ascii_case(line, "bzr merge") || line == kMergingFromNothing) return;
+        if (std::exchange(first, false) && equals_ignoring_ascii_case(line, "bzr merge")) return;
         if (line.starts_with(kMergingFrom)) {
-            // The source as written, blanks included; a line naming none says nothing.
-            const std::string_view source = line.substr(kMergingFrom.size());
-            if (!is_blank(source)) lines.emplace_back(VcsDocLine::Raw{"merge " + std::string(source)});
+            // The source as written, blanks included.
+            lines.emplace_back(VcsDocLine::Raw{"merge " + std::string(line.substr(kMergingFrom.size()))});
         } else if (equals_ignoring_ascii_case(line, "all changes applied successfully.")) {
             lines.emplace_back(VcsDocLine::Raw{"applied"});
         } else if (looks_like_vcs_path(line)) {

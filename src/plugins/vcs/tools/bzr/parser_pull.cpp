@@ -1,5 +1,6 @@
 // The bzr pull command parser.
 #include <string>
+#include <utility>
 
 #include "base/utils/text_search.hpp"
 #include "plugins/vcs/tools/bzr/parser_commands.hpp"
@@ -22,8 +23,9 @@ std::optional<VcsDocument> BzrPullParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
     std::optional<std::uint64_t> pulled;
     std::optional<std::uint64_t> total;
+    bool first = true;
     for_each_output_line(text, [&](std::string_view, std::string_view line) {
-        if (equals_ignoring_ascii_case(line, "bzr pull")) return;
+        if (std::exchange(first, false) && equals_ignoring_ascii_case(line, "bzr pull")) return;
         if (const auto count = parse_bzr_revision_count_line(line, "Pulled ")) {
             pulled = count;
         } else if (const auto all = parse_bzr_total_revisions_line(line)) {

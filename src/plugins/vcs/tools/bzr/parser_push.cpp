@@ -1,9 +1,11 @@
 // The bzr push command parser.
 #include <string>
+#include <utility>
 
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/tools/bzr/parser_commands.hpp"
+#include "plugins/vcs/tools/bzr/line_filters.hpp"
 #include "plugins/vcs/tools/bzr/parser_lines.hpp"
 
 namespace zantibrel::vcs_bzr {
@@ -25,16 +27,18 @@ std::optional<VcsDocument> BzrPushParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
     bool no_remote = false;
     std::string_view target;
+    bool first = true;
     for_each_output_line(text, [&](std::string_view, std::string_view line) {
-        if (equals_ignoring_ascii_case(line, "bzr push") ||
-            equals_ignoring_ascii_case(line, "to push to a branch, use:")) {
-            return;
-        }
+        const bool echo = std::exchange(first, false) && starts_with_ignoring_ascii_case(line, "bzr push");
         if (equals_ignoring_ascii_case(line, "no remote branch to push to.")) {
             no_remote = true;
-        } else if (line.starts_with(kEchoedPush)) {
+        } else if (echo && starts_with_ignoring_ascii_case(line, kEchoedPush)) {
             const std::string_view named = trim_unicode_space(line.substr(kEchoedPush.size()));
             if (!named.empty()) target = named;
+        } else if (echo) {
+            return;
+        } else if (is_bzr_noise_line(line)) {
+            leave_out(lines, kBzrNoteLines, line);
         } else {
             lines.push_back(bzr_raw_line(line));
         }

@@ -1,5 +1,6 @@
 // The bzr resolve command parser.
 #include <string>
+#include <utility>
 
 #include "base/utils/text_search.hpp"
 #include "plugins/vcs/tools/bzr/parser_commands.hpp"
@@ -11,9 +12,9 @@ namespace zantibrel::vcs_bzr {
 std::optional<VcsDocument> BzrResolveParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
     bool in_list = false;
+    bool first = true;
     for_each_output_line(text, [&](std::string_view, std::string_view line) {
-        // A repeated echoed command leaves the list open.
-        if (equals_ignoring_ascii_case(line, "bzr resolve")) return;
+        if (std::exchange(first, false) && equals_ignoring_ascii_case(line, "bzr resolve")) return;
         if (equals_ignoring_ascii_case(line, "resolved conflicts in:")) {
             in_list = true;
         } else if (in_list && looks_like_vcs_path(line)) {

@@ -20,7 +20,7 @@ constexpr std::size_t kMinCompactedBytes = 30;
 // cvs update and cvs checkout: status letters rewritten, noise gone.
 std::string compact_cvs_update_output(std::string_view text) {
     return pass_after_echoed_line(text, [](std::string_view line, JoinedLines& out) {
-        if (is_cvs_noise_line(line)) return;
+        if (is_cvs_noise_line(line)) return out.leave_out(kCvsNoteLines, line);
         if (auto status = format_cvs_status_line(line)) {
             out.add(*status);
         } else {
@@ -38,16 +38,16 @@ bool holds_mark_word(std::string_view line) {
     return mark_problem_line(unmarked).size() != unmarked.size();
 }
 
-// Output of any other command: noise, rules and RCS header fields gone,
-// status letters rewritten, problem lines marked, the rest squeezed.
+// Output of any other command: noise counted, rules gone, status letters
+// rewritten, problem lines marked, the rest squeezed.
 std::string compact_cvs_general_output(std::string_view text) {
     return pass_after_first_command_line(text, "cvs ", [](std::string_view line, JoinedLines& out) {
-        if (is_cvs_noise_line(line) || is_cvs_rule_line(line, '=')) return;
+        if (is_cvs_noise_line(line)) return out.leave_out(kCvsNoteLines, line);
+        if (is_cvs_rule_line(line, '=')) return;
         if (auto status = format_cvs_status_line(line)) {
             out.add(*status);
             return;
         }
-        if (is_cvs_log_header_line(line)) return;
         if (holds_mark_word(line)) {
             out.add(mark_problem_line(line));
         } else {
@@ -80,7 +80,8 @@ std::string compact_cvs_annotate_output(std::string_view text) {
                 const std::string_view columns = trim_start_unicode_space(raw.substr(0, source + 2));
                 return out.add(squeeze_cvs_line(columns), raw.substr(source + 2));
             }
-            if (!is_cvs_noise_line(line) && !is_cvs_rule_line(line, '=')) out.add(squeeze_cvs_line(line));
+            if (is_cvs_noise_line(line)) return out.leave_out(kCvsNoteLines, line);
+            if (!is_cvs_rule_line(line, '=')) out.add(squeeze_cvs_line(line));
         });
 }
 

@@ -47,12 +47,12 @@ std::string abbreviate_status_field(std::string_view line) {
 
 std::string compact_cvs_tag_output(std::string_view text) {
     return pass_after_echoed_line(text, [](std::string_view line, JoinedLines& out) {
-        if (is_cvs_noise_line(line)) return;
+        if (is_cvs_noise_line(line)) return out.leave_out(kCvsNoteLines, line);
         if (line.starts_with("T ")) {
             out.open_line().append("ST:T ").append(trim_unicode_space(line.substr(2)));
         } else if (auto status = format_cvs_status_line(line)) {
             out.add(*status);
-        } else if (is_kept_problem_line(line)) {
+        } else {
             out.add(line);
         }
     });
@@ -62,30 +62,39 @@ std::string compact_cvs_commit_output(std::string_view text) {
     static constexpr std::string_view kCheckingIn = "Checking in ";
     std::string_view path;
     std::string_view revision;
-    return pass_after_echoed_line(text, [&](std::string_view line, JoinedLines& out) {
+    // The pending entry's line, "CM:path@revision", the line read after it
+    // on it where there is one.
+    const auto write_entry = [&](std::string& line) -> std::string& {
+        line.append("CM:").append(path).append("@").append(revision.empty() ? "?" : revision);
+        path = {};
+        revision = {};
+        return line;
+    };
+    std::string out = pass_after_echoed_line(text, [&](std::string_view line, JoinedLines& lines) {
         if (line.starts_with(kCheckingIn)) {
+            if (!path.empty()) write_entry(lines.open_line());
             path = trim_unicode_space(line.substr(kCheckingIn.size()));
             while (path.ends_with(';')) path.remove_suffix(1);
             return;
         }
-        if (is_cvs_noise_line(line)) return;
-        if (is_revision_number(line)) {
+        if (is_cvs_noise_line(line)) return lines.leave_out(kCvsNoteLines, line);
+        if (is_revision_number(line) && revision.empty()) {
             revision = line;
         } else if (!path.empty()) {
-            std::string& entry = out.open_line();
-            entry.append("CM:").append(path).append("@").append(revision.empty() ? "?" : revision);
-            entry.append(" ").append(line);
-            path = {};
-            revision = {};
-        } else if (is_kept_problem_line(line)) {
-            out.add(line);
+            write_entry(lines.open_line()).append(" ").append(line);
+        } else {
+            lines.add(line);
         }
     });
+    // An entry the output ends on stands too.
+    if (!path.empty()) write_entry(out.empty() ? out : out.append("\n"));
+    return out;
 }
 
 std::string compact_cvs_status_output(std::string_view text) {
     return pass_after_echoed_line(text, [](std::string_view line, JoinedLines& out) {
-        if (is_cvs_rule_line(line, '=') || is_cvs_noise_line(line)) return;
+        if (is_cvs_noise_line(line)) return out.leave_out(kCvsNoteLines, line);
+        if (is_cvs_rule_line(line, '=')) return;
         if (auto status = format_cvs_status_line(line)) {
             out.add(*status);
         } else if (contains(line, ":")) {
@@ -102,10 +111,12 @@ std::string compact_cvs_unedit_output(std::string_view text) {
     static constexpr std::string_view kNoEdits = "You have no outstanding edits to ";
     // A later command line is read like any other line.
     return pass_after_first_command_line(text, "cvs ", [](std::string_view line, JoinedLines& out) {
-        if (!is_cvs_noise_line(line)) {
-            out.add(line);
-        } else if (line.starts_with(kNoEdits)) {
+        if (line.starts_with(kNoEdits)) {
             out.open_line().append("No edits: ").append(trim_unicode_space(line.substr(kNoEdits.size())));
+        } else if (is_cvs_noise_line(line)) {
+            out.leave_out(kCvsNoteLines, line);
+        } else {
+            out.add(line);
         }
     });
 }
@@ -127,14 +138,14 @@ std::string compact_cvs_log_output(std::string_view text) {
         } else if (line.starts_with("date:")) {
             place = CvsLogPlace::AfterDate;
         }
-        if (is_cvs_rule_line(line, '-') || is_cvs_noise_line(line)) return;
+        if (is_cvs_rule_line(line, '-') || is_cvs_rule_line(line, '=')) return;
+        if (is_cvs_noise_line(line)) return out.leave_out(kCvsNoteLines, line);
         if (auto status = format_cvs_status_line(line)) {
             out.add(*status);
-        } else if (starts_with_any(line, {"RCS file:", "commit ", "revision ",
-                                          "date:", "author:", "state:", "lines:", "branches:"})) {
+        } else {
+            // The file's header ("head: 1.4", "total revisions: 5;
+            // selected revisions: 5") and each revision's fields, squeezed.
             out.add(squeeze_cvs_line(line));
-        } else if (!is_cvs_log_header_line(line)) {
-            out.add(line);
         }
     });
 }

@@ -10,11 +10,13 @@ namespace zantibrel::vcs_cvs {
 // its echoed command line. Lines are read trimmed, blank ones skipped, and
 // written joined by line feeds; no line gives the empty text.
 
-// cvs tag: "T a.c" as "ST:T a.c", status-letter lines rewritten, the rest
-// dropped but for problem reports.
+// cvs tag: "T a.c" as "ST:T a.c", status-letter lines rewritten, cvs's
+// notes left out where they stood, every other line as written.
 std::string compact_cvs_tag_output(std::string_view text);
 
-// cvs commit: one "CM:path@revision line" per "Checking in" entry.
+// cvs commit: one "CM:path@revision line" per "Checking in" entry, the
+// last one too; cvs's notes left out where they stood, every other line as
+// written.
 std::string compact_cvs_commit_output(std::string_view text);
 
 // cvs status and cvs edit: field names and status texts shortened

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
@@ -10,11 +11,28 @@
 
 namespace zantibrel::vcs_cvs {
 
+namespace {
+
+// "cvs update: Updating src", "cvs server: Examining .": cvs names the
+// directory its walk enters, after its program and subcommand; a line that
+// reports trouble ("Updating . failed") is none.
+bool is_directory_note(std::string_view line) {
+    if (!starts_with_ignoring_ascii_case(line, "cvs ") || is_vcs_problem_line(line)) return false;
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos || line.find(' ', 4) < colon) return false;
+    const std::string_view note = line.substr(colon + 2);
+    const std::size_t verb_end = note.find(' ');
+    return verb_end != std::string_view::npos && verb_end > 3 && is_ascii_upper(note.front()) &&
+           note.substr(0, verb_end).ends_with("ing");
+}
+
+}  // namespace
+
 bool is_cvs_noise_line(std::string_view line) {
-    static constexpr std::string_view kOpenings[] = {"checking in", "cvs tag: tagging", "new directory",
-                                                     "annotations for", "you have no outstanding edits"};
-    return contains_ignoring_ascii_case(line, "updating ") || equals_ignoring_ascii_case(line, "done") ||
-           starts_with_any_ignoring_ascii_case(line, kOpenings) || ends_with_ignoring_ascii_case(line, "files updated");
+    static constexpr std::string_view kOpenings[] = {"checking in", "new directory", "annotations for",
+                                                     "you have no outstanding edits"};
+    return is_directory_note(line) || equals_ignoring_ascii_case(line, "done") ||
+           starts_with_any_ignoring_ascii_case(line, kOpenings);
 }
 
 std::optional<std::string> format_cvs_status_line(std::string_view line) {
@@ -44,23 +62,8 @@ std::string squeeze_cvs_line(std::string_view line) {
     return out;
 }
 
-bool is_cvs_log_header_line(std::string_view line) {
-    static constexpr std::string_view kFields[] = {"head:",
-                                                   "branch:",
-                                                   "locks:",
-                                                   "access list:",
-                                                   "symbolic names:",
-                                                   "keyword substitution:",
-                                                   "total revisions:",
-                                                   "description:",
-                                                   "working file:"};
-    return starts_with_any_ignoring_ascii_case(line, kFields);
-}
-
 bool is_cvs_rule_line(std::string_view line, char rule_char) {
     return line.size() >= 8 && std::all_of(line.begin(), line.end(), [&](char c) { return c == rule_char; });
 }
-
-bool is_kept_problem_line(std::string_view line) { return is_vcs_problem_line(line) && !is_cvs_noise_line(line); }
 
 }  // namespace zantibrel::vcs_cvs

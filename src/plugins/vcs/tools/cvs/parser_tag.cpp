@@ -1,7 +1,10 @@
 // The cvs tag command parser.
+#include <utility>
+
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/tools/cvs/line_tests.hpp"
 #include "plugins/vcs/tools/cvs/parser_commands.hpp"
 #include "plugins/vcs/tools/cvs/parser_lines.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
@@ -48,12 +51,18 @@ std::optional<std::string_view> echoed_tag_name(std::string_view line) {
 std::optional<VcsDocument> CvsTagParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
     std::string word = "tag";
+    bool first = true;
     for_each_trimmed_line(text, [&](std::string_view line) {
+        // The echoed command names the tag; a later command line names the
+        // tag of the lines after it and stays where it stood.
         if (const auto name = echoed_tag_name(line)) {
             word.assign("tag(").append(*name).append(")");
+            if (std::exchange(first, false)) return;
+            lines.push_back(cvs_raw_line(line));
             return;
         }
-        if (starts_with_ignoring_ascii_case(line, "cvs tag: tagging ")) return;
+        first = false;
+        if (is_cvs_noise_line(line)) return leave_out(lines, kCvsNoteLines, line);
         if (const auto split = split_status_letter(line, "T")) {
             lines.emplace_back(VcsDocLine::StatusWord{word, std::string(split->rest)});
         } else if (const auto path = extract_any_quoted_path(line)) {

@@ -1,5 +1,6 @@
 // The cvs update command parser.
 #include "base/utils/text_search.hpp"
+#include "plugins/vcs/tools/cvs/line_tests.hpp"
 #include "plugins/vcs/tools/cvs/parser_commands.hpp"
 #include "plugins/vcs/tools/cvs/parser_lines.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
@@ -8,11 +9,10 @@ namespace zantibrel::vcs_cvs {
 
 std::optional<VcsDocument> CvsUpdateParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
+    EchoedCommandLine echoed("cvs update");
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (equals_ignoring_ascii_case(line, "cvs update") ||
-            starts_with_ignoring_ascii_case(line, "cvs update: updating ")) {
-            return;
-        }
+        if (echoed.takes(line)) return;
+        if (is_cvs_noise_line(line)) return leave_out(lines, kCvsNoteLines, line);
         if (const auto split = split_status_letter(line, "UARMDC?!")) {
             lines.emplace_back(VcsDocLine::StatusPath{std::string(split->letter), std::string(split->rest)});
         } else if (auto path = cvs_path_line(line)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/shared/block_support/quoted_texts.hpp"
@@ -115,26 +116,34 @@ void render_record(const PatchRecord& record, JoinedLines& out) {
 }  // namespace
 
 std::string compact_darcs_changes_output(std::string_view text) {
-    std::vector<std::string_view> commands;
-    std::vector<PatchRecord> records;
+    JoinedLines out(text.size());
+    std::optional<PatchRecord> record;
     RecordKind kind = RecordKind::None;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (starts_with_any(line, {"darcs log", "darcs changes"})) commands.push_back(line);
-        if (kind != RecordKind::None && !ends_record(kind, line)) {
-            (kind == RecordKind::Patch ? read_patch_line : read_author_line)(records.back(), line);
-        } else if (opens_patch(line)) {
+    // Whether the record's indented body (its message and files) has begun:
+    // after it, a line at the margin is no longer the record's.
+    bool body_begun = false;
+    for_each_output_line(text, [&](std::string_view raw, std::string_view line) {
+        const bool indented = raw.size() != trim_start_unicode_space(raw).size();
+        if (kind != RecordKind::None && !ends_record(kind, line) && (indented || !body_begun)) {
+            body_begun = body_begun || indented;
+            return (kind == RecordKind::Patch ? read_patch_line : read_author_line)(*record, line);
+        }
+        if (record) render_record(*record, out);
+        record.reset();
+        kind = RecordKind::None;
+        body_begun = false;
+        if (opens_patch(line)) {
             kind = RecordKind::Patch;
-            records.push_back(open_patch_record(line));
+            record = open_patch_record(line);
         } else if (starts_with_ignoring_ascii_case(line, "author:")) {
             kind = RecordKind::Author;
-            records.push_back(open_author_record(line));
+            record = open_author_record(line);
         } else {
-            kind = RecordKind::None;
+            // The echoed command, and any line outside a record, as written.
+            out.add(line);
         }
     });
-    JoinedLines out(text.size());
-    for (const std::string_view command : commands) out.add(command);
-    for (const PatchRecord& record : records) render_record(record, out);
+    if (record) render_record(*record, out);
     std::string compacted = std::move(out).take();
     if (size_without_quote_marks(compacted) >= text.size()) return quoted_text(text);
     return compacted;

@@ -42,14 +42,16 @@ struct PairSummary {
 };
 
 // The pass most darcs commands share: their echoed command kept, noise
-// dropped, every other line kept unless `take_value` consumed it.
+// counted, every other line kept unless `take_value` consumed it.
 template <class TakeValue>
 JoinedLines keep_command_lines(std::string_view text, std::string_view command, TakeValue&& take_value) {
     JoinedLines kept(text.size());
     for_each_trimmed_line(text, [&](std::string_view line) {
         if (line.starts_with(command)) {
             kept.add(line);
-        } else if (!is_darcs_noise_line(line) && !take_value(line)) {
+        } else if (is_darcs_noise_line(line)) {
+            kept.leave_out(kDarcsNoteLines, line);
+        } else if (!take_value(line)) {
             kept.add(line);
         }
     });
@@ -75,7 +77,7 @@ bool names_obliterated_patch(std::string_view line) {
 bool is_darcs_noise_line(std::string_view line) {
     static constexpr std::array<std::string_view, 6> kContained{
         "about to delete", "really delete", "(yes/no)", "patch applied", "rebase in progress", "rebasing in progress"};
-    static constexpr std::array<std::string_view, 3> kWhole{"yes", "no changes!", "no patches selected."};
+    static constexpr std::array<std::string_view, 1> kWhole{"yes"};
     static constexpr std::array<std::string_view, 4> kOpeners{"recording patch", "recording changes", "amending patch",
                                                               "deleted "};
     return any_phrase(kContained, [&](std::string_view p) { return contains_ignoring_ascii_case(line, p); }) ||
@@ -85,7 +87,8 @@ bool is_darcs_noise_line(std::string_view line) {
 
 std::string compact_darcs_general_lines(std::string_view text) {
     return pass_after_first_command_line(text, "darcs ", [](std::string_view line, JoinedLines& kept) {
-        if (!is_darcs_noise_line(line)) kept.add(mark_problem_line(line));
+        if (is_darcs_noise_line(line)) return kept.leave_out(kDarcsNoteLines, line);
+        kept.add(mark_problem_line(line));
     });
 }
 
@@ -116,7 +119,9 @@ std::string compact_darcs_rebase_output(std::string_view text) {
             ends.first = from;
         } else if (auto to = labelled_value(line, "Rebasing to:")) {
             ends.second = to;
-        } else if (!is_darcs_noise_line(line)) {
+        } else if (is_darcs_noise_line(line)) {
+            kept.leave_out(kDarcsNoteLines, line);
+        } else {
             kept.add(line);
         }
     });
@@ -135,10 +140,6 @@ std::string compact_darcs_status_output(std::string_view text) {
         if (command_pending && starts_with_any(line, {"darcs status", "darcs whatsnew"})) {
             command_pending = false;
             kept.add(line);
-        } else if (line.starts_with("darcs ")) {
-            // A later darcs line is an echoed command or darcs reporting
-            // that the command failed: the report stays.
-            if (is_vcs_problem_line(line)) kept.add(line);
         } else if (starts_with_any(line, {"M ", "A ", "R ", "D "})) {
             std::string letter(line.substr(0, 1));
             letter.push_back(':');
@@ -155,7 +156,9 @@ std::string compact_darcs_obliterate_output(std::string_view text) {
     for_each_trimmed_line(text, [&](std::string_view line) {
         if (line.starts_with("darcs obliterate")) {
             kept.add(line);
-        } else if (!is_darcs_noise_line(line)) {
+        } else if (is_darcs_noise_line(line)) {
+            kept.leave_out(kDarcsNoteLines, line);
+        } else {
             kept.add(names_obliterated_patch(line) ? "D:" : "", line);
         }
     });

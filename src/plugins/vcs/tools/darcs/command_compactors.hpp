@@ -9,10 +9,14 @@
 // command's output, joined with line feeds.
 namespace zantibrel::vcs_darcs {
 
-// A darcs prompt, answer or progress line (tested in any ASCII letter case).
+// The kind of darcs's prompts, answers and progress, counted where they stood.
+inline constexpr std::string_view kDarcsNoteLines = "darcs note";
+
+// A darcs prompt, answer or progress line (tested in any ASCII letter case);
+// a verdict ("No changes!", "No patches selected.") is none.
 bool is_darcs_noise_line(std::string_view line);
 
-// Any darcs output: the first "darcs " line kept, noise dropped, trouble
+// Any darcs output: the first "darcs " line kept, noise counted, trouble
 // lines marked with "!", every other line kept.
 std::string compact_darcs_general_lines(std::string_view text);
 
@@ -23,11 +27,11 @@ std::string compact_darcs_amend_output(std::string_view text);
 // darcs rebase: "REBASE:from->to" last when both ends came.
 std::string compact_darcs_rebase_output(std::string_view text);
 
-// darcs record: noise dropped.
+// darcs record: noise counted.
 std::string compact_darcs_record_output(std::string_view text);
 
 // darcs status and whatsnew: the first echoed command once, "M path" as
-// "M:path"; other darcs command lines go unless they report trouble.
+// "M:path", every other line as written.
 std::string compact_darcs_status_output(std::string_view text);
 
 // darcs obliterate: "D:" before each line naming a patch by a short

@@ -9,7 +9,6 @@
 
 #include "base/utils/text_search.hpp"
 #include "base/utils/utf8.hpp"
-#include "plugins/vcs/shared/block_support/problem_lines.hpp"
 #include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/tools/fossil/line_tests.hpp"
@@ -24,8 +23,8 @@ class EchoedCommandOnce {
 public:
     explicit EchoedCommandOnce(std::span<const std::string_view> commands) : commands_(commands) {}
 
-    // Whether the line is a fossil command line, added to `kept` when it is
-    // the first echoed command.
+    // Whether the line is the first echoed command, added to `kept`; a later
+    // command line is output of the block's, for the caller.
     bool take(std::string_view line, JoinedLines& kept) {
         if (!seen_ && std::any_of(commands_.begin(), commands_.end(),
                                   [&](std::string_view command) { return line.starts_with(command); })) {
@@ -33,7 +32,7 @@ public:
             kept.add(line);
             return true;
         }
-        return line.starts_with("fossil ");
+        return false;
     }
 
 private:
@@ -77,9 +76,17 @@ std::optional<std::string> compact_status_letter_line(std::string_view line) {
 std::string keep_all_but_noise(std::string_view text, std::string_view command) {
     JoinedLines kept(text.size());
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (line.starts_with(command) || !is_fossil_noise_line(line)) kept.add(line);
+        if (!line.starts_with(command) && is_fossil_noise_line(line)) return kept.leave_out(kFossilNoteLines, line);
+        kept.add(line);
     });
     return std::move(kept).take();
+}
+
+// Keeps a line, or counts it where it stood when `left_out` names a kind for
+// it.
+void keep_or_count(JoinedLines& kept, std::string_view line, std::optional<std::string_view> left_out) {
+    if (left_out) return kept.leave_out(*left_out, line);
+    kept.add(line);
 }
 
 }  // namespace
@@ -89,7 +96,7 @@ std::string compact_fossil_timeline(std::string_view text) {
     static constexpr std::array<std::string_view, 2> kCommands{"fossil timeline", "fossil log"};
     EchoedCommandOnce command(kCommands);
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (command.take(line, kept) || starts_with_ignoring_ascii_case(line, "user:")) return;
+        if (command.take(line, kept)) return;
         if (const std::optional<TimelineEntry> entry = read_timeline_entry(line)) {
             kept.add(tagged_entry(*entry));
         } else {
@@ -104,7 +111,8 @@ std::string compact_fossil_status_lines(std::string_view text) {
     static constexpr std::array<std::string_view, 2> kCommands{"fossil status", "fossil changes"};
     EchoedCommandOnce command(kCommands);
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (command.take(line, kept) || is_fossil_checkout_header(line)) return;
+        if (command.take(line, kept)) return;
+        if (is_fossil_checkout_header(line)) return kept.leave_out(kFossilCheckoutLines, line);
         std::optional<std::string> status = fossil_change_to_status_line(line);
         if (!status) status = compact_status_letter_line(line);
         kept.add(status ? std::string_view(*status) : line);
@@ -121,8 +129,8 @@ std::string compact_fossil_undo(std::string_view text) {
             kept.add(line);
         } else if (version != std::string_view::npos) {
             kept.add("REVERT:@", trim_unicode_space(line.substr(version + kVersion.size())));
-        } else if (is_vcs_problem_line(line)) {
-            kept.add(line);  // why the undo did not happen
+        } else {
+            keep_or_count(kept, line, fossil_left_out_kind(line));
         }
     });
     return std::move(kept).take();
@@ -131,8 +139,8 @@ std::string compact_fossil_undo(std::string_view text) {
 std::string compact_fossil_sync(std::string_view text) {
     JoinedLines kept(text.size());
     for_each_trimmed_line(text, [&](std::string_view line) {
-        // A failed sync says so in a line of its own: it stays with the counts.
-        if (starts_with_any(line, {"fossil sync", "Pull:", "Push:"}) || is_vcs_problem_line(line)) kept.add(line);
+        // The counts a sync reports, and why it failed, stay as written.
+        keep_or_count(kept, line, line.starts_with("fossil sync") ? std::nullopt : fossil_left_out_kind(line));
     });
     return std::move(kept).take();
 }

@@ -14,16 +14,18 @@ namespace zantibrel::vcs_fossil {
 std::string compact_fossil_timeline(std::string_view text);
 
 // fossil status and changes: change words as "ST:" lines, "M  path" as
-// "M:path", the checkout summary dropped.
+// "M:path", the checkout summary counted where it stood.
 std::string compact_fossil_status_lines(std::string_view text);
 
-// fossil undo: "REVERT:@version" for each reverted version.
+// fossil undo: "REVERT:@version" for each reverted version, fossil's notes
+// counted, every other line as written.
 std::string compact_fossil_undo(std::string_view text);
 
-// fossil sync: the command and its "Pull:" and "Push:" counts.
+// fossil sync: the command and the counts it reports, fossil's notes
+// counted.
 std::string compact_fossil_sync(std::string_view text);
 
-// fossil stash and merge: progress lines dropped.
+// fossil stash and merge: progress lines counted where they stood.
 std::string compact_fossil_stash(std::string_view text);
 std::string compact_fossil_merge(std::string_view text);
 

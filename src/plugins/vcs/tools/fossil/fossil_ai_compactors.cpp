@@ -36,7 +36,7 @@ constexpr std::array<SubcommandCompactor, 8> kFossilCompactors{{
 // marked with "!", change words as "ST:" lines.
 std::string compact_fossil_generic_lines(std::string_view text) {
     return pass_after_first_command_line(text, "fossil ", [](std::string_view line, JoinedLines& kept) {
-        if (is_fossil_noise_line(line) || is_fossil_checkout_header(line)) return;
+        if (const std::optional<std::string_view> kind = fossil_left_out_kind(line)) return kept.leave_out(*kind, line);
         // A line marked as trouble, or one that was marked already, is no
         // change line: change words never open with "!".
         std::string marked = mark_problem_line(line);

@@ -20,6 +20,12 @@ bool is_fossil_checkout_header(std::string_view line) {
     return starts_with_any_ignoring_ascii_case(line, kLabels);
 }
 
+std::optional<std::string_view> fossil_left_out_kind(std::string_view line) {
+    if (is_fossil_noise_line(line)) return kFossilNoteLines;
+    if (is_fossil_checkout_header(line)) return kFossilCheckoutLines;
+    return std::nullopt;
+}
+
 std::optional<std::string> fossil_change_to_status_line(std::string_view line) {
     struct ChangeWord {
         std::string_view prefix;

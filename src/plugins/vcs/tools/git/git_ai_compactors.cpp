@@ -52,11 +52,16 @@ constexpr std::array<std::pair<std::string_view, GitEntry>, 18> kOtherEntries = 
 std::string compact_git_log_for_ai(std::string_view text) {
     std::string compacted = process_parser(kGitLogParser, text);
     if (compacted == text) return compacted;
-    return std::string(
-        trim_unicode_space(compact_redundant_git_tag_commands_for_ai(compact_git_rebase_todo_for_ai(compacted))));
+    return std::string(trim_unicode_space(compact_redundant_git_tag_commands_for_ai(compacted)));
 }
 
 std::string compact_git_log_for_ai(const VcsBlockInput& input) { return compact_git_log_for_ai(input.text); }
+
+std::string compact_git_rebase_todo_list_for_ai(const VcsBlockInput& input) {
+    std::string compacted = compact_git_log_for_ai(input.text);
+    if (compacted == input.text) return compacted;
+    return std::string(trim_unicode_space(compact_git_rebase_todo_for_ai(compacted)));
+}
 
 std::string compact_git_show_for_ai(std::string_view text) { return process_parser(kGitShowParser, text); }
 

@@ -15,10 +15,14 @@ namespace zantibrel::vcs_git {
 // recognises nothing in it. Those the version-control plugin's routers call
 // also take a slice whose echoed command was read once for all its tests.
 
-// git log, reflog and shortlog; the rendered summary also loses rebase todo
-// comments and repeated "git tag" lines, and white space at its ends.
+// git log, reflog and shortlog; the rendered summary also loses an echoed
+// "git tag" line, which the caller writes, and white space at its ends.
 std::string compact_git_log_for_ai(std::string_view text);
 std::string compact_git_log_for_ai(const VcsBlockInput& input);
+
+// An interactive rebase's list of commands: as the log, its commented help
+// counted where it stood.
+std::string compact_git_rebase_todo_list_for_ai(const VcsBlockInput& input);
 
 // git show.
 std::string compact_git_show_for_ai(std::string_view text);

@@ -17,16 +17,9 @@ std::string_view without_one_trailing_quote(std::string_view text) {
     return text;
 }
 
-// How checkout and switch differ: the echoed command, and whether hints go.
-struct HeadMoveCommand {
-    std::string_view echo;
-    bool drops_hints;
-};
-
-std::optional<VcsDocument> parse_head_move(std::string_view text, HeadMoveCommand command) {
-    return parse_trimmed_lines(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
-        if (starts_with_ignoring_ascii_case(line, command.echo)) return std::nullopt;
-        if (command.drops_hints && is_git_hint_line(line)) return std::nullopt;
+// How checkout and switch differ: whether hints are counted or read.
+std::optional<VcsDocument> parse_head_move(std::string_view text, GitHints hints) {
+    const auto rule = [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kSwitched = "Switched to branch '";
         constexpr std::string_view kSwitchedNew = "Switched to a new branch '";
         constexpr std::string_view kPrevious = "Previous HEAD position was ";
@@ -41,24 +34,24 @@ std::optional<VcsDocument> parse_head_move(std::string_view text, HeadMoveComman
             return VcsDocLine::Raw{std::string("BR:prev@").append(before_first_blank(line.substr(kPrevious.size())))};
         }
         return raw_line(line);
-    });
+    };
+    return parse_git_lines(text, rule, hints);
 }
 
 }  // namespace
 
 std::optional<VcsDocument> GitCheckoutParser::parse(std::string_view text) const {
-    return parse_head_move(text, {"git checkout", true});
+    return parse_head_move(text, GitHints::Counted);
 }
 
 std::optional<VcsDocument> GitSwitchParser::parse(std::string_view text) const {
-    return parse_head_move(text, {"git switch", false});
+    return parse_head_move(text, GitHints::Read);
 }
 
 std::optional<VcsDocument> GitRestoreParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kRestored = "Restored path:";
         constexpr std::string_view kDiscarded = "Discarded changes in";
-        if (line.starts_with("git restore")) return std::nullopt;
         if (line.starts_with(kRestored)) return labelled_raw_line("Restored: ", line.substr(kRestored.size()));
         if (line.starts_with(kDiscarded)) return labelled_raw_line("Discarded: ", line.substr(kDiscarded.size()));
         return VcsDocLine::Text{std::string(line)};
@@ -66,9 +59,9 @@ std::optional<VcsDocument> GitRestoreParser::parse(std::string_view text) const 
 }
 
 std::optional<VcsDocument> GitResetParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    // "Unstaged changes after reset:" heads the entries it speaks of: it stays.
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kCommit = "Commit '";
-        if (line.starts_with("git reset") || line.starts_with("Unstaged changes after reset:")) return std::nullopt;
         if (line.starts_with(kCommit)) {
             const std::string_view rest = line.substr(kCommit.size());
             return VcsDocLine::Changeset{std::string(rest.substr(0, rest.find('\'')))};
@@ -81,8 +74,7 @@ std::optional<VcsDocument> GitResetParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitBranchParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (is_echo_or_hint(line, "git branch")) return std::nullopt;
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (line.starts_with("* ")) return labelled_raw_line("* ", line.substr(2));
         return raw_line(line);
     });

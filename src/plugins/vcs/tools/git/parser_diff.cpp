@@ -67,17 +67,14 @@ public:
     explicit GitDiffWalk(GitDiffListing listing) : listing_(listing) {}
 
     void read(std::string_view line) {
-        if (starts_with_ignoring_ascii_case(line, "git diff") || line.starts_with("index ")) return;
+        if (echoed_.takes(line)) return;
         if (line.starts_with("diff --git ")) return start_file(line);
+        if (in_header_ && read_header_line(line)) return;
         if (listing_.any()) {
             if (auto entry = listing_entry(line, listing_)) return lines_.push_back(std::move(*entry));
         }
         if (is_diffstat_summary_line(line)) return raw(compact_diffstat_phrases(line));
         if (is_diffstat_file_line(line) || line.starts_with("Binary files ")) return raw(std::string(line));
-        if (starts_with_any(line, {"--- ", "+++ "})) {
-            budget_.count();
-            return;
-        }
         if (line.starts_with("@@ ") || in_file_) {
             if (budget_.count()) raw(std::string(line));
             return;
@@ -86,6 +83,7 @@ public:
     }
 
     void read_hunk_line(std::string_view body) {
+        in_header_ = false;
         if (budget_.count()) raw(std::string(body));
     }
 
@@ -98,13 +96,30 @@ private:
     void start_file(std::string_view line) {
         if (const std::size_t folded = budget_.restart()) raw(truncation_line(folded));
         in_file_ = true;
-        if (auto path_line = diff_path_line(line)) raw(std::move(*path_line));
+        // A header whose paths are quoted ("diff --git \"a/x y\" \"b/x y\"")
+        // names no "b/" side: it stays as written.
+        std::optional<std::string> path_line = diff_path_line(line);
+        in_header_ = path_line.has_value();
+        raw(path_line ? std::move(*path_line) : std::string(line));
+    }
+
+    // The lines of a file's header that its "DIFF://" line stands for: the
+    // blob ids and the two sides' names, which the budget counts; whether
+    // the line was one.
+    bool read_header_line(std::string_view line) {
+        if (line.starts_with("index ")) return true;
+        if (!starts_with_any(line, {"--- ", "+++ "})) return false;
+        budget_.count();
+        return true;
     }
 
     void raw(std::string text) { lines_.push_back(VcsDocLine::Raw{std::move(text)}); }
 
     GitDiffListing listing_;
+    EchoedCommandLine echoed_{kGitCommandEcho};
     bool in_file_ = false;
+    // From a file's "diff --git" line to its first hunk line.
+    bool in_header_ = false;
     FileSectionBudget budget_;
     std::vector<VcsDocLine> lines_;
 };

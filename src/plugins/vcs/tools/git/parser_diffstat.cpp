@@ -36,4 +36,6 @@ bool is_diffstat_file_line(std::string_view line) {
     return contains(line, " | ") && line.find_first_of("+-") != std::string_view::npos;
 }
 
+bool is_diffstat_rule(std::string_view line) { return line == "---"; }
+
 }  // namespace zantibrel::vcs_git

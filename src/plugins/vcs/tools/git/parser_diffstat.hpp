@@ -18,4 +18,8 @@ bool is_diffstat_summary_line(std::string_view line);
 // Whether a trimmed line is one file's diffstat line ("src/x.c | 2 +-").
 bool is_diffstat_file_line(std::string_view line);
 
+// Whether a trimmed line is the rule "---" that parts a commit's message
+// from its diffstat: layout, as a blank line is.
+bool is_diffstat_rule(std::string_view line);
+
 }  // namespace zantibrel::vcs_git

@@ -53,7 +53,6 @@ std::optional<VcsDocLine> registration_line(std::string_view line) {
 class GitSubmoduleWalk {
 public:
     std::optional<VcsDocLine> read(std::string_view line) {
-        if (is_echo_or_hint(line, "git submodule")) return std::nullopt;
         if (auto header = checkout_line(line)) return restart_count(std::move(*header));
         if (auto header = registration_line(line)) return restart_count(std::move(*header));
         if (line.starts_with("Submodule ")) return restart_count(raw_line(line));
@@ -67,42 +66,38 @@ private:
         return header;
     }
 
-    std::optional<VcsDocLine> summary_line(std::string_view line) {
-        if (summary_lines_ > kSummaryLinesShown) return std::nullopt;
-        ++summary_lines_;
-        if (summary_lines_ <= kSummaryLinesShown) return raw_line(line);
-        return raw_line("<TRUNCATED>");
+    // The first lines of a submodule's summary stand; the rest are counted.
+    VcsDocLine summary_line(std::string_view line) {
+        if (++summary_lines_ <= kSummaryLinesShown) return raw_line(line);
+        return left_out_line(kSummaryLines, line);
     }
+
+    static constexpr std::string_view kSummaryLines = "git submodule summary";
 
     std::size_t summary_lines_ = 0;
 };
 
 }  // namespace
 
-std::optional<VcsDocument> GitFetchParser::parse(std::string_view text) const {
-    return to_doc_if_any(collect_git_ref_update_lines(text, "From "));
-}
+std::optional<VcsDocument> GitFetchParser::parse(std::string_view text) const { return parse_git_report_lines(text); }
 
 std::optional<VcsDocument> GitRemoteParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (starts_with_ignoring_ascii_case(line, "git remote")) return std::nullopt;
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         return VcsDocLine::Raw{collapse_inline_whitespace(line)};
     });
 }
 
 std::optional<VcsDocument> GitSubmoduleParser::parse(std::string_view text) const {
     GitSubmoduleWalk walk;
-    return parse_trimmed_lines(text, [&](std::string_view line) { return walk.read(line); });
+    return parse_git_lines(text, [&](std::string_view line) { return walk.read(line); });
 }
 
 std::optional<VcsDocument> GitCleanParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kRemoving = "Removing ";
         constexpr std::string_view kWouldRemove = "Would remove ";
-        if (is_echo_or_hint(line, "git clean")) return std::nullopt;
         if (line.starts_with(kRemoving)) return labelled_raw_line("D ", line.substr(kRemoving.size()));
         if (line.starts_with(kWouldRemove)) return labelled_raw_line("? ", line.substr(kWouldRemove.size()));
-        if (line.starts_with("Dry run complete")) return std::nullopt;
         return raw_line(line);
     });
 }

@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t kFullIdDigits = 40;
 constexpr std::size_t kShortIdDigits = 10;
 
+constexpr std::string_view kRebaseHelpLines = "git rebase help";
+
 // The blank after the colon is not required here; `normalize_error_line`
 // shortens only the lines that have it.
 bool is_fatal_or_error(std::string_view line) { return starts_with_any(line, {"fatal:", "error:"}); }
@@ -69,8 +71,7 @@ std::string shorten_full_commit_ids(std::string_view text) {
 }
 
 std::optional<VcsDocument> GitMergeParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (is_echo_or_hint(line, "git merge")) return std::nullopt;
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_problem_line(line)) return error_line(line);
         if (auto merging = auto_merging_line(line)) return merging;
         return raw_line(line);
@@ -78,9 +79,10 @@ std::optional<VcsDocument> GitMergeParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitRebaseParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kApplying = "Applying: ";
-        if (is_echo_or_hint(line, "git rebase") || line.starts_with('#')) return std::nullopt;
+        // The commented lines of a rebase's list of commands are its help.
+        if (line.starts_with('#')) return left_out_line(kRebaseHelpLines, line);
         if (is_problem_line(line)) return error_line(line);
         if (line.starts_with(kApplying)) return labelled_raw_line("AP:", line.substr(kApplying.size()));
         if (line.starts_with("Successfully rebased")) return raw_line("OK:rebase");
@@ -89,8 +91,7 @@ std::optional<VcsDocument> GitRebaseParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitRevertParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (is_echo_or_hint(line, "git revert")) return std::nullopt;
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_fatal_or_error(line)) return error_line(line);
         if (starts_with_any(line, {"Reverting commit ", "Reverted commit "})) {
             return VcsDocLine::Raw{shorten_full_commit_ids(line)};
@@ -101,29 +102,15 @@ std::optional<VcsDocument> GitRevertParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitCherryPickParser::parse(std::string_view text) const {
-    bool header_kept = false;
-    return parse_trimmed_lines(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
-        if (is_echo_or_hint(line, "git cherry-pick") || is_git_transfer_noise(line)) return std::nullopt;
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_problem_line(line)) return error_line(line);
-        if (!header_kept && starts_with_any(line, {"From ", "To "})) {
-            header_kept = true;
-            return raw_line(line);
-        }
-        if ((contains(line, "..") && contains(line, " -> ")) || (line.starts_with('[') && contains(line, "] "))) {
-            return raw_line(line);
-        }
         if (auto merging = auto_merging_line(line)) return merging;
-        if (starts_with_any(line,
-                            {"Finished one cherry-pick", "The previous cherry-pick", "After resolving", "On branch"})) {
-            return raw_line(line);
-        }
-        return std::nullopt;
+        return raw_line(line);
     });
 }
 
 std::optional<VcsDocument> GitBisectParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (is_echo_or_hint(line, "git bisect")) return std::nullopt;
+    return parse_git_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (starts_with_any(line, {"Bisecting: ", "We are now on branch "})) return bisect_branch_line(line);
         return raw_line(line);
     });

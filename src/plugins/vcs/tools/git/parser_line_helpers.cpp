@@ -10,8 +10,8 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
-#include "plugins/vcs/shared/block_support/problem_lines.hpp"
 #include "plugins/vcs/shared/document/vcs_path_token.hpp"
+#include "plugins/vcs/tools/git/parser_line_rules.hpp"
 #include "plugins/vcs/tools/git/parser_lines.hpp"
 
 namespace zantibrel::vcs_git {
@@ -40,24 +40,11 @@ ShortStatusEntry entry_from(std::string_view line, std::size_t path_start) {
 
 bool is_short_status_code(char c) { return std::string_view("MADRCUT?!").find(c) != std::string_view::npos; }
 
-// A ref update with its flag and its refs: "a1b2c3d..e4f5a6b  main -> main",
-// "* [new branch]      dev -> dev", "! [rejected]        main -> main
-// (fetch first)", "+ 1a2b3c...4d5e6f main -> main (forced update)".
-bool is_ref_update_line(std::string_view line) { return contains(line, " -> "); }
-
-// What a push or a fetch left behind besides its ref updates: the upstream
-// it set up ("branch 'dev' set up to track 'origin/dev'.") or that it sent
-// nothing ("Everything up-to-date").
-bool is_ref_outcome_line(std::string_view line) {
-    return contains(line, " set up to track ") || line == "Everything up-to-date";
-}
-
 }  // namespace
 
-bool is_git_hint_line(std::string_view line) { return starts_with_any(line, {"hint: ", "(use \"git"}); }
-
-bool is_echo_or_hint(std::string_view line, std::string_view lower_echo) {
-    return starts_with_ignoring_ascii_case(line, lower_echo) || is_git_hint_line(line);
+bool is_git_hint_line(std::string_view line) {
+    if (line.starts_with("hint: ")) return true;
+    return line.starts_with('(') && line.ends_with(')') && contains(line, "git ");
 }
 
 std::string normalize_error_line(std::string_view line) {
@@ -76,12 +63,6 @@ std::string normalize_error_line(std::string_view line) {
     return std::string(line);
 }
 
-bool is_git_transfer_noise(std::string_view line) {
-    return starts_with_any(line,
-                           {"Counting objects:", "Compressing objects:", "Receiving objects:", "Resolving deltas:",
-                            "Writing objects:", "Total ", "remote: Counting", "remote: Compressing", "remote: Total"});
-}
-
 bool looks_like_status_path(std::string_view text) {
     if (text.find_first_of("/\\") != std::string_view::npos) return true;
     return ends_with_ignoring_ascii_case(text, ".rs") || ends_with_ignoring_ascii_case(text, ".md") ||
@@ -90,8 +71,9 @@ bool looks_like_status_path(std::string_view text) {
 
 std::optional<ShortStatusEntry> parse_short_status_line(std::string_view line) {
     const std::string_view t = trim_unicode_space(line);
-    if (t.size() < 3) return std::nullopt;
-    if (t.size() > 3 && t[2] == ' ') {
+    // The codes are git's letters: "no changes and/or …" is a sentence.
+    if (t.size() < 3 || !is_short_status_code(t[0])) return std::nullopt;
+    if (t.size() > 3 && t[2] == ' ' && is_short_status_code(t[1])) {
         ShortStatusEntry entry = entry_from(t, 3);
         if (looks_like_status_path(entry.path)) return entry;
     }
@@ -114,30 +96,8 @@ std::optional<ShortStatusEntry> parse_short_status_form(std::string_view line) {
     return entry_from(t, path_start);
 }
 
-std::vector<VcsDocLine> collect_git_pull_lines(std::string_view text) {
-    std::vector<VcsDocLine> lines;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (starts_with_ignoring_ascii_case(line, "git pull") || is_git_transfer_noise(line)) return;
-        lines.push_back(VcsDocLine::Raw{std::string(line)});
-    });
-    return lines;
-}
-
-std::vector<VcsDocLine> collect_git_ref_update_lines(std::string_view text, std::string_view header_prefix) {
-    std::vector<VcsDocLine> lines;
-    bool header_kept = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (starts_with_ignoring_ascii_case(line, "git ") || is_git_transfer_noise(line) || is_git_hint_line(line)) {
-            return;
-        }
-        if (!header_kept && line.starts_with(header_prefix)) {
-            header_kept = true;
-        } else if (!is_ref_update_line(line) && !is_vcs_problem_line(line) && !is_ref_outcome_line(line)) {
-            return;
-        }
-        lines.push_back(VcsDocLine::Raw{std::string(line)});
-    });
-    return lines;
+std::optional<VcsDocument> parse_git_report_lines(std::string_view text) {
+    return parse_git_lines(text, [](std::string_view line) { return raw_line(line); });
 }
 
 }  // namespace zantibrel::vcs_git

@@ -13,20 +13,10 @@ namespace zantibrel::vcs_git {
 // Line tests and collectors the git command parsers share. A line handed to
 // a test is already trimmed and not blank.
 
-// git's advice: "hint: ..." and the "(use \"git ...\")" asides of status.
-bool is_git_hint_line(std::string_view line);
-
-// The echoed command, opening with `lower_echo` in any letter case, or a hint:
-// the lines most parsers drop first.
-bool is_echo_or_hint(std::string_view line, std::string_view lower_echo);
-
 // "fatal: x" -> "!fatal:x", "error: x" -> "!error:x", a content conflict to
 // "!CONFLICT:" and the path after "Merge conflict in ", any other CONFLICT
 // line whole after a "!"; any other line as it is.
 std::string normalize_error_line(std::string_view line);
-
-// Object counting, compressing, receiving and writing progress of a transfer.
-bool is_git_transfer_noise(std::string_view line);
 
 // Whether a short-status entry's text names a path: it holds a slash or a
 // backslash, or ends in ".rs", ".md" or ".txt" (any letter case).
@@ -48,14 +38,10 @@ std::optional<ShortStatusEntry> parse_short_status_line(std::string_view line);
 // blank, then the path; none otherwise.
 std::optional<ShortStatusEntry> parse_short_status_form(std::string_view line);
 
-// git pull output without the echoed command and transfer progress.
-std::vector<VcsDocLine> collect_git_pull_lines(std::string_view text);
-
-// The first line opening with `header_prefix` (the remote), every ref
-// update whatever its flag ("a1b2c3d..e4f5a6b  main -> origin/main",
-// "* [new branch] dev -> dev", "! [rejected] main -> main (fetch first)"),
-// every line reporting a problem but git's hints, and the upstream set up;
-// the rest is dropped.
-std::vector<VcsDocLine> collect_git_ref_update_lines(std::string_view text, std::string_view header_prefix);
+// A report whose every line stands as written (a pull's, a push's or a
+// fetch's: "a1b2c3d..e4f5a6b  main -> origin/main", "! [rejected] main ->
+// main (fetch first)"), read as `parse_git_lines` reads: hints and transfer
+// progress counted, each progress phase's last state kept.
+std::optional<VcsDocument> parse_git_report_lines(std::string_view text);
 
 }  // namespace zantibrel::vcs_git

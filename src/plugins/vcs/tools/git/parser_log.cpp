@@ -35,11 +35,6 @@ GitLogModes git_log_modes(std::string_view text) {
             starts_with_ignoring_ascii_case(echoed, "git reflog"), contains_ignoring_ascii_case(text, "--oneline")};
 }
 
-bool is_echoed_log_command(std::string_view line) {
-    return starts_with_ignoring_ascii_case(line, "git log") || starts_with_ignoring_ascii_case(line, "git reflog") ||
-           starts_with_ignoring_ascii_case(line, "git shortlog");
-}
-
 bool opens_with_graph_prefix(std::string_view line) {
     return line.size() > 1 && line[1] == ' ' && (line[0] == '|' || line[0] == '*' || line[0] == '/' || line[0] == '\\');
 }
@@ -52,17 +47,25 @@ std::string_view without_graph_prefix(std::string_view line) {
     return line;
 }
 
+// The line as written past the graph's prefixes, its indentation kept: a
+// message line beside the graph ("|     Fix") is indented as any other.
+std::string_view raw_past_graph_prefix(std::string_view raw) {
+    while (opens_with_graph_prefix(raw)) raw.remove_prefix(2);
+    return raw;
+}
+
 bool is_graph_only(std::string_view message) {
     return std::all_of(message.begin(), message.end(),
                        [](char c) { return c == ' ' || c == '*' || c == '/' || c == '\\' || c == '|'; });
 }
 
-bool is_patch_line(std::string_view message) {
-    return message.starts_with('+') || message.starts_with('-') ||
-           starts_with_any(message,
-                           {"diff --git ", "@@ ", "index ", "new file mode", "deleted file mode", "similarity index",
-                            "rename from", "rename to", "copy from", "copy to", "old mode", "new mode"});
-}
+// The lines of a file's header in a commit's patch that its "DIFF://" line
+// stands for: the blob ids and the two sides' names.
+bool is_patch_header_line(std::string_view message) { return starts_with_any(message, {"index ", "--- ", "+++ "}); }
+
+// git indents the lines of a commit's message: an unindented line that is no
+// field of the commit is no part of it.
+bool is_message_indent(std::string_view raw) { return raw.starts_with("    ") || raw.starts_with('\t'); }
 
 // "Dev Example (2):" written "Dev Example(2):"; none for any other line.
 std::optional<std::string> shortlog_header(std::string_view message) {
@@ -109,23 +112,28 @@ public:
         : modes_(git_log_modes(text)),
           abbreviations_(abbreviate_commit_ids(collect_commit_ids(text, modes_.one_line))) {}
 
-    void read(std::string_view line) {
-        if (is_echoed_log_command(line)) return;
+    void read(std::string_view raw_line, std::string_view line) {
+        if (echoed_.takes(line)) return;
         const std::string_view message = without_graph_prefix(line);
         if (modes_.shortlog) return read_shortlog(message);
         if (message.starts_with("commit ")) return start_commit(message.substr(7));
         // Reflog lines first: a reflog's hexadecimal first word would also
         // read as a one-line commit and its checkouts would stay long.
         if (read_reflog(message)) return;
+        // The graph's own drawing ("|/", "| |\\") carries no commit.
+        if (is_graph_only(message)) return leave_out(lines_, kGitGraphLines, message);
         if (!in_commit_) {
             read_one_line_commit(message);
             return;
         }
-        read_commit_line(message);
+        read_commit_line(raw_past_graph_prefix(raw_line), message);
     }
 
     // The lines of a hunk are the commit's patch, kept as written.
-    void read_hunk_line(std::string_view line) { patch_line(std::string(line)); }
+    void read_hunk_line(std::string_view line) {
+        in_patch_header_ = false;
+        patch_line(std::string(line));
+    }
 
     std::vector<VcsDocLine> finish() && {
         flush_commit();
@@ -147,14 +155,15 @@ private:
             commit_.decoration = compact_decoration(remainder.substr(open, close + 1 - open));
         }
         in_commit_ = true;
+        in_patch_header_ = false;
     }
 
-    // Outside any commit, a line that is no one-line commit carries nothing.
+    // Outside any commit, a line that is no one-line commit stays as written.
     void read_one_line_commit(std::string_view message) {
         const std::size_t blank = first_blank(message);
-        if (message.size() < 9 || blank == std::string_view::npos || blank < 6) return;
+        if (message.size() < 9 || blank == std::string_view::npos || blank < 6) return raw(std::string(message));
         const std::string_view word = message.substr(0, blank);
-        if (!modes_.one_line && !is_ascii_hex(word)) return;
+        if (!modes_.one_line && !is_ascii_hex(word)) return raw(std::string(message));
         std::string line(abbreviation_or(abbreviations_, word, word));
         append_summary_part(line, quoted_text(trim_unicode_space(message.substr(blank + 1))));
         raw(std::move(line));
@@ -173,7 +182,8 @@ private:
         return true;
     }
 
-    void read_commit_line(std::string_view message) {
+    // `raw` is the line as written, past the graph's drawing.
+    void read_commit_line(std::string_view raw, std::string_view message) {
         if (message.starts_with("Merge: ")) {
             commit_.merge_parents = trim_unicode_space(message.substr(7));
             std::replace(commit_.merge_parents.begin(), commit_.merge_parents.end(), ' ', '+');
@@ -181,18 +191,22 @@ private:
             commit_.author_line = message;
         } else if (message.starts_with("Date:")) {
             commit_.date_line = message;
-        } else if (is_graph_only(message)) {
-            return;  // the graph's own drawing
         } else if (is_diffstat_file_line(message)) {
-            raw(std::string(message));
+            this->raw(std::string(message));
         } else if (is_diffstat_summary_line(message)) {
-            raw(compact_diffstat_phrases(message));
+            this->raw(compact_diffstat_phrases(message));
         } else if (message.starts_with("Reflog:")) {
-            raw(reflog_text(message));
+            this->raw(reflog_text(message));
         } else if (message.starts_with("diff --git ")) {
-            if (auto path_line = diff_path_line(message)) patch_line(std::move(*path_line));
-        } else if (!is_patch_line(message)) {
+            const std::optional<std::string> path_line = diff_path_line(message);
+            in_patch_header_ = path_line.has_value();
+            patch_line(path_line ? *path_line : std::string(message));
+        } else if (is_message_indent(raw)) {
             append_summary_part(commit_.body, quoted_text(message));
+        } else if (!(in_patch_header_ && is_patch_header_line(message)) && !is_diffstat_rule(message)) {
+            // A line of the patch, or one of no commit's field: it stays,
+            // after the commit's line.
+            patch_line(std::string(message));
         }
     }
 
@@ -246,11 +260,14 @@ private:
     void raw(std::string text) { lines_.push_back(VcsDocLine::Raw{std::move(text)}); }
 
     GitLogModes modes_;
+    EchoedCommandLine echoed_{kGitCommandEcho};
     CommitIdAbbreviations abbreviations_;
     PendingCommit commit_;
     // Set by the first commit header and never cleared: one-line commits are
     // only looked for before it.
     bool in_commit_ = false;
+    // From a file's "diff --git" line to its first hunk line.
+    bool in_patch_header_ = false;
     // The pending shortlog group: its header, then its subjects as they come.
     std::string group_;
     bool group_has_subjects_ = false;

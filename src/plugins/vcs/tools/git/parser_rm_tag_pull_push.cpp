@@ -20,6 +20,10 @@ std::optional<std::string_view> quoted_path(std::string_view line, std::string_v
     return line.substr(opening.size(), line.size() - opening.size() - 1);
 }
 
+// A path named again ("rm 'a'" and "deleted: a" of one removal): its first
+// line stands for it.
+constexpr std::string_view kRepeatedRemovalLines = "repeated removal";
+
 std::optional<std::string_view> removed_path(std::string_view line) {
     if (auto path = quoted_path(line, "rm '")) return path;
     if (auto path = quoted_path(line, "remove '")) return path;
@@ -32,28 +36,18 @@ std::optional<std::string_view> removed_path(std::string_view line) {
 std::optional<VcsDocument> GitRmParser::parse(std::string_view text) const {
     // Letters are all "D": a path names the pair.
     std::unordered_set<std::string> seen;
-    return parse_trimmed_lines(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
-        if (is_echo_or_hint(line, "git rm")) return std::nullopt;
+    return parse_git_lines(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
         const std::optional<std::string_view> path = removed_path(line);
         if (!path) return raw_line(line);
-        if (!seen.emplace(*path).second) return std::nullopt;
+        if (!seen.emplace(*path).second) return left_out_line(kRepeatedRemovalLines, line);
         return VcsDocLine::StatusPath{"D", std::string(*path)};
     });
 }
 
-std::optional<VcsDocument> GitTagParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (starts_with_ignoring_ascii_case(line, "git tag")) return std::nullopt;
-        return raw_line(line);
-    });
-}
+std::optional<VcsDocument> GitTagParser::parse(std::string_view text) const { return parse_git_report_lines(text); }
 
-std::optional<VcsDocument> GitPullParser::parse(std::string_view text) const {
-    return to_doc_if_any(collect_git_pull_lines(text));
-}
+std::optional<VcsDocument> GitPullParser::parse(std::string_view text) const { return parse_git_report_lines(text); }
 
-std::optional<VcsDocument> GitPushParser::parse(std::string_view text) const {
-    return to_doc_if_any(collect_git_ref_update_lines(text, "To "));
-}
+std::optional<VcsDocument> GitPushParser::parse(std::string_view text) const { return parse_git_report_lines(text); }
 
 }  // namespace zantibrel::vcs_git

@@ -25,14 +25,16 @@ struct PendingShowCommit {
     std::string author;
     std::string date;
     std::string message;
+    // Lines of the commit that are none of its fields, kept after its line.
+    std::vector<std::string> others;
 };
 
 class GitShowWalk {
 public:
     explicit GitShowWalk(std::string_view text) : abbreviations_(abbreviate_commit_ids(collect_commit_ids(text))) {}
 
-    void read(std::string_view line) {
-        if (starts_with_ignoring_ascii_case(line, "git show")) return;
+    void read(std::string_view raw_line, std::string_view line) {
+        if (echoed_.takes(line)) return;
         if (line.starts_with("commit ")) {
             flush_commit();
             commit_.id = before_first_blank(line.substr(7));
@@ -42,17 +44,24 @@ public:
             commit_.date = normalize_git_datetime(line);
         } else if (line.starts_with("diff --git ")) {
             flush_commit();
-            if (auto path_line = diff_path_line(line)) raw(std::move(*path_line));
-        } else if (starts_with_any(line, {"--- ", "+++ ", "index "})) {
+            const std::optional<std::string> path_line = diff_path_line(line);
+            in_header_ = path_line.has_value();
+            raw(path_line ? *path_line : std::string(line));
+        } else if (in_header_ && starts_with_any(line, {"--- ", "+++ ", "index "})) {
             return;
-        } else if (!commit_.id.empty() && !line.starts_with("@@ ")) {
+        } else if (!commit_.id.empty() && is_message_line(raw_line, line)) {
             append_summary_part(commit_.message, message_part(line));
+        } else if (!commit_.id.empty() && !line.starts_with("@@ ")) {
+            if (!is_diffstat_rule(line)) commit_.others.emplace_back(line);
         } else {
             raw(std::string(line));
         }
     }
 
-    void read_hunk_line(std::string_view body) { raw(std::string(body)); }
+    void read_hunk_line(std::string_view body) {
+        in_header_ = false;
+        raw(std::string(body));
+    }
 
     std::vector<VcsDocLine> finish() && {
         flush_commit();
@@ -67,10 +76,18 @@ private:
         append_summary_part(line, commit_.date);
         append_summary_part(line, commit_.message);
         raw(std::move(line));
+        for (std::string& other : commit_.others) raw(std::move(other));
         commit_ = PendingShowCommit{};
     }
 
     void raw(std::string text) { lines_.push_back(VcsDocLine::Raw{std::move(text)}); }
+
+    // A line of the commit's summary: its message, which git indents, and
+    // its diffstat, the tool's own.
+    static bool is_message_line(std::string_view raw, std::string_view line) {
+        return raw.starts_with("    ") || raw.starts_with('\t') || is_diffstat_file_line(line) ||
+               is_diffstat_summary_line(line);
+    }
 
     // A line of the commit's summary: its message quoted, its diffstat the
     // tool's own.
@@ -79,8 +96,11 @@ private:
         return quoted_text(line);
     }
 
+    EchoedCommandLine echoed_{kGitCommandEcho};
     CommitIdAbbreviations abbreviations_;
     PendingShowCommit commit_;
+    // From a file's "diff --git" line to its first hunk line.
+    bool in_header_ = false;
     std::vector<VcsDocLine> lines_;
 };
 

@@ -13,7 +13,6 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
-#include "plugins/vcs/shared/block_support/problem_lines.hpp"
 #include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/git/parser_diffstat.hpp"
 #include "plugins/vcs/tools/git/parser_line_helpers.hpp"
@@ -72,17 +71,10 @@ std::optional<VcsDocLine> conflict_entry(std::string_view line) {
     return std::nullopt;
 }
 
-// The state a merge leaves the tree in while its conflicts wait.
-bool says_merge_waits(std::string_view line) {
-    return line == "You have unmerged paths." || line == "All conflicts fixed but you are still merging.";
-}
-
-// What a commit says when it committed nothing; under git status the same
-// words only repeat what the listing shows.
-bool says_nothing_was_committed(std::string_view line) {
-    return starts_with_any(line, {"no changes added to commit", "nothing "});
-}
-
+// The headers of the sections git status lists its entries under: the
+// letters of untracked and ignored entries stand for their section's
+// header; a change's letter says nothing of whether it is staged, so the
+// headers of the sections of changes stand as written.
 std::optional<StatusSection> section_header(std::string_view line) {
     if (line == "Ignored files:") return StatusSection::Ignored;
     if (line == "Untracked files:") return StatusSection::Untracked;
@@ -111,37 +103,33 @@ std::optional<VcsDocLine> short_entry(std::string_view line) {
 
 class GitStatusWalk {
 public:
-    std::optional<VcsDocLine> read(std::string_view line) {
-        if (line.starts_with("git commit")) committing_ = true;
+    // `raw` is the line with its indentation: git indents a section's
+    // entries, and the first line it does not indent ends the section.
+    std::optional<VcsDocLine> read(std::string_view raw, std::string_view line) {
+        if (!raw.starts_with('\t') && !raw.starts_with(' ')) section_ = StatusSection::None;
         if (line.starts_with("On branch ")) return VcsDocLine::Branch{std::string(trim_unicode_space(line.substr(10)))};
-        if (line.starts_with("## ")) return short_branch_line(line.substr(3));
+        if (line.starts_with("## ")) {
+            if (std::optional<VcsDocLine> branch = short_branch_line(line.substr(3))) return branch;
+            return VcsDocLine::Text{std::string(line)};
+        }
         if (const auto header = section_header(line)) {
             section_ = *header;
-            return std::nullopt;
+            if (section_ != StatusSection::Changes) return std::nullopt;
+            return VcsDocLine::Text{std::string(line)};
         }
-        if (says_merge_waits(line)) return VcsDocLine::Text{std::string(line)};
-        if (says_nothing_was_committed(line)) {
-            if (committing_) return VcsDocLine::Text{std::string(line)};
-            return std::nullopt;
-        }
-        if (line.starts_with("(use \"")) return std::nullopt;
         if (auto entry = conflict_entry(line)) return entry;
         if (auto entry = labelled_entry(line)) return entry;
-        if (line.starts_with("Dropped ") && contains(line, "refs/stash@{")) return VcsDocLine::Text{std::string(line)};
         if (section_ == StatusSection::Ignored) return VcsDocLine::StatusPath{"I", std::string(line)};
         if (section_ == StatusSection::Untracked) return VcsDocLine::StatusPath{"?", std::string(line)};
         if (auto entry = short_entry(line)) return entry;
-        // A line no rule reads is dropped, unless it reports trouble: the
-        // reader must still see an error that status output carried. Git's
-        // advice in parentheses ("(fix conflicts and run ...)") is no report.
-        const bool advice = line.starts_with('(') && line.ends_with(')');
-        if (!advice && is_vcs_problem_line(line)) return VcsDocLine::Raw{std::string(line)};
-        return std::nullopt;
+        // Any other line stands as written: the state of a merge, a rebase
+        // or the upstream, the verdict ("nothing to commit, working tree
+        // clean"), a line of another tool.
+        return VcsDocLine::Text{std::string(line)};
     }
 
 private:
     StatusSection section_ = StatusSection::None;
-    bool committing_ = false;
 };
 
 // A stash list entry ("stash@{0}: WIP on main: 1234567 subject", "stash@{1}:
@@ -160,7 +148,7 @@ class GitStashWalk {
 public:
     void read(std::string_view content) {
         const std::string_view line = trim_unicode_space(content);
-        if (line.empty() || line.starts_with("git stash")) return;
+        if (line.empty() || echoed_.takes(line)) return;
         if (std::optional<VcsDocLine> entry = stash_list_entry(line)) {
             lines_.push_back(std::move(*entry));
         } else if (line.starts_with("Saved working directory and index state")) {
@@ -183,6 +171,7 @@ public:
     }
 
 private:
+    EchoedCommandLine echoed_{kGitCommandEcho};
     std::vector<VcsDocLine> lines_;
     std::string remainder_;
 };
@@ -191,7 +180,7 @@ private:
 
 std::optional<VcsDocument> GitStatusParser::parse(std::string_view text) const {
     GitStatusWalk walk;
-    return parse_trimmed_lines(text, [&](std::string_view line) { return walk.read(line); });
+    return parse_git_lines(text, [&](std::string_view raw, std::string_view line) { return walk.read(raw, line); });
 }
 
 std::optional<VcsDocument> GitStashParser::parse(std::string_view text) const {

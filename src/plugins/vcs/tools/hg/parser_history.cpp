@@ -16,11 +16,11 @@ namespace {
 
 // The records of a changeset listing echoed as `command`.
 std::optional<VcsDocument> parse_records_under(std::string_view text, std::string_view command) {
-    const std::array<std::string_view, 1> skip_prefixes = {command};
-    return to_doc_if_any(parse_hg_changeset_like_records(text, skip_prefixes));
+    return to_doc_if_any(parse_hg_changeset_like_records(text, command));
 }
 
-// Progress lines of a clone; they tell nothing once the clone is done.
+// Notes of a clone at work; they tell nothing once the clone is done, and
+// are counted where they stood.
 bool is_clone_progress(std::string_view line) {
     static constexpr std::array<std::string_view, 5> kProgress = {"adding manifests", "adding changesets",
                                                                   "adding file changes", "searching for changes",
@@ -52,55 +52,34 @@ std::optional<VcsDocument> HgOutgoingParser::parse(std::string_view text) const 
 }
 
 std::optional<VcsDocument> HgPullParser::parse(std::string_view text) const {
-    bool no_changes_found = false;
-    bool changesets_added = false;
-    auto doc = parse_hg_lines(text, "pull", [&](const HgLine& line, std::vector<VcsDocLine>& lines) {
-        if (starts_with_ignoring_ascii_case(line.text, "hg pull ")) return;
+    return parse_hg_lines(text, "pull", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
         if (const auto source = rest_after(line.text, "pulling from "))
             return append_raw(lines, "pull: " + std::string(*source));
-        if (equals_ignoring_ascii_case(line.text, "no changes found")) {
-            no_changes_found = true;
-            return;
-        }
-        if (equals_ignoring_ascii_case(line.text, "searching for changes")) return;
-        if (starts_with_ignoring_ascii_case(line.text, "added ") &&
-            contains_ignoring_ascii_case(line.text, "changeset")) {
-            changesets_added = true;
+        if (equals_ignoring_ascii_case(line.text, "no changes found")) return append_raw(lines, "no changes");
+        if (equals_ignoring_ascii_case(line.text, "searching for changes")) {
+            return leave_out(lines, kHgTransferNoteLines, line.text);
         }
         if (const auto target = rest_after(line.text, "updated to "))
             return append_raw(lines, "updated: " + std::string(*target));
         append_raw(lines, std::string(line.text));
     });
-    if (!no_changes_found || changesets_added) return doc;
-    if (!doc) doc.emplace();
-    append_raw(doc->lines, "no changes");
-    return doc;
 }
 
 std::optional<VcsDocument> HgPushParser::parse(std::string_view text) const {
-    std::optional<std::string_view> destination;
-    auto doc = parse_hg_lines(text, "push", [&](const HgLine& line, std::vector<VcsDocLine>& lines) {
-        if (starts_with_ignoring_ascii_case(line.text, "hg push ")) return;
+    return parse_hg_lines(text, "push", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
         if (const auto target = rest_after(line.text, "pushing to ")) {
-            if (!destination) destination = *target;
-            return;
+            return append_raw(lines, "push: " + std::string(*target));
         }
         append_raw(lines, std::string(line.text));
     });
-    if (!destination) return doc;
-    if (!doc) doc.emplace();
-    doc->lines.insert(doc->lines.begin(), VcsDocLine::Raw{"push: " + std::string(*destination)});
-    return doc;
 }
 
 std::optional<VcsDocument> HgCloneParser::parse(std::string_view text) const {
     return parse_hg_lines(text, "clone", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
-        if (starts_with_ignoring_ascii_case(line.text, "hg clone ")) return;
-        if (const auto directory = rest_after(line.text, "destination directory:")) {
-            if (!directory->empty()) append_raw(lines, "dest: " + std::string(*directory));
-            return;
+        if (const auto directory = rest_after(line.text, "destination directory:"); directory && !directory->empty()) {
+            return append_raw(lines, "dest: " + std::string(*directory));
         }
-        if (is_clone_progress(line.text) || starts_with_ignoring_ascii_case(line.text, "cloning from ")) return;
+        if (is_clone_progress(line.text)) return leave_out(lines, kHgTransferNoteLines, line.text);
         if (const auto branch = rest_after(line.text, "updating to branch "))
             return append_raw(lines, "branch: " + std::string(*branch));
         if (auto summary = compact_hg_update_summary_line(line.text)) return append_raw(lines, std::move(*summary));

@@ -7,8 +7,12 @@ namespace zantibrel::vcs_hg {
 
 bool is_hg_echo_line(std::string_view line, std::string_view subcommand) {
     constexpr std::string_view kProgram = "hg ";
-    return line.size() == kProgram.size() + subcommand.size() && starts_with_ignoring_ascii_case(line, kProgram) &&
-           equals_ignoring_ascii_case(line.substr(kProgram.size()), subcommand);
+    if (line.size() < kProgram.size() + subcommand.size() || !starts_with_ignoring_ascii_case(line, kProgram) ||
+        !starts_with_ignoring_ascii_case(line.substr(kProgram.size()), subcommand)) {
+        return false;
+    }
+    const std::string_view rest = line.substr(kProgram.size() + subcommand.size());
+    return rest.empty() || rest.front() == ' ';
 }
 
 }  // namespace zantibrel::vcs_hg

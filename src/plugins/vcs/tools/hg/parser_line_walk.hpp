@@ -33,27 +33,31 @@ inline void append_raw(std::vector<VcsDocLine>& lines, std::string text) {
     lines.emplace_back(VcsDocLine::Raw{std::move(text)});
 }
 
-// Whether the line is "hg " and the subcommand, whole, in any ASCII case:
-// the command echoed above its output ("hg tag v1.0" is none).
+// Whether the line is "hg " and the subcommand, a whole word, in any ASCII
+// case, with its arguments or not: the command echoed above its output
+// ("hg tag v1.0"; "hg tags" is none).
 bool is_hg_echo_line(std::string_view line, std::string_view subcommand);
 
 // The way every hg parser but the changeset-record ones reads its input:
-// each line that is not blank (unless blank lines are handed on) and not the
-// echoed "hg {subcommand}" (none when the subcommand is empty) goes to
-// `rules`, which appends what it makes of the line to the list; the lines
-// collected make the document.
+// each line that is not blank (unless blank lines are handed on) goes to
+// `rules`, which appends what it makes of the line to the list (`leave_out`
+// counts a line where it stood); the lines collected make the document. The
+// first line that is not blank, when it is the echoed "hg {subcommand}"
+// (none when the subcommand is empty), is the caller's.
 template <class Rules>
 std::optional<VcsDocument> parse_hg_lines(std::string_view text, std::string_view subcommand, Rules&& rules,
                                           HgBlankLines blank_lines = HgBlankLines::skip) {
     std::vector<VcsDocLine> lines;
     HunkLines hunks;
+    bool first = true;
     for_each_line_piece(text, [&](const LinePiece& piece) {
         const std::string_view raw = without_trailing_carriage_returns(piece.content);
         const bool hunk_line = hunks.step(raw);
         const HgLine line{raw, hunk_line ? raw : trim_unicode_space(raw), hunk_line};
         if (line.text.empty() && blank_lines == HgBlankLines::skip) return;
-        if (!subcommand.empty() && is_hg_echo_line(line.text, subcommand)) return;
-        rules(line, lines);
+        const bool echo = first && !subcommand.empty() && is_hg_echo_line(line.text, subcommand);
+        first = first && line.text.empty();
+        if (!echo) rules(line, lines);
     });
     return to_doc_if_any(std::move(lines));
 }

@@ -15,6 +15,8 @@ namespace zantibrel::vcs_hg {
 
 namespace {
 
+constexpr std::string_view kRollbackNoteLines = "hg rollback note";
+
 // "tag 'v1.0' created" as "tag: v1.0 created"; none without a closed, named quote.
 std::optional<std::string> compact_tag_line(std::string_view line) {
     constexpr std::string_view kOpening = "tag '";
@@ -51,9 +53,9 @@ std::optional<VcsDocument> HgRollbackParser::parse(std::string_view text) const 
             }
         }
         if (equals_ignoring_ascii_case(line.text, "rollback completed")) {
-            // After its target the completion says nothing more.
-            if (!target_reported) append_raw(lines, "rollback");
-            return;
+            // After its target the completion says nothing more: counted.
+            if (target_reported) return leave_out(lines, kRollbackNoteLines, line.text);
+            return append_raw(lines, "rollback");
         }
         append_raw(lines, std::string(line.text));
     });
@@ -64,7 +66,7 @@ std::optional<VcsDocument> HgBackoutParser::parse(std::string_view text) const {
     return parse_hg_lines(text, "backout", [&](const HgLine& line, std::vector<VcsDocLine>& lines) {
         if (equals_ignoring_ascii_case(line.text, "changeset:")) {
             in_record = true;
-            return;
+            return append_raw(lines, std::string(line.text));
         }
         if (const auto target = rest_after(line.text, "backing out changeset ")) {
             return append_raw(lines, "backout target: " + std::string(*target));

@@ -41,6 +41,8 @@ void append_collapsed(std::vector<VcsDocLine>& lines, std::string_view line) {
     append_raw(lines, collapse_inline_whitespace(line));
 }
 
+constexpr std::string_view kVerifyProgressLines = "hg verify progress";
+
 // A line a verification prints while it runs and that reports no finding.
 bool is_verify_progress(std::string_view line) {
     return starts_with_any(line, {"checking ", "crosschecking "}) && !is_vcs_problem_line(line);
@@ -87,21 +89,31 @@ std::optional<VcsDocument> HgConfigParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> HgVerifyParser::parse(std::string_view text) const {
-    // The summary alone stands for the whole check only when nothing but
-    // progress came beside it: a finding printed next to it is kept.
+    // The summary stands for the check's progress only when nothing but
+    // progress came beside it: the progress is then counted where it stood,
+    // and a finding printed next to it is kept with every line.
     std::optional<std::string_view> verified;
     bool only_progress = true;
     auto doc = parse_hg_lines(text, "verify", [&](const HgLine& line, std::vector<VcsDocLine>& lines) {
         if (const auto rest = rest_after(line.text, "verified ")) {
             verified = *rest;
             only_progress = only_progress && !is_vcs_problem_line(line.text);
-        } else {
-            only_progress = only_progress && is_verify_progress(line.text);
+            return append_raw(lines, "verified " + std::string(*rest));
         }
+        only_progress = only_progress && is_verify_progress(line.text);
         append_raw(lines, std::string(line.text));
     });
     if (!verified || !only_progress) return doc;
-    return VcsDocument{{VcsDocLine::Raw{"verified " + std::string(*verified)}}};
+    std::vector<VcsDocLine> counted;
+    for (VcsDocLine& line : doc->lines) {
+        auto* raw = std::get_if<VcsDocLine::Raw>(&line.kind);
+        if (raw && raw->text.starts_with("verified ")) {
+            counted.push_back(std::move(line));
+        } else if (raw) {
+            leave_out(counted, kVerifyProgressLines, raw->text);
+        }
+    }
+    return VcsDocument{std::move(counted)};
 }
 
 std::optional<VcsDocument> HgIdentifyParser::parse(std::string_view text) const {

@@ -1,13 +1,13 @@
 // hg changeset records, one line per record: the reader of log, heads, parents, incoming, outgoing.
 #include "plugins/vcs/tools/hg/parser_records.hpp"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/shared/document/vcs_dates.hpp"
 #include "plugins/vcs/shared/document/vcs_path_token.hpp"
 #include "plugins/vcs/shared/block_support/quoted_texts.hpp"
@@ -81,15 +81,23 @@ bool ends_description(std::string_view line) {
     return starts_with_any(line, {"diff -r ", "diff --git "});
 }
 
-// Lines of a transfer that say nothing about the changesets and leave an
-// open record open.
+// A note of a transfer at work that says nothing about the changesets: it
+// leaves an open record open. "searching for changes" is counted; the
+// remote compared with stays.
 bool is_transfer_chatter(std::string_view line) {
     return starts_with_ignoring_ascii_case(line, "comparing with ") ||
-           starts_with_ignoring_ascii_case(line, "searching for changes");
+           equals_ignoring_ascii_case(line, "searching for changes");
+}
+
+// The line a note of a transfer stands as: counted, or as written.
+VcsDocLine transfer_chatter_line(std::string_view line) {
+    if (equals_ignoring_ascii_case(line, "searching for changes")) return left_out_line(kHgTransferNoteLines, line);
+    return VcsDocLine::Raw{std::string(line)};
 }
 
 // The record being collected: its items joined with blanks, empty when no
-// record is open (an open record always holds its "CH:" item).
+// record is open (an open record always holds its "CH:" item), and the
+// lines read inside it that are none of its fields, written after its line.
 class PendingRecord {
 public:
     bool is_open() const { return !items_.empty(); }
@@ -101,23 +109,28 @@ public:
 
     void add(const std::string& item) { (items_ += ' ') += item; }
 
+    void add_after(VcsDocLine line) { push_doc_line(after_, std::move(line)); }
+
     void emit(std::vector<VcsDocLine>& lines) {
         if (!is_open()) return;
         lines.emplace_back(VcsDocLine::Raw{std::move(items_)});
         items_.clear();
+        for (VcsDocLine& line : after_) push_doc_line(lines, std::move(line));
+        after_.clear();
     }
 
 private:
     std::string items_;
+    std::vector<VcsDocLine> after_;
 };
 
 }  // namespace
 
-std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text,
-                                                        std::span<const std::string_view> skip_prefixes) {
+std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text, std::string_view echo) {
     const std::string repaired = enforce_hg_changeset_boundaries(text);
     std::vector<VcsDocLine> lines;
     PendingRecord record;
+    EchoedCommandLine echoed(echo);
     // After "description:", every line up to the description's end is the
     // user's text, whatever it looks like.
     bool in_description = false;
@@ -129,10 +142,7 @@ std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text,
             lines.emplace_back(VcsDocLine::Raw{quoted_text(line)});
             continue;
         }
-        if (std::any_of(skip_prefixes.begin(), skip_prefixes.end(),
-                        [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(line, prefix); })) {
-            continue;
-        }
+        if (echoed.takes(line)) continue;
         if (const auto changeset = strip_hg_field_prefix(line, kChangesetField)) {
             record.open(*changeset, lines);
             continue;
@@ -143,7 +153,14 @@ std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text,
                 continue;
             }
         }
-        if (is_transfer_chatter(line)) continue;
+        if (is_transfer_chatter(line)) {
+            if (record.is_open()) {
+                record.add_after(transfer_chatter_line(line));
+            } else {
+                push_doc_line(lines, transfer_chatter_line(line));
+            }
+            continue;
+        }
         record.emit(lines);
         lines.push_back(other_line(line));
         in_description = line == "description:";

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +12,14 @@ namespace zantibrel::vcs_hg {
 
 // The changeset records of hg log, heads, parents, incoming and outgoing: one
 // line per record packing its fields as "CH:… BR:… OW:… DT:… CM:…", and
-// one line for every other line of the text. Lines that begin, in any ASCII
-// case, with one of the `skip_prefixes` (written in lower case: the echoed
-// command) are dropped.
-std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text,
-                                                        std::span<const std::string_view> skip_prefixes);
+// one line for every other line of the text. The first line, when it begins
+// in any ASCII case with `echo` (written in lower case: the echoed command),
+// is the caller's; hg's "searching for changes" is counted where it stood.
+std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text, std::string_view echo);
+
+// The kind of hg's notes of a transfer at work ("searching for changes",
+// "adding manifests"), counted where they stood.
+inline constexpr std::string_view kHgTransferNoteLines = "hg transfer note";
 
 // The text with a line feed put before every "changeset:" that continues a
 // line and is followed by a rev:hash word, so that each record opens a line.

@@ -79,8 +79,9 @@ std::optional<VcsDocument> HgDiffParser::parse(std::string_view text) const {
         // A line of blanks is kept only where it is a hunk's empty context line.
         if (line.text.empty() && !line.raw.starts_with(' ')) return;
         if (line.text.starts_with("diff -r ")) {
-            if (auto header = plain_diff_header(line.text)) append_raw(lines, std::move(*header));
-            return;
+            // A header whose last word is no path stays as written.
+            auto header = plain_diff_header(line.text);
+            return append_raw(lines, header ? std::move(*header) : std::string(line.text));
         }
         if (const auto rest = rest_after(line.text, "diff --git ")) {
             if (auto header = git_diff_header(*rest)) return append_raw(lines, std::move(*header));
@@ -92,8 +93,9 @@ std::optional<VcsDocument> HgDiffParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> HgStatusParser::parse(std::string_view text) const {
-    return parse_hg_lines(text, "", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
-        if (is_status_echo(line.text)) return;
+    bool first = true;
+    return parse_hg_lines(text, "", [&](const HgLine& line, std::vector<VcsDocLine>& lines) {
+        if (std::exchange(first, false) && is_status_echo(line.text)) return;
         if (auto status = parse_simple_status_path(line.text)) {
             lines.emplace_back(std::move(*status));
             return;
@@ -107,7 +109,7 @@ std::optional<VcsDocument> HgCommitParser::parse(std::string_view text) const {
     return parse_hg_lines(text, "commit", [&](const HgLine& line, std::vector<VcsDocLine>& lines) {
         if (equals_ignoring_ascii_case(line.text, "committing files:")) {
             in_file_list = true;
-            return;
+            return append_raw(lines, std::string(line.text));
         }
         if (const auto changeset = rest_after(line.text, "committed changeset ")) {
             lines.emplace_back(VcsDocLine::Changeset{std::string(*changeset)});
@@ -142,7 +144,6 @@ std::optional<VcsDocument> HgMergeParser::parse(std::string_view text) const {
         if (const auto file = rest_after(line.text, "Auto-merging ")) {
             return append_raw(lines, "Auto-merging " + std::string(*file));
         }
-        if (equals_ignoring_ascii_case(line.text, "merge completed")) return;
         if (appended_update_summary(lines, line.text)) return;
         append_path_or_raw(lines, line.text);
     });

@@ -18,14 +18,6 @@ namespace zantibrel::vcs_p4 {
 
 namespace {
 
-// Calls `visit` with every trimmed line that is no echo or noise.
-template <class Visit>
-void for_each_kept_line(std::string_view text, Visit&& visit) {
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!is_echo_or_noise_p4_line(line)) visit(line);
-    });
-}
-
 // Where a field's words stand: after a leading "{word} " or after the first
 // " {word} ", with the text before it kept as the prefix of the rest.
 struct FieldSpot {
@@ -213,10 +205,21 @@ std::string_view unquoted_description(std::string_view text) {
     return text;
 }
 
+bool is_change_header_line(std::string_view line) {
+    static constexpr std::string_view kChange = "Change ";
+    if (!line.starts_with(kChange)) return false;
+    const std::string_view rest = line.substr(kChange.size());
+    const std::size_t digits = rest.find_first_not_of("0123456789");
+    if (digits == 0) return false;
+    if (digits == std::string_view::npos) return true;
+    const std::string_view after = rest.substr(digits);
+    return after.starts_with(" on ") || after.starts_with(" by ");
+}
+
 std::string compact_p4_changes(std::string_view text) {
     JoinedLines out(text.size());
     ChangeRecord record;
-    for_each_kept_line(text, [&](std::string_view line) {
+    for_each_p4_output_line(text, out, [&](std::string_view line) {
         if (is_change_header_line(line)) {
             write_change_line(line.substr(7), record.reopen(out));
         } else if (record.is_open()) {
@@ -235,7 +238,7 @@ std::string compact_p4_changes(std::string_view text) {
 
 std::string compact_p4_filelog(std::string_view text) {
     JoinedLines out(text.size());
-    for_each_kept_line(text, [&](std::string_view line) {
+    for_each_p4_output_line(text, out, [&](std::string_view line) {
         if (auto revision = compact_filelog_revision(line)) {
             out.add(*revision);
         } else {
@@ -245,12 +248,12 @@ std::string compact_p4_filelog(std::string_view text) {
     return apply_echo_line_rule(text, std::move(out).take_or(text));
 }
 
-std::string drop_p4_noise_lines(std::string_view text) {
+std::string keep_p4_output_lines(std::string_view text) {
     JoinedLines out(text.size());
-    for_each_kept_line(text, [&](std::string_view line) { out.add(line); });
+    for_each_p4_output_line(text, out, [&](std::string_view line) { out.add(line); });
     return std::move(out).take();
 }
 
-std::string compact_p4_shelve(std::string_view text) { return apply_echo_line_rule(text, drop_p4_noise_lines(text)); }
+std::string compact_p4_shelve(std::string_view text) { return apply_echo_line_rule(text, keep_p4_output_lines(text)); }
 
 }  // namespace zantibrel::vcs_p4

@@ -23,12 +23,12 @@ std::string compact_p4_changes(std::string_view text);
 // style revision lines as "#3|CH:42|M|2024-01-15|@ann@ws".
 std::string compact_p4_filelog(std::string_view text);
 
-// `p4 shelve`: the lines that are no echo or noise; the empty text when
-// every line was.
+// `p4 shelve`: its lines under the echoed command.
 std::string compact_p4_shelve(std::string_view text);
 
-// The lines of the text that are no echo or noise, joined.
-std::string drop_p4_noise_lines(std::string_view text);
+// The lines of the text but the echoed command, section titles counted
+// where they stood, joined.
+std::string keep_p4_output_lines(std::string_view text);
 
 struct ChangeField {
     std::string value;
@@ -87,7 +87,9 @@ private:
     bool open_ = false;
 };
 
-// Whether a trimmed line opens a change: "Change " and at least its number.
-inline bool is_change_header_line(std::string_view line) { return line.starts_with("Change "); }
+// Whether a trimmed line opens a change: "Change " and its number, then
+// nothing or the " on DATE" or " by USER" that follows it. A result that
+// names a change ("Change 42 submitted.", "Change 5 files shelved.") is none.
+bool is_change_header_line(std::string_view line);
 
 }  // namespace zantibrel::vcs_p4

@@ -2,6 +2,7 @@
 #include "plugins/vcs/tools/p4/diff_compactor.hpp"
 
 #include <optional>
+#include <utility>
 
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -46,27 +47,26 @@ std::string compact_p4_diff_for_ai(std::string_view text) {
     JoinedLines out(text.size());
     ChangeRecord record;
     bool in_diff = false;
+    bool first = true;
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (is_echoed_p4_line(line)) return;
+        if (std::exchange(first, false) && is_echoed_p4_line(line)) return;
         if (is_p4_section_title(line)) {
             record.flush(out);
+            out.leave_out(kP4SectionTitleLines, line);
             in_diff = false;
         } else if (is_change_header_line(line)) {
             write_described_change(line.substr(7), record.reopen(out));
             in_diff = false;
         } else if (in_diff) {
+            // The header's short form names the file its "---"/"+++" lines name.
             if (is_unified_file_name_line(line)) return;
-            if (!is_diff_file_header(line)) {
-                out.add(line);
-            } else if (const auto header = compact_p4_diff_header(line)) {
-                out.add(*header);
-            }
+            const auto header = is_diff_file_header(line) ? compact_p4_diff_header(line) : std::nullopt;
+            out.add(header ? std::string_view(*header) : line);
         } else if (is_diff_file_header(line)) {
-            if (const auto header = compact_p4_diff_header(line)) {
-                record.flush(out);
-                out.add(*header);
-                in_diff = true;
-            }
+            record.flush(out);
+            const auto header = compact_p4_diff_header(line);
+            out.add(header ? std::string_view(*header) : line);
+            in_diff = header.has_value();
         } else if (is_file_line(line)) {
             record.flush(out);
             out.open_line().append(p4_action_letter(line)).append(":").append(file_line_path(line));

@@ -58,37 +58,17 @@ std::size_t find_depot_word(std::string_view line) {
     return std::string_view::npos;
 }
 
-// A file line of an opened listing: its depot path, or the path after a
-// "..." or "…" tag. Its "default change" is the change it is opened in.
-bool is_tagged_file_line(std::string_view line) {
-    return line.starts_with("...") || line.starts_with("\u2026") || line.starts_with("//");
-}
-
 bool either_contains(std::string_view first, std::string_view second, std::string_view lower_word) {
     return contains_ignoring_ascii_case(first, lower_word) || contains_ignoring_ascii_case(second, lower_word);
 }
 
 }  // namespace
 
-bool is_p4_noise_line(std::string_view line) {
-    const auto holds = [line](std::string_view lower_part) { return contains_ignoring_ascii_case(line, lower_part); };
-    return (starts_with_ignoring_ascii_case(line, "change ") && (holds("created.") || holds("submitted."))) ||
-           (holds("shelve change") && holds("created.")) || holds("unshelved change") ||
-           equals_ignoring_ascii_case(line, "sync completed.") || is_p4_section_title(line) ||
-           ends_with_any_ignoring_ascii_case(line, {"files restored.", "files updated.", "files would be updated.",
-                                                    "files reverted.", "files resolved"}) ||
-           holds("conflict remaining") || (holds("default change") && !is_tagged_file_line(line));
-}
-
 bool is_p4_section_title(std::string_view line) {
     return starts_with_ignoring_ascii_case(line, "affected files") ||
            starts_with_ignoring_ascii_case(line, "differences") ||
            starts_with_ignoring_ascii_case(line, "shelved files") ||
            starts_with_ignoring_ascii_case(line, "updated files");
-}
-
-bool is_echo_or_noise_p4_line(std::string_view trimmed) {
-    return is_echoed_p4_line(trimmed) || is_p4_noise_line(trimmed);
 }
 
 std::optional<std::string> compact_p4_diff_header(std::string_view line) {

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_p4 {
 
@@ -12,19 +15,28 @@ namespace zantibrel::vcs_p4 {
 // An echoed command line such as "p4 opened -c 12".
 inline bool is_echoed_p4_line(std::string_view trimmed) { return trimmed.starts_with("p4 "); }
 
-// Whether a trimmed line is one of the confirmations and progress messages
-// p4 prints around the results ("Change 42 submitted.", "Sync completed.",
-// "2 files reverted.", a section title such as "Affected files ..."); ASCII
-// case does not count.
-bool is_p4_noise_line(std::string_view line);
-
 // A section title of a change description: "Affected files ...",
 // "Differences ...", "Shelved files ...", "Updated files ..." in any case.
 bool is_p4_section_title(std::string_view line);
 
-// What most p4 compactors pass over: an echoed command ("p4 " and its words)
-// or a noise line.
-bool is_echo_or_noise_p4_line(std::string_view trimmed);
+// The kind of the section titles a compaction counts where they stood: the
+// lines under a title say what it heads.
+inline constexpr std::string_view kP4SectionTitleLines = "p4 section title";
+
+// Calls `visit(line)` with every trimmed line of p4's output but two kinds:
+// the echoed command (the first line, when it opens with "p4 "), which the
+// caller writes, and a section title, counted in `out` where it stood. p4's
+// confirmations and the counts they state ("Change 42 submitted.", "2 files
+// reverted.") are visited, as a later "p4 " line is.
+template <class Visit>
+void for_each_p4_output_line(std::string_view text, JoinedLines& out, Visit&& visit) {
+    bool first = true;
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (std::exchange(first, false) && is_echoed_p4_line(line)) return;
+        if (is_p4_section_title(line)) return out.leave_out(kP4SectionTitleLines, line);
+        visit(line);
+    });
+}
 
 // A diff file header as a short marker: "==== //depot/a.c#3 (text) ===="
 // gives "DIFF://depot/a.c", "==== //depot/a.c#1 - //depot/b.c#2 ====

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utils/ascii_classes.hpp"
@@ -18,13 +19,14 @@ namespace {
 
 using Lines = std::vector<VcsDocLine>;
 
-// Runs `rule` over every line that is not the echoed command; `rule` appends
-// what the line becomes.
+// Runs `rule` over every line but the echoed command (the first line, when
+// `is_echo` says it is); `rule` appends what the line becomes.
 template <class IsEcho, class Rule>
 std::optional<VcsDocument> parse_lines(std::string_view text, IsEcho is_echo, Rule rule) {
     Lines lines;
+    bool first = true;
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!is_echo(line)) rule(line, lines);
+        if (!(std::exchange(first, false) && is_echo(line))) rule(line, lines);
     });
     return to_doc_if_any(std::move(lines));
 }

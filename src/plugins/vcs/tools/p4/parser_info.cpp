@@ -7,6 +7,7 @@
 
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/shared/document/info_fields.hpp"
 #include "plugins/vcs/tools/p4/parser_line_functions.hpp"
 
@@ -33,7 +34,7 @@ enum class InfoSlot {
 
 struct InfoKey {
     std::string_view key;
-    std::optional<InfoSlot> slot;  // none: the field says nothing to a reader and is dropped
+    std::optional<InfoSlot> slot;  // none: the field says nothing to a reader and is counted
 };
 
 constexpr std::array<InfoKey, 15> kInfoKeys{{
@@ -76,10 +77,16 @@ public:
         const InfoKey* known = find_info_key(key);
         if (!known) {
             others_.push_back(std::string(key).append(": ").append(compact_info_field_value(key, value)));
+        } else if (known->slot && slot(*known->slot)) {
+            // A field given twice: the first stands in its group, the second
+            // as written.
+            others_.emplace_back(line);
         } else if (known->slot == InfoSlot::ServerDate) {
             slot(InfoSlot::ServerDate) = compact_info_timestamp(value);
         } else if (known->slot) {
             slot(*known->slot) = std::string(value);
+        } else {
+            left_out_.emplace_back(line);
         }
     }
 
@@ -95,6 +102,7 @@ public:
                                             {"Case: ", InfoSlot::Case},
                                             {"Unicode: ", InfoSlot::Unicode}}));
         push_joined_text_line(lines, std::move(others_));
+        if (!left_out_.empty()) lines.emplace_back(VcsDocLine::LeftOut{"p4 info field", std::move(left_out_)});
         return to_doc_if_any(std::move(lines));
     }
 
@@ -120,14 +128,17 @@ private:
 
     std::array<std::optional<std::string>, static_cast<std::size_t>(InfoSlot::Count)> slots_;
     std::vector<std::string> others_;
+    // The fields that say nothing to a reader, counted after the others.
+    std::vector<std::string> left_out_;
 };
 
 }  // namespace
 
 std::optional<VcsDocument> P4InfoParser::parse(std::string_view text) const {
     InfoFields fields;
+    EchoedCommandLine echoed("p4 info");
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!starts_with_ignoring_ascii_case(line, "p4 info")) fields.read(line);
+        if (!echoed.takes(line)) fields.read(line);
     });
     return std::move(fields).document();
 }

@@ -17,34 +17,38 @@ namespace zantibrel::vcs_p4 {
 
 namespace {
 
-// Calls `rewrite` with every trimmed line that is no echo (nor noise, where
-// `drop_noise`), then keeps the echoed command once at the top of what it
-// wrote; the input when no line was written.
+// Calls `rewrite` with every line `for_each_p4_output_line` visits, then
+// keeps the echoed command once at the top of what it wrote; the input when
+// no line was written.
 template <class Rewrite>
-std::string compact_query_lines(std::string_view text, bool drop_noise, Rewrite rewrite) {
+std::string compact_query_lines(std::string_view text, Rewrite rewrite) {
     JoinedLines out(text.size());
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!is_echoed_p4_line(line) && !(drop_noise && is_p4_noise_line(line))) rewrite(line, out);
-    });
+    for_each_p4_output_line(text, out, [&](std::string_view line) { rewrite(line, out); });
     return apply_echo_line_rule(text, std::move(out).take_or(text));
 }
 
 // The file whose tagged fields are being read. Fields read before any file
-// wait for the next one.
+// wait for the next one; at the end, with none, they stand on their own line.
 class FstatRecord {
 public:
     void open(std::string_view file, JoinedLines& out) {
-        flush(out);
+        if (file_) flush(out);
         file_ = file;
     }
 
+    // The field as "CODE:value", or its code alone when it has no value.
     void add_field(std::string_view code, std::string_view value) {
         if (!fields_.empty()) fields_.push_back(' ');
-        fields_.append(code).append(":").append(value);
+        fields_.append(code);
+        if (!value.empty()) fields_.append(":").append(value);
     }
 
     void flush(JoinedLines& out) {
-        if (!file_) return;
+        if (!file_) {
+            if (!fields_.empty()) out.add(fields_);
+            fields_.clear();
+            return;
+        }
         std::string& line = out.open_line();
         if (fields_.empty()) {
             line.append(*file_);
@@ -69,24 +73,25 @@ std::optional<std::string_view> tagged_field(std::string_view line) {
 
 void read_tagged_field(std::string_view field, FstatRecord& record, JoinedLines& out) {
     const std::string_view name = text_before_space(field);
-    if (field.empty() || name.size() == field.size()) return;
-    const auto code = fstat_field_code(name);
-    if (!code) return;
+    if (field.empty()) return out.add("...");
+    const std::string_view code = fstat_field_code(name);
     const std::string_view value = trim_unicode_space(field.substr(name.size()));
-    if (*code == "DF") {
+    if (code == "DF" && !value.empty()) {
         record.open(value, out);
     } else {
-        record.add_field(*code, value);
+        record.add_field(code, value);
     }
 }
 
 // "//depot/a.c ... headRev 3 headType text": one whole record on its line.
 void read_one_line_record(std::string_view line, std::size_t dots, FstatRecord& record, JoinedLines& out) {
-    record.open(trim_unicode_space(line.substr(0, dots)), out);
+    const std::string_view file = trim_unicode_space(line.substr(0, dots));
+    record.open(file, out);
     const std::vector<std::string_view> words = split_unicode_space(trim_unicode_space(line.substr(dots + 5)));
-    for (std::size_t key = 0; key + 1 < words.size(); key += 2) {
-        if (words[key] == "depotFile") continue;
-        if (const auto code = fstat_field_code(words[key])) record.add_field(*code, words[key + 1]);
+    for (std::size_t key = 0; key < words.size(); key += 2) {
+        // The record's file stands before the dots already.
+        if (words[key] == "depotFile" && key + 1 < words.size() && words[key + 1] == file) continue;
+        record.add_field(fstat_field_code(words[key]), key + 1 < words.size() ? words[key + 1] : std::string_view());
     }
     record.flush(out);
 }
@@ -98,9 +103,7 @@ void read_untagged_field(std::string_view line, JoinedLines& out) {
         out.add(line);
         return;
     }
-    if (const auto code = fstat_field_code(name)) {
-        out.open_line().append(*code).append(": ").append(trim_unicode_space(line.substr(name.size())));
-    }
+    out.open_line().append(fstat_field_code(name)).append(": ").append(trim_unicode_space(line.substr(name.size())));
 }
 
 void push_collapsed(std::string_view line, JoinedLines& out) { out.add(collapse_inline_whitespace(line)); }
@@ -129,16 +132,14 @@ bool is_star_rule(std::string_view line) {
     return line.size() > 4 && std::all_of(line.begin(), line.end(), [](char c) { return c == '*'; });
 }
 
-bool is_old_range_line(std::string_view line) { return line.starts_with("*** ") && line.ends_with(" ****"); }
-
 }  // namespace
 
-std::optional<std::string_view> fstat_field_code(std::string_view name) {
+std::string_view fstat_field_code(std::string_view name) {
     struct FieldCode {
         std::string_view name;
-        std::optional<std::string_view> code;
+        std::string_view code;
     };
-    static constexpr std::array<FieldCode, 9> kCodes{{
+    static constexpr std::array<FieldCode, 7> kCodes{{
         {"depotFile", "DF"},
         {"headRev", "REV"},
         {"haveRev", "HAVE"},
@@ -146,8 +147,6 @@ std::optional<std::string_view> fstat_field_code(std::string_view name) {
         {"headTime", "TIME"},
         {"headAction", "ACT"},
         {"headChange", "CHANGE"},
-        {"action", std::nullopt},
-        {"clientFile", std::nullopt},
     }};
     for (const FieldCode& field : kCodes) {
         if (field.name == name) return field.code;
@@ -158,8 +157,7 @@ std::optional<std::string_view> fstat_field_code(std::string_view name) {
 std::string compact_p4_fstat(std::string_view text) {
     JoinedLines out(text.size());
     FstatRecord record;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (is_echo_or_noise_p4_line(line)) return;
+    for_each_p4_output_line(text, out, [&](std::string_view line) {
         if (const auto field = tagged_field(line)) {
             read_tagged_field(*field, record, out);
         } else if (const std::size_t dots = line.find(" ... "); dots != std::string_view::npos) {
@@ -175,16 +173,18 @@ std::string compact_p4_fstat(std::string_view text) {
 }
 
 std::string compact_p4_depot(std::string_view text) {
-    return compact_query_lines(text, false, [](std::string_view line, JoinedLines& out) {
+    return compact_query_lines(text, [](std::string_view line, JoinedLines& out) {
         std::string collapsed = collapse_inline_whitespace(line);
-        if (collapsed != "Depot depottype description") out.add(collapsed);
+        // The columns' header says nothing the rows under it do not.
+        if (collapsed == "Depot depottype description") return out.leave_out("p4 column header", line);
+        out.add(collapsed);
     });
 }
 
-std::string compact_p4_workspaces(std::string_view text) { return compact_query_lines(text, false, push_collapsed); }
+std::string compact_p4_workspaces(std::string_view text) { return compact_query_lines(text, push_collapsed); }
 
 std::string compact_p4_users(std::string_view text) {
-    return compact_query_lines(text, false, [](std::string_view line, JoinedLines& out) {
+    return compact_query_lines(text, [](std::string_view line, JoinedLines& out) {
         std::string& written = out.open_line();
         bool first = true;
         for_each_unicode_word(line, [&](std::string_view word) {
@@ -196,7 +196,7 @@ std::string compact_p4_users(std::string_view text) {
 }
 
 std::string compact_p4_files(std::string_view text) {
-    return compact_query_lines(text, true, [](std::string_view line, JoinedLines& out) {
+    return compact_query_lines(text, [](std::string_view line, JoinedLines& out) {
         const std::size_t dash = line.find(" - ");
         const auto code =
             dash == std::string_view::npos ? std::nullopt : file_action_code(trim_unicode_space(line.substr(dash + 3)));
@@ -209,8 +209,9 @@ std::string compact_p4_files(std::string_view text) {
 }
 
 std::string compact_p4_context_diff(std::string_view text) {
-    return compact_query_lines(text, false, [](std::string_view line, JoinedLines& out) {
-        if (!is_star_rule(line) && !is_old_range_line(line)) out.add(line);
+    // A rule of stars is layout; a range line stays, it says where a hunk is.
+    return compact_query_lines(text, [](std::string_view line, JoinedLines& out) {
+        if (!is_star_rule(line)) out.add(line);
     });
 }
 

@@ -12,12 +12,12 @@ namespace zantibrel::vcs_p4 {
 // when it wrote no line, and keeps the echoed command once at the top.
 
 // `p4 fstat`: a file's tagged fields as one line "DF://depot/a.c REV:3
-// TYPE:text"; fields that name the workspace side are dropped.
+// TYPE:text action:edit"; a field of no value stands by its name.
 std::string compact_p4_fstat(std::string_view text);
 
-// The short code of an fstat field ("headRev" gives "REV"); none for the
-// fields that are dropped; any other name is its own code.
-std::optional<std::string_view> fstat_field_code(std::string_view name);
+// The short code of an fstat field ("headRev" gives "REV"); any other name
+// is its own code.
+std::string_view fstat_field_code(std::string_view name);
 
 // A depot listing: each line with single blanks, the column header dropped.
 std::string compact_p4_depot(std::string_view text);
@@ -33,8 +33,8 @@ std::string compact_p4_users(std::string_view text);
 // after the action stays.
 std::string compact_p4_files(std::string_view text);
 
-// A context diff without the star rules between hunks and the old side's
-// range lines.
+// A context diff without the star rules between hunks (layout); its range
+// lines stay.
 std::string compact_p4_context_diff(std::string_view text);
 
 }  // namespace zantibrel::vcs_p4

@@ -16,14 +16,12 @@ namespace zantibrel::vcs_p4 {
 
 namespace {
 
-// Calls `rewrite` with every trimmed line that is no echo or noise, and
+// Calls `rewrite` with every line `for_each_p4_output_line` visits, and
 // writes what it gives; the input when no line was written.
 template <class Rewrite>
 std::string rewrite_kept_lines(std::string_view text, Rewrite rewrite) {
     JoinedLines out(text.size());
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!is_echo_or_noise_p4_line(line)) rewrite(line, out);
-    });
+    for_each_p4_output_line(text, out, [&](std::string_view line) { rewrite(line, out); });
     return std::move(out).take_or(text);
 }
 
@@ -168,9 +166,7 @@ std::string compact_p4_opened_entry(std::string_view entry) {
 
 std::string compact_p4_sync(std::string_view text) {
     JoinedLines out(text.size());
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!is_echo_or_noise_p4_line(line)) push_sync_line(line, out);
-    });
+    for_each_p4_output_line(text, out, [&](std::string_view line) { push_sync_line(line, out); });
     return apply_echo_line_rule(text, std::move(out).take());
 }
 
@@ -207,8 +203,8 @@ std::string compact_p4_status_lines(std::string_view text) {
         if (!echo_kept && is_echoed_p4_line(line)) {
             echo_kept = true;
             out.add(line);
-        } else if (is_p4_noise_line(line) && !is_vcs_problem_line(line)) {
-            return;
+        } else if (is_p4_section_title(line)) {
+            out.leave_out(kP4SectionTitleLines, line);
         } else if (auto header = compact_p4_diff_header(line)) {
             out.add(*header);
         } else if (line.starts_with("--- ") || line.starts_with("+++ ")) {

@@ -12,15 +12,12 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
-#include "plugins/vcs/shared/block_support/problem_lines.hpp"
+#include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
+#include "plugins/vcs/tools/svn/parser_helpers.hpp"
 
 namespace zantibrel::vcs_svn {
 
 namespace {
-
-// Lines that a compaction drops unless they report a failure: svn's own
-// messages and any line naming a problem stay readable.
-bool reports_problem(std::string_view line) { return line.starts_with("svn: ") || is_vcs_problem_line(line); }
 
 std::optional<std::string> prefixed(std::string_view line, std::string_view prefix, std::string_view status) {
     if (!line.starts_with(prefix)) return std::nullopt;
@@ -60,40 +57,49 @@ std::string_view split_first_line(std::string_view text, Visit&& visit) {
 
 std::string trimmed_copy(std::string_view text) { return std::string(trim_unicode_space(text)); }
 
-// What a merge output said: the revision range, how many paths it updated,
-// its conflict lines and its error lines.
+// What a merge output said: the revision ranges, how many paths it
+// updated, how many it left in conflict, and every other line in order
+// (each run of svn's progress counted where it stood). The updated paths
+// are stood for by their count; a conflict's line stays; svn's own summary
+// of conflicts stands as written.
 struct MergeReport {
-    std::string range;
+    std::vector<std::string> ranges;
     std::int64_t updated = 0;
-    std::vector<std::string_view> conflicts;
-    std::vector<std::string_view> problems;
+    std::int64_t conflicts = 0;
+    JoinedLines kept{0};
 
     void read(std::string_view content) {
         static constexpr std::string_view kRangeOpening = "--- Merging r";
-        static constexpr std::string_view kThrough = " through r";
         const std::string_view line = trim_unicode_space(content);
-        const std::size_t through = line.starts_with(kRangeOpening) ? line.find(kThrough) : std::string_view::npos;
-        if (through != std::string_view::npos) {
-            read_range(line.substr(kRangeOpening.size(), through - kRangeOpening.size()),
-                       line.substr(through + kThrough.size()));
-        } else if (line.starts_with("U ")) {
+        if (line.empty()) return;
+        if (line.starts_with(kRangeOpening) && read_range(line.substr(kRangeOpening.size()))) return;
+        if (line.starts_with("U ")) {
             ++updated;
-        } else if (line.starts_with("C ")) {
-            conflicts.push_back(content);
-        } else if (reports_problem(line)) {
-            problems.push_back(content);
+            return;
         }
+        if (line.starts_with("C ")) ++conflicts;
+        if (line.starts_with("--- Recording mergeinfo") || line.starts_with("--- Eliding mergeinfo")) {
+            return kept.leave_out(kSvnProgressLines, content);
+        }
+        kept.add(content);
     }
 
-    // The range counts only when a blank ends the second revision ("r20
-    // into '.':"); a line cut after it keeps the range read before.
-    void read_range(std::string_view from, std::string_view rest) {
-        const std::size_t blank = rest.find(' ');
-        if (blank == std::string_view::npos) return;
-        range = std::string("r").append(from).append("-r").append(rest.substr(0, blank));
+    // "5 into '.':" or "4 through r6 into '.':": the range counts only when
+    // the line goes on to its target; a line cut before it stays as written.
+    bool read_range(std::string_view revisions) {
+        static constexpr std::string_view kThrough = " through r";
+        static constexpr std::string_view kInto = " into ";
+        const std::size_t into = revisions.find(kInto);
+        if (into == std::string_view::npos) return false;
+        const std::string_view range = revisions.substr(0, into);
+        const std::size_t through = range.find(kThrough);
+        std::string written = std::string("r").append(range.substr(0, through));
+        if (through != std::string_view::npos) written.append("-r").append(range.substr(through + kThrough.size()));
+        ranges.push_back(std::move(written));
+        return true;
     }
 
-    bool says_anything() const { return !range.empty() || updated > 0 || !conflicts.empty(); }
+    bool says_anything() const { return !ranges.empty() || updated > 0 || conflicts > 0; }
 };
 
 // The revision column of an annotate line: a number, or "-" for a line not
@@ -134,20 +140,21 @@ std::vector<AnnotateKey> most_lines(const std::vector<AnnotateKey>& by_key, std:
 }  // namespace
 
 std::string compress_commit(std::string_view text) {
-    std::vector<std::string> kept;
-    // The echoed command goes back on top whatever words it holds, so it is
-    // never kept as a problem line.
-    bool past_echoed_line = false;
+    JoinedLines lines(text.size());
+    // The echoed command goes back on top whatever words it holds.
+    EchoedCommandLine echoed("svn ");
     for_each_line_piece(text, [&](const LinePiece& piece) {
         const std::string_view line = trim_unicode_space(without_trailing_carriage_returns(piece.content));
+        if (line.empty() || echoed.takes(line)) return;
         if (auto out = commit_line(line)) {
-            kept.push_back(std::move(*out));
-        } else if (past_echoed_line && reports_problem(line)) {
-            kept.emplace_back(line);
+            lines.add(*out);
+        } else if (is_svn_progress_line(line)) {
+            lines.leave_out(kSvnProgressLines, line);
+        } else {
+            lines.add(line);
         }
-        past_echoed_line = past_echoed_line || !line.empty();
     });
-    return apply_echo_line_rule(text, kept.empty() ? std::string(text) : join_lines(kept));
+    return apply_echo_line_rule(text, std::move(lines).take_or(text));
 }
 
 std::string compress_merge(std::string_view text) {
@@ -156,30 +163,30 @@ std::string compress_merge(std::string_view text) {
     std::string out;
     append_line(out, head);
     if (report.says_anything()) {
-        out += "[MERGE] " + (report.range.empty() ? std::string("merge") : report.range) + ": " +
-               std::to_string(report.updated) + " updated, " + std::to_string(report.conflicts.size()) + " conflicts\n";
+        out += "[MERGE] " + (report.ranges.empty() ? std::string("merge") : join_with(report.ranges, ",")) + ": " +
+               std::to_string(report.updated) + " updated, " + std::to_string(report.conflicts) + " conflicts\n";
     }
-    for (const std::string_view line : report.conflicts) append_line(out, line);
-    for (const std::string_view line : report.problems) append_line(out, line);
+    out += std::move(report.kept).take();
     return trimmed_copy(out);
 }
 
 std::string compress_annotate(std::string_view text) {
     std::unordered_map<std::string, std::uint64_t> counts;
-    std::vector<std::string_view> problems;
+    std::vector<std::string_view> others;
     std::uint64_t total = 0;
     std::string key;
     const std::string_view head = split_first_line(text, [&](std::string_view content) {
         const std::string_view line = trim_unicode_space(content);
+        if (line.empty()) return;
         const std::string_view revision = text_before_space(line);
-        // A line that opens with no revision and reports a problem is svn's
-        // own, never a contributor.
-        if (!is_annotate_revision(revision) && reports_problem(line)) {
-            problems.push_back(line);
+        const std::string_view author = text_before_space(trim_start_unicode_space(line.substr(revision.size())));
+        // A line that opens with no revision and author is no annotated
+        // line, never a contributor: svn's own report of a problem, or a
+        // line of another tool, and it stays as written.
+        if (!is_annotate_revision(revision) || author.empty()) {
+            others.push_back(line);
             return;
         }
-        const std::string_view author = text_before_space(trim_start_unicode_space(line.substr(revision.size())));
-        if (revision.empty() || author.empty()) return;
         ++total;
         key = 'r';
         key += revision;
@@ -200,7 +207,7 @@ std::string compress_annotate(std::string_view text) {
         out += *key_lines.key + " (" + std::to_string(key_lines.lines) + " lines)\n";
     }
     if (keys.size() > 10) out += "... and " + std::to_string(keys.size() - 10) + " more contributors\n";
-    for (const std::string_view line : problems) append_line(out, line);
+    for (const std::string_view line : others) append_line(out, line);
     return trimmed_copy(out);
 }
 

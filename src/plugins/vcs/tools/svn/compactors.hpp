@@ -7,14 +7,19 @@
 namespace zantibrel::vcs_svn {
 
 // svn commit: "M path", "A path", "D path" per changed path and "r{}" for the
-// new revision, under the echoed command; svn's error lines stay in place.
+// new revision, under the echoed command; svn's progress counted where it
+// stood, every other line in place as written.
 std::string compress_commit(std::string_view text);
 
-// svn merge: the first line, "[MERGE] {range}: {n} updated, {n} conflicts",
-// the conflict lines, then svn's error lines.
+// svn merge: the first line, "[MERGE] {ranges}: {n} updated, {n} conflicts"
+// (every path updated and every conflict of the output counted), then every
+// line but the updated paths and the ranges as written, svn's mergeinfo
+// notes counted where they stood.
 std::string compress_merge(std::string_view text);
 
-// Long svn blame output: who wrote how many lines in which revision.
+// Long svn blame output: who wrote how many lines in which revision, then
+// every line that is no annotated line (svn's own reports, another tool's
+// lines) as written.
 std::string compress_annotate(std::string_view text);
 
 }  // namespace zantibrel::vcs_svn

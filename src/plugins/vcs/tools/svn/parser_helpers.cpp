@@ -67,6 +67,17 @@ std::string summary_of_changes(std::string_view collapsed) {
 
 }  // namespace
 
+bool is_svn_progress_line(std::string_view line) {
+    constexpr std::string_view kTransmitting = "Transmitting file data";
+    if (line.starts_with(kTransmitting)) {
+        // Its dots and "done" alone: an error svn writes on to the line stays.
+        const std::string_view rest = line.substr(kTransmitting.size());
+        const std::size_t end = rest.find_first_not_of(". ");
+        return end == std::string_view::npos || rest.substr(end) == "done";
+    }
+    return line == "Updating '.':" || line == "Updating \".\":" || line == "Committing transaction...";
+}
+
 std::string_view without_surrounding(std::string_view text, char c) {
     while (text.starts_with(c)) text.remove_prefix(1);
     return without_trailing(text, c);
@@ -186,9 +197,9 @@ std::string strip_svn_seconds(std::string_view text) {
 void flush_svn_prop_block(std::optional<std::string>& target, std::vector<std::string>& values,
                           std::vector<VcsDocLine>& lines) {
     std::optional<std::string> current = std::exchange(target, std::nullopt);
-    if (!current || values.empty()) return;
-    std::string text = "PROPS:" + *current + " | ";
-    text += join_with(values, "; ");
+    if (!current) return;
+    std::string text = "PROPS:" + *current;
+    if (!values.empty()) text.append(" | ").append(join_with(values, "; "));
     lines.push_back(VcsDocLine::Text{std::move(text)});
     values.clear();
 }

@@ -76,8 +76,8 @@ std::optional<std::string> format_svn_size(std::string_view text);
 std::string strip_svn_seconds(std::string_view text);
 
 // Ends a "Properties on" block: one "PROPS:" line for the target and its
-// values, when both exist. The target is cleared either way; values without
-// a target wait for the next one.
+// values, or the target alone when it has none. The target is cleared;
+// values without a target wait for the next one.
 void flush_svn_prop_block(std::optional<std::string>& target, std::vector<std::string>& values,
                           std::vector<VcsDocLine>& lines);
 
@@ -88,6 +88,26 @@ std::optional<VcsDocument> walk_svn_raw_lines(std::string_view text) {
     Walk walk;
     for_each_output_line(text, [&](std::string_view raw, std::string_view line) { walk.read(raw, line); });
     return walk.finish();
+}
+
+// The kind of svn's progress lines ("Updating '.':", "Transmitting file
+// data ...", "Committing transaction..."), counted where they stood.
+inline constexpr std::string_view kSvnProgressLines = "svn progress";
+
+// Whether a trimmed line is svn's progress at work, which tells nothing once
+// the command is done.
+bool is_svn_progress_line(std::string_view line);
+
+// `parse_trimmed_lines` for an svn command echoed as `echo`: its first line,
+// when it opens with `echo` in any letter case, is the caller's; every other
+// line goes to `rule`.
+template <class Rule>
+std::optional<VcsDocument> parse_svn_lines(std::string_view text, std::string_view echo, Rule&& rule) {
+    EchoedCommandLine echoed(echo);
+    return parse_trimmed_lines(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
+        if (echoed.takes(line)) return std::nullopt;
+        return rule(line);
+    });
 }
 
 }  // namespace zantibrel::vcs_svn

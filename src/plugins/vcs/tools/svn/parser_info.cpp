@@ -44,23 +44,28 @@ std::optional<std::string> schedule(std::string_view value) {
 
 class InfoRecord {
 public:
-    void read(std::string_view line) {
-        if (starts_with_ignoring_ascii_case(line, "svn info")) return;
+    // Reads one line of the record; false, reading nothing, for a well-known
+    // field the record holds already: the line opens the next record.
+    bool read(std::string_view line) {
         const std::size_t colon = line.find(':');
         if (starts_with_any(line, {"https://", "http://", "svn://", "ssh://", "file://"}) ||
             colon == std::string_view::npos) {
             others_.emplace_back(line);
-            return;
+            return true;
         }
         const std::string_view key = trim_unicode_space(line.substr(0, colon));
         const std::string_view value = trim_unicode_space(line.substr(colon + 1));
         if (key.empty() || value.empty()) {
             others_.emplace_back(line);
-        } else if (key != "Repository UUID" && !read_known_field(key, value)) {
+        } else if (const std::optional<InfoSlot> known = known_slot(key)) {
+            if (was_read(*known)) return false;
+            read_known_field(*known, value);
+        } else {
             std::string other(key);
             other.append(": ").append(compact_info_field_value(key, value));
             others_.push_back(std::move(other));
         }
+        return true;
     }
 
     std::vector<VcsDocLine> finish() {
@@ -88,35 +93,43 @@ public:
 private:
     std::optional<std::string>& slot(InfoSlot which) { return slots_[static_cast<std::size_t>(which)]; }
 
-    bool read_known_field(std::string_view key, std::string_view value) {
+    static std::optional<InfoSlot> known_slot(std::string_view key) {
         struct Field {
             std::string_view key;
             InfoSlot slot;
         };
-        static constexpr std::array<Field, 8> kPlainFields = {{{"URL", InfoSlot::Url},
-                                                               {"Path", InfoSlot::Path},
-                                                               {"Revision", InfoSlot::Revision},
-                                                               {"Relative URL", InfoSlot::RelativeUrl},
-                                                               {"Repository Root", InfoSlot::RepositoryRoot},
-                                                               {"Working Copy Root Path", InfoSlot::WorkingCopyRoot},
-                                                               {"Last Changed Author", InfoSlot::Author},
-                                                               {"Last Changed Rev", InfoSlot::LastRevision}}};
-        for (const Field& field : kPlainFields) {
-            if (key == field.key) {
-                slot(field.slot) = std::string(value);
-                return true;
-            }
+        static constexpr std::array<Field, 11> kFields = {{{"URL", InfoSlot::Url},
+                                                           {"Path", InfoSlot::Path},
+                                                           {"Revision", InfoSlot::Revision},
+                                                           {"Relative URL", InfoSlot::RelativeUrl},
+                                                           {"Repository Root", InfoSlot::RepositoryRoot},
+                                                           {"Working Copy Root Path", InfoSlot::WorkingCopyRoot},
+                                                           {"Last Changed Author", InfoSlot::Author},
+                                                           {"Last Changed Rev", InfoSlot::LastRevision},
+                                                           {"Schedule", InfoSlot::Schedule},
+                                                           {"Node Kind", InfoSlot::Kind},
+                                                           {"Last Changed Date", InfoSlot::LastDate}}};
+        for (const Field& field : kFields) {
+            if (key == field.key) return field.slot;
         }
-        if (key == "Schedule") {
-            slot(InfoSlot::Schedule) = schedule(value);
-        } else if (key == "Node Kind") {
-            slot(InfoSlot::Kind) = node_kind(value);
-        } else if (key == "Last Changed Date") {
-            slot(InfoSlot::LastDate) = compact_info_timestamp(value);
+        return std::nullopt;
+    }
+
+    // Whether the record read the field, also where it leaves out its usual
+    // value ("Node Kind: file", "Schedule: normal").
+    bool was_read(InfoSlot which) const { return read_[static_cast<std::size_t>(which)]; }
+
+    void read_known_field(InfoSlot which, std::string_view value) {
+        read_[static_cast<std::size_t>(which)] = true;
+        if (which == InfoSlot::Schedule) {
+            slot(which) = schedule(value);
+        } else if (which == InfoSlot::Kind) {
+            slot(which) = node_kind(value);
+        } else if (which == InfoSlot::LastDate) {
+            slot(which) = compact_info_timestamp(value);
         } else {
-            return false;
+            slot(which) = std::string(value);
         }
-        return true;
     }
 
     bool add_part(std::vector<std::string>& parts, std::string_view label, InfoSlot which) {
@@ -127,15 +140,25 @@ private:
     }
 
     std::array<std::optional<std::string>, static_cast<std::size_t>(InfoSlot::Count)> slots_;
+    std::array<bool, static_cast<std::size_t>(InfoSlot::Count)> read_{};
     std::vector<std::string> others_;
 };
 
 }  // namespace
 
 std::vector<VcsDocLine> compact_svn_info_records(std::string_view text) {
+    // svn info prints one record for each target, one after another.
+    std::vector<VcsDocLine> lines;
     InfoRecord record;
-    for_each_trimmed_line(text, [&](std::string_view line) { record.read(line); });
-    return record.finish();
+    EchoedCommandLine echoed("svn info");
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (echoed.takes(line) || record.read(line)) return;
+        for (VcsDocLine& done : record.finish()) lines.push_back(std::move(done));
+        record = InfoRecord{};
+        record.read(line);
+    });
+    for (VcsDocLine& done : record.finish()) lines.push_back(std::move(done));
+    return lines;
 }
 
 std::optional<VcsDocument> SvnInfoParser::parse(std::string_view text) const {

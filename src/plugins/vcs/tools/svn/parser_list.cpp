@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/utils/text_search.hpp"
+#include "plugins/vcs/shared/document/inline_whitespace.hpp"
 #include "plugins/vcs/tools/svn/parser_helpers.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
@@ -48,21 +49,20 @@ bool names_path(std::string_view text) { return text.ends_with('/') || looks_lik
 
 VcsDocLine path_line(std::string_view path) { return VcsDocLine::StatusPath{"", std::string(path)}; }
 
+// A line that names no path as a whole stays, its columns closed up: a
+// verbose entry ("4 root 424 Dec 18 06:58 parser.c") says more than its
+// last word.
 VcsDocLine list_line(std::string_view line) {
     const std::vector<std::string_view> words = split_unicode_space(line);
     if (is_dated_entry(words)) return path_line(dated_entry(words));
     if (names_path(line)) return path_line(line);
-    if (names_path(words.back())) return path_line(words.back());
-    return VcsDocLine::Text{std::string(line)};
+    return VcsDocLine::Text{collapse_inline_whitespace(line)};
 }
 
 }  // namespace
 
 std::optional<VcsDocument> SvnListParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (starts_with_ignoring_ascii_case(line, "svn list")) return std::nullopt;
-        return list_line(line);
-    });
+    return parse_svn_lines(text, "svn list", list_line);
 }
 
 }  // namespace zantibrel::vcs_svn

@@ -71,11 +71,16 @@ public:
             }
             return;
         }
+        // A verbose entry's changed paths stand as written, after its line.
         if (line.size() == 14 && equals_ignoring_ascii_case(line, "changed paths:")) {
             in_paths_ = true;
+            lines_.push_back(VcsDocLine::Text{std::string(line)});
             return;
         }
-        if (in_paths_) return;
+        if (in_paths_) {
+            lines_.push_back(VcsDocLine::Text{std::string(line)});
+            return;
+        }
         if (line.starts_with('r')) {
             flush_message();
             if (const auto header = parse_log_header(line)) {
@@ -106,15 +111,16 @@ private:
         std::string text = "r";
         text.append(header.revision).append(" | ").append(header.author).append(" | ");
         text += compact_log_date_value(header.date);
+        entry_line_ = lines_.size();
         lines_.push_back(VcsDocLine::Text{std::move(text)});
         in_entry_ = true;
     }
 
     void flush_message() {
-        if (in_entry_ && !pending_.empty() && !lines_.empty()) {
-            if (auto* last = std::get_if<VcsDocLine::Text>(&lines_.back().kind)) {
-                last->text += " | CM:";
-                last->text += quoted_message();
+        if (in_entry_ && !pending_.empty()) {
+            if (auto* entry = std::get_if<VcsDocLine::Text>(&lines_[entry_line_].kind)) {
+                entry->text += " | CM:";
+                entry->text += quoted_message();
             }
         }
         pending_.clear();
@@ -132,6 +138,8 @@ private:
 
     std::vector<VcsDocLine> lines_;
     std::vector<std::string_view> pending_;
+    // Where the open entry's line stands among the lines.
+    std::size_t entry_line_ = 0;
     bool in_entry_ = false;
     bool in_paths_ = false;
 };

@@ -32,7 +32,6 @@ std::optional<VcsDocLine> merge_line(std::string_view line) {
     if (equals_ignoring_ascii_case(line, "merging differences between repository urls")) {
         return VcsDocLine::Text{"repo-merge"};
     }
-    if (equals_ignoring_ascii_case(line, "svn merge")) return std::nullopt;
     if (auto range = compact_svn_merge_revision_line(line)) return VcsDocLine::Text{std::move(*range)};
     if (auto status = parse_svn_merge_path_line(line)) {
         return VcsDocLine::StatusWord{std::move(status->first), std::move(status->second)};
@@ -44,7 +43,7 @@ std::optional<VcsDocLine> merge_line(std::string_view line) {
 }  // namespace
 
 std::optional<VcsDocument> SvnMergeParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, merge_line);
+    return parse_svn_lines(text, "svn merge", merge_line);
 }
 
 std::optional<std::string> compact_svn_merge_revision_line(std::string_view line) {

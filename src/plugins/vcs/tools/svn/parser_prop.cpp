@@ -2,6 +2,7 @@
 #include "plugins/vcs/tools/svn/parser_prop.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utils/text_search.hpp"
@@ -31,13 +32,25 @@ std::optional<VcsDocLine> parse_set_confirmation(std::string_view line) {
                                   std::string(value)};
 }
 
+// The text between the first two quotes of the line; none when it is empty
+// or unclosed.
+std::optional<std::string> quoted_target(std::string_view line) {
+    const std::size_t open = line.find('\'');
+    const std::size_t close = open == std::string_view::npos ? open : line.find('\'', open + 1);
+    if (close == std::string_view::npos || close == open + 1) return std::nullopt;
+    return std::string(line.substr(open + 1, close - open - 1));
+}
+
 class PropWalk {
 public:
     void read(std::string_view raw, std::string_view line) {
-        if (is_prop_echo(line)) return;
+        if (std::exchange(first_, false) && is_prop_echo(line)) return;
         if (line.starts_with("Properties on ")) {
             flush_svn_prop_block(target_, values_, lines_);
-            target_ = parse_svn_first_quoted_path(line);
+            // svn quotes the target its header names, a path or a URL or
+            // any word ("trunk"); a header that quotes none stays as written.
+            target_ = quoted_target(line);
+            if (!target_) lines_.push_back(VcsDocLine::Text{std::string(line)});
             return;
         }
         if (auto confirmation = parse_set_confirmation(line)) {
@@ -51,6 +64,8 @@ public:
 
     std::optional<VcsDocument> finish() {
         flush_svn_prop_block(target_, values_, lines_);
+        // Values no target claimed stand as they were read.
+        for (std::string& value : values_) lines_.push_back(VcsDocLine::Text{std::move(value)});
         return to_doc_if_any(std::move(lines_));
     }
 
@@ -67,9 +82,12 @@ private:
             values_.push_back(std::move(value));
         } else if (!values_.empty()) {
             values_.back().append(" ").append(line);
+        } else {
+            lines_.push_back(VcsDocLine::Text{std::string(line)});
         }
     }
 
+    bool first_ = true;
     std::vector<VcsDocLine> lines_;
     std::optional<std::string> target_;
     std::vector<std::string> values_;

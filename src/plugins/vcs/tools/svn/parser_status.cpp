@@ -16,19 +16,11 @@ namespace {
 // slash.
 constexpr std::size_t kMaxPathLine = 200;
 
-// Progress and completion lines that say nothing a status list needs.
-bool is_status_noise(std::string_view line) {
-    const std::string lower = ascii_lower(line);
-    const std::string_view l = lower;
-    return contains_any(l, {"svn status:", "checked out revision", "transmitting file data"}) ||
-           l == "cleanup completed." || l == "export complete." || l == "cleaned up." ||
-           starts_with_any(l, {"updating '.':", "merged", "switched to ", "relocated "});
-}
-
+// Progress is counted where it stood; a command's result ("Checked out
+// revision 5.", "Cleanup completed.") stays, as every other line does.
 std::optional<VcsDocLine> status_line(std::string_view line) {
-    if (equals_ignoring_ascii_case(line, "svn status")) return std::nullopt;
     if (const auto status = parse_svn_status_line(line)) return svn_status_path_line(*status);
-    if (is_status_noise(line)) return std::nullopt;
+    if (is_svn_progress_line(line)) return left_out_line(kSvnProgressLines, line);
     if (looks_like_vcs_path(line) && !contains(line, ":") && line.size() < kMaxPathLine) {
         return VcsDocLine::StatusPath{"", std::string(line)};
     }
@@ -38,7 +30,7 @@ std::optional<VcsDocLine> status_line(std::string_view line) {
 }  // namespace
 
 std::optional<VcsDocument> SvnStatusParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, status_line);
+    return parse_svn_lines(text, "svn status", status_line);
 }
 
 }  // namespace zantibrel::vcs_svn

@@ -12,16 +12,8 @@ namespace zantibrel::vcs_svn {
 
 namespace {
 
-// The bare echoed command or the command with its arguments.
-bool is_command_echo(std::string_view line, std::string_view lower_command) {
-    return equals_ignoring_ascii_case(line, lower_command) ||
-           (line.size() > lower_command.size() && starts_with_ignoring_ascii_case(line, lower_command) &&
-            line[lower_command.size()] == ' ');
-}
-
 std::optional<VcsDocLine> switch_line(std::string_view line, const std::optional<std::string>& target) {
     static constexpr std::string_view kNewUrl = "Switched to new URL: ";
-    if (is_command_echo(line, "svn switch")) return std::nullopt;
     if (auto path = parse_svn_update_path(line)) return VcsDocLine::StatusPath{"M", std::move(*path)};
     if (const auto status = parse_svn_status_line(line)) return svn_status_path_line(*status);
     if (auto revision = parse_svn_revision_line(line, "Updated to revision ")) return VcsDocLine::Text{*revision};
@@ -36,7 +28,6 @@ std::optional<VcsDocLine> switch_line(std::string_view line, const std::optional
 std::optional<VcsDocLine> relocate_line(std::string_view line, const std::optional<std::string>& target) {
     static constexpr std::string_view kRelocated = "Relocated '";
     static constexpr std::string_view kMarker = "' to new URL ";
-    if (is_command_echo(line, "svn relocate")) return std::nullopt;
     const std::size_t marker =
         line.starts_with(kRelocated) ? line.find(kMarker, kRelocated.size()) : std::string_view::npos;
     if (marker == std::string_view::npos) return VcsDocLine::Text{collapse_inline_whitespace(line)};
@@ -51,7 +42,7 @@ template <class LineRule>
 std::optional<VcsDocument> parse_against_target(std::string_view text, std::string_view lower_command,
                                                 LineRule line_rule) {
     const std::optional<std::string> target = extract_svn_cmd_target(text, lower_command);
-    return parse_trimmed_lines(text, [&](std::string_view line) { return line_rule(line, target); });
+    return parse_svn_lines(text, lower_command, [&](std::string_view line) { return line_rule(line, target); });
 }
 
 }  // namespace

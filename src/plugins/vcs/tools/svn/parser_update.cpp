@@ -35,9 +35,7 @@ std::optional<VcsDocLine> parse_update_letter_line(std::string_view line) {
 }
 
 std::optional<VcsDocLine> update_line(std::string_view line) {
-    if (line == "Updating '.':" || line == "Updating \".\":" || equals_ignoring_ascii_case(line, "svn update")) {
-        return std::nullopt;
-    }
+    if (is_svn_progress_line(line)) return left_out_line(kSvnProgressLines, line);
     if (auto path = parse_svn_update_path(line)) return VcsDocLine::StatusPath{"M", std::move(*path)};
     if (auto letter_line = parse_update_letter_line(line)) return letter_line;
     if (const auto status = parse_svn_status_line(line)) return svn_status_path_line(*status);
@@ -50,7 +48,7 @@ std::optional<VcsDocLine> update_line(std::string_view line) {
 }  // namespace
 
 std::optional<VcsDocument> SvnUpdateParser::parse(std::string_view text) const {
-    return parse_trimmed_lines(text, update_line);
+    return parse_svn_lines(text, "svn update", update_line);
 }
 
 std::optional<std::string> compact_svn_file_count_line(std::string_view line) {

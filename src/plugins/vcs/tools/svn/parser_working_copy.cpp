@@ -14,28 +14,35 @@ namespace {
 
 using DocLines = std::vector<VcsDocLine>;
 
-// The scheme the small commands share: the bare echoed command goes, the
-// command's own rules take what they recognise (`own_rules` answers whether
-// it took the line, kept or dropped), and every other line stays collapsed.
+// The scheme the small commands share: the bare echoed command, when it is
+// the first line, goes; the command's own rules take what they recognise
+// (`own_rules` answers whether it took the line, kept or counted), and every
+// other line stays collapsed.
 template <class OwnRules>
 std::optional<VcsDocument> parse_command_output(std::string_view text, std::string_view bare_command,
                                                 OwnRules&& own_rules) {
     DocLines lines;
+    bool first = true;
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (equals_ignoring_ascii_case(line, bare_command)) return;
+        if (std::exchange(first, false) && equals_ignoring_ascii_case(line, bare_command)) return;
         if (!own_rules(line, lines)) lines.push_back(VcsDocLine::Text{collapse_inline_whitespace(line)});
     });
     return to_doc_if_any(std::move(lines));
 }
 
-// A completion message reported once, where it first appears.
+// A completion message reported once, where it first appears; a repeat is
+// counted where it stood.
 class OnceSummary {
 public:
     explicit OnceSummary(std::string_view summary) : summary_(summary) {}
 
-    void take(DocLines& lines) {
-        if (!std::exchange(written_, true)) lines.push_back(VcsDocLine::Text{std::string(summary_)});
+    // Takes the message's `line`.
+    void take(std::string_view line, DocLines& lines) {
+        if (std::exchange(written_, true)) return leave_out(lines, kRepeatedSummaryLines, line);
+        lines.push_back(VcsDocLine::Text{std::string(summary_)});
     }
+
+    static constexpr std::string_view kRepeatedSummaryLines = "repeated svn summary";
 
 private:
     std::string_view summary_;
@@ -84,7 +91,7 @@ std::optional<VcsDocument> SvnExportParser::parse(std::string_view text) const {
     OnceSummary exported("ST:[EXPORTED]");
     return parse_command_output(text, "svn export", [&](std::string_view line, DocLines& lines) {
         if (equals_ignoring_ascii_case(line, "export complete.")) {
-            exported.take(lines);
+            exported.take(line, lines);
             return true;
         }
         return take_text(parse_svn_revision_line(line, "Exported revision "), lines) ||
@@ -105,7 +112,7 @@ std::optional<VcsDocument> SvnCleanupParser::parse(std::string_view text) const 
         const bool completed =
             equals_ignoring_ascii_case(line, "cleaned up.") || equals_ignoring_ascii_case(line, "cleanup completed.");
         if (!completed) return false;
-        cleaned.take(lines);
+        cleaned.take(line, lines);
         return true;
     });
 }
