@@ -58,12 +58,14 @@ TEST(WebpackVitePlugin, NormalizeMarksHashesAndTimes) {
 TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
     const std::string hmr_pair = "[vite] hmr update /src/App.vue\n3 modules transformed.";
     const std::pair<std::string, std::string> cases[] = {
-        {repeated(hmr_pair, 3), "[HMR] 3 modules updated\n(6 hmr update lines suppressed)\n"},
+        {repeated(hmr_pair, 3), "[HMR] 1 modules updated\n(6 hmr update lines suppressed)\n"},
         {repeated("12:00:01 [vite] hmr update /src/App.vue", 3),
-         "[HMR] 3 modules updated\n(3 hmr update lines suppressed)\n"},
+         "[HMR] 1 modules updated\n(3 hmr update lines suppressed)\n"},
         {"10:15:03 AM [vite] hmr update /src/App.vue, /src/style.css\n"
          "10:15:09 AM [vite] hmr update /src/App.vue (x2)\nnext line",
-         "[HMR] 3 modules updated; 1 line repeated (x2)\n(2 hmr update lines suppressed)\nnext line\n"},
+         "[HMR] 2 modules updated; 1 line repeated (x2)\n(2 hmr update lines suppressed)\nnext line\n"},
+        {"[vite] hmr update /src/a.vue, /src/b.css\n[vite] hmr update /src/a.vue\n[vite] hmr update /src/c.vue",
+         "[HMR] 3 modules updated\n(3 hmr update lines suppressed)\n"},
         {"[vite] hmr update /src/App.vue (x3 after a long editing session)\n3 modules transformed.\nnext line",
          "[vite] hmr update /src/App.vue (x3 after a long editing session)\n3 modules transformed.\nnext line\n"},
         {"  Asset      Size  Chunks             Chunk Names\nmain.js   2 MiB    main  [emitted]\n"
