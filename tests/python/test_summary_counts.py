@@ -1,6 +1,8 @@
 """A number a summary states is the count of what it names over the run it speaks for, through the
-module, alone and after the run's command: vite's HMR summary counts a module once however many update
-lines name it."""
+module, alone, after the run's command and inside a GitHub Actions step (the count sweep of
+bench/count_sweep.py found each case): vite's HMR summary counts a module once however many update
+lines name it; CloudFormation's event count tells every event's state, a row with no reason after its
+state and a listing's first row too."""
 import re
 
 import pytest
@@ -8,18 +10,25 @@ import pytest
 from tool_runs import placed
 from yaml_loading import restored
 
-PLACES = ("alone", "after its command")
+PLACES = ("alone", "after its command", "in a GitHub Actions step")
 VITE_DEV = [
     "  VITE v5.0.12  ready in 320 ms", "", "  ➜  Local:   http://localhost:5173/",
     "10:15:03 AM [vite] hmr update /src/App.vue, /src/style.css",
     "10:15:09 AM [vite] hmr update /src/App.vue (x2)",
     "10:16:02 AM [vite] hmr update /src/App.vue",
     "10:16:30 AM [vite] hmr update /src/components/Cart.vue"]
+STACK = "2024-06-10T12:{:02d}:00.000Z  shop  AWS::CloudFormation::Stack  {}"
+STACK_EVENTS = [STACK.format(0, "CREATE_IN_PROGRESS  User Initiated")] + [
+    f"2024-06-10T12:{minute:02d}:30.000Z  Res{minute}  AWS::S3::Bucket  {state}"
+    for minute in range(1, 9) for state in ("CREATE_IN_PROGRESS  Resource creation Initiated", "CREATE_COMPLETE")
+] + [STACK.format(9, "CREATE_COMPLETE")]
 # (what the run is, its lines, its command, the summary's line, the numbers it must state, the places
-# where it is summed up)
+# where it is summed up: a short failing CI step comes back as written)
 CASES = [
     ("vite's HMR updates naming a module again", VITE_DEV, "npx vite", r"^\[HMR\] (\d+) modules updated; (\d+) line",
-     ["3", "1"], PLACES),
+     ["3", "1"], PLACES[:2]),
+    ("CloudFormation's events, the stack's first", STACK_EVENTS, "aws cloudformation describe-stack-events",
+     r"^EVENTS: CREATE_COMPLETE=(\d+) CREATE_IN_PROGRESS=(\d+)$", ["9", "9"], PLACES[:2]),
 ]
 
 
