@@ -101,7 +101,12 @@ TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
         {repeated("[./src/module.js] 1 KiB {main} [built]", 4) + "x",
          repeated("[./src/module.js] 1 KiB {main} [built]", 4) + "x\n"},
         {"modules by path ./src/ 12 KiB\n  ./src/a.js 1 KiB\n  ./src/b.js 1 KiB\n\nnot indented here",
-         "[MODULES] 3 module groups\n\nnot indented here\n"},
+         "[MODULES] 1 module groups\n(3 module group lines suppressed)\n\nnot indented here\n"},
+        {"modules by path ./src/ 954 bytes\n  modules by path ./src/components/*.js 216 bytes\n"
+         "    ./src/components/Cart.js 106 bytes [built]\n    ./src/components/Header.js 97 bytes [built]\n"
+         "  modules by path ./src/*.js 522 bytes\n    ./src/index.js 371 bytes [built]\n"
+         "    ./src/cart.js 74 bytes [built]\nnext line",
+         "[MODULES] 3 module groups\n(7 module group lines suppressed)\nnext line\n"},
         {std::string("Hash: ") + std::string(43, 'a') +
              "\nTime: 20ms\nBuilt at: now\nVersion: webpack 4\n"
              "Time: compiled in 5ms\nand " +
