@@ -1,8 +1,8 @@
-"""The count sweep's goal (bench/count_sweep.py) as a test: over every shape of bench/ (two texts each)
-and every real sample, alone, after its command and inside a GitHub Actions step, every number a
-compact form states is what the sweep's own reader of the tool's output counts in the input, or the
-total the tool wrote itself; every form met has a reader, and no line of a form states a count the
-sweep does not know."""
+"""The count sweep's goal (bench/count_sweep.py) as a test: over every shape of bench/ (two texts in each
+place) and every real sample, alone, after its command and inside a GitHub Actions step, every number
+a compact form states is what the sweep's own reader of the tool's output counts in the input, or the
+total the tool wrote itself; every form met has a reader, no line of a form states a count the sweep
+does not know, and each form the sweep reads is met."""
 import sys
 from pathlib import Path
 
