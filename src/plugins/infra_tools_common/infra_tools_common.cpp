@@ -81,10 +81,16 @@ bool some_line_opens_with(std::string_view text, std::string_view lower_word) {
     });
 }
 
-bool is_failure_line(std::string_view line) {
-    // A stack rolled back failed, though its lines name no error.
-    return names_trouble(line) || contains_ignoring_ascii_case(line, "rollback");
-}
+namespace {
+
+// A stack rolled back failed, though its lines name no error.
+bool tells_of_a_rollback(std::string_view line) { return contains_ignoring_ascii_case(line, "rollback"); }
+
+}  // namespace
+
+bool is_failure_line(std::string_view line) { return names_trouble(line) || tells_of_a_rollback(line); }
+
+bool says_failure_in_words(std::string_view line) { return says_trouble_in_words(line) || tells_of_a_rollback(line); }
 
 std::string collapse_space_runs(std::string_view text) {
     const std::string_view trimmed = trim_unicode_space(text);

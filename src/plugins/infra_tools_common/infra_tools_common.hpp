@@ -29,6 +29,9 @@ bool some_line_opens_with(std::string_view text, std::string_view lower_word);
 // Whether the line names a failure: it names trouble (the kit's one rule,
 // tallies of no failures aside) or holds "rollback", ASCII case ignored.
 bool is_failure_line(std::string_view line);
+// The same, its error word standing as a word of its own
+// (`says_trouble_in_words`): a line a count of failures counts.
+bool says_failure_in_words(std::string_view line);
 
 // The text trimmed, every run of two or more blanks or tabs made one blank.
 // A lone tab stays a tab.
