@@ -444,21 +444,80 @@ def yarn_install_lines(lines):
             or (line.startswith("warning ") and "deprecated" in line)]
 
 
-# Python: each traceback's exception, its type before the colon on the line that ends it.
-PYTHON_EXCEPTION = re.compile(r"^([A-Za-z_][\w.]*): ")
+# Python: each exception where Python writes it. A traceback's lines stand at the column its heading's
+# "Traceback" (or "Exception Group") stands at, behind an exception group's bars, or at the line's start
+# after a logger's prefix; its frames and their source are indented there, and the first line that is not
+# ends it: its exception, "Type: message" or an exception's name alone. An exception never raised has no
+# traceback: a chain's cause before its marker, a group's sub-exception under its section's rule.
+PYTHON_EXCEPTION = re.compile(r"^([A-Za-z_][\w.]*)(?:: |$)")
+PYTHON_BARE_NAME = re.compile(r"(Error|Exception|Warning|Interrupt|Exit|Iteration)$")
+PYTHON_HEADING = re.compile(r"^([\s|+]*)(?:Exception Group )?Traceback \(most recent call last\):|Traceback \(most recent call last\):")
+PYTHON_CHAIN = re.compile(r"During handling of the above exception|was the direct cause of the following exception")
+GROUP_RULE = re.compile(r"^\s*\+-")
+
+
+def _python_exception(text):
+    named = PYTHON_EXCEPTION.match(text)
+    if named and (text != named[1] or PYTHON_BARE_NAME.search(named[1])):
+        return named[1]
+    return None
+
+
+def python_exception_lines(lines):
+    """(type, its line without the margin) of each exception, in order."""
+    found, column, written = [], None, [at for at, line in enumerate(lines) if line.strip()]
+    for place, at in enumerate(written):
+        line = lines[at]
+        heading = PYTHON_HEADING.search(line)
+        if heading:
+            column = len(heading[1]) if heading[1] is not None else 0
+            continue
+        if column is not None:
+            text = line[column:] if line[:column].strip(" |+") == "" else line
+            if text[:1].isspace():
+                continue
+            exception = _python_exception(text)
+            if exception:
+                found.append((exception, text.strip()))
+            column = None
+            continue
+        text = re.sub(r"^(\s*\| )+", "", line)
+        before = lines[written[place - 1]] if place else ""
+        after = lines[written[place + 1]] if place + 1 < len(written) else ""
+        exception = _python_exception(text)
+        if exception and (PYTHON_CHAIN.search(after) or GROUP_RULE.match(before)):
+            found.append((exception, text.strip()))
+    return found
 
 
 def python_exceptions(lines):
-    types, inside = Counter(), False
-    for line in lines:
-        if line.startswith("Traceback (most recent call last):"):
-            inside = True
-        elif inside and not line.startswith(" "):
-            exception = PYTHON_EXCEPTION.match(line)
-            if exception:
-                types[exception[1].rsplit(".", 1)[-1]] += 1
-            inside = False
+    types = Counter(exception for exception, _ in python_exception_lines(lines))
     return {None: {"exceptions": sum(types.values()), **types}} if types else {}
+
+
+def python_repeats(lines):
+    """Per exception whose line was written before, in order: its place among the exceptions of its type."""
+    seen, of_type, repeats = set(), Counter(), {}
+    for exception, text in python_exception_lines(lines):
+        of_type[exception] += 1
+        if text in seen:
+            repeats[len(repeats)] = {"nth": of_type[exception]}
+        seen.add(text)
+    return repeats
+
+
+def python_deep_tracebacks(lines):
+    """Per traceback, by its exception's line: the frames it holds."""
+    found, frames = {}, 0
+    for line in lines:
+        if PYTHON_HEADING.search(line):
+            frames = 0
+        elif re.match(r'^\s*(\| )*  File "', line):
+            frames += 1
+        elif frames and _python_exception(line.strip(" |")):
+            found[" ".join(line.split())] = {"frames": frames, "shown and omitted": frames}
+            frames = 0
+    return found
 
 
 # gcc and clang, the linker, the driver and make: a diagnostic's level after its location, the linker's
@@ -568,8 +627,33 @@ def ci_step_output_lines(lines, step=None):
     return kind
 
 
+# A line that says error, or warning, in a word of its own: the word opens a word or a part of a name
+# written in CamelCase ("RuntimeError", "DeprecationWarning:"), never inside another word ("liberror-perl",
+# "xfailed"); a tally of none ("0 errors", "Failures: 0") says none.
+WORD_OPENS = r"(?:(?<![A-Za-z])|(?<=[a-z])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z]))"
+SAYS_ERROR = re.compile(
+    WORD_OPENS + r"(?i:error|err!|fail|fatal|panic|exception|traceback|denied|refused|aborted|forbidden|unauthorized|"
+    r"cannot|can't|couldn't|could not|unable to|not found|no such file|not defined|segmentation fault|core dumped|"
+    r"timed out|non-zero|conflict|rejected|rollback)"
+    r"|(?<![\w])(?i:invalid|undefined|killed)(?![\w])|^E(?:: |  )|(?<![A-Za-z])(?i:exit(?:ed)?(?:[ :'\"=]*(?:code|status|with))+)"
+    r"[ :'\"=]*-?0*[1-9]")
+NO_FAILURES = re.compile(r"(?i)(?<![\d])0 (?:errors|failures|failed)\b|\b(?:errors|failures?|failed): 0(?![\d])")
+SAYS_WARNING = re.compile(WORD_OPENS + r"(?i:warning:|warn )|::warning|##\[warning\]|status='warning'")
+
+
+def says_error(line):
+    return bool(SAYS_ERROR.search(NO_FAILURES.sub(" ", line)))
+
+
 def ci_steps(lines):
     steps = [line[len("##[group]"):] for line in lines if line.startswith("##[group]Run ")]
     if not steps:
         return {}
-    return {None: {"steps": len(set(steps))}, **{step: {"l": len(ci_step_output_lines(lines, step))} for step in steps}}
+    found = {None: {"steps": len(set(steps)), "errors": 0, "warn": 0}}
+    for step in dict.fromkeys(steps):
+        output = ci_step_output_lines(lines, step)
+        found[step] = {"l": len(output), "e": sum(map(says_error, output)),
+                       "w": sum(bool(SAYS_WARNING.search(line)) for line in output)}
+        found[None]["errors"] += found[step]["e"]
+        found[None]["warn"] += found[step]["w"]
+    return found

@@ -72,6 +72,17 @@ def number_name(text):
     return [(name, number) for number, name in re.findall(r"(\d+) (\w+)", text)]
 
 
+def number_type(text):
+    """"2 ValueError, 1 requests.exceptions.ConnectionError": each type, dotted, with its number."""
+    return [(name, number) for number, name in re.findall(r"(\d+) ([\w.]+)", text)]
+
+
+def stack_cut(line):
+    """A deep stack's cut: the frames it states, and the frames it shows and omits, which add up to them."""
+    found = re.match(r"^\[STACK\] (\d+) frames \(first (\d+) shown, (\d+) omitted\)", line)
+    return [(None, {"frames": found[1], "shown and omitted": str(int(found[2]) + int(found[3]))})] if found else []
+
+
 def recap_hosts(line):
     if not line.startswith("RECAP: "):
         return []
@@ -95,10 +106,20 @@ def access_entries(line):
     return records if line.lstrip("!").startswith("$W|") else []
 
 
+def ci_steps_told_by_counts(back):
+    """The lines of the CI steps listed whose output does not come back: each step's line count tells them."""
+    shown = {line[len("CI|STEP LINES|n="):] for line in back if line.startswith("CI|STEP LINES|n=")}
+    return sum(int(step[2]) for line in back for step in [re.match(r"^CI\|STEP\|n=(.*) st=\S+ l=(\d+) ", line)]
+               if step and step[1] not in shown)
+
+
 def note_of(kind):
     """A note that counts the lines of `kind` it left out: "(N task lines suppressed)"."""
     pattern = re.compile(r"\((\d+) " + re.escape(kind) + r" lines suppressed\)")
     return lambda line: [(None, {"lines": found[1]}) for found in pattern.finditer(line)]
+
+# A Python traceback's exception line, which ends the traceback a deep stack's cut stands in.
+PYTHON_EXCEPTION_LINE = re.compile(r"^[A-Za-z_][\w.]*: ")
 
 
 @dataclass(frozen=True)
@@ -106,15 +127,17 @@ class Form:
     """A compact form that states numbers: how its line is read; what the input holds (a reader of
     bench/count_readers.py; None where none is written yet, for a form no shape meets); how a line
     picks its item ("key": the item its line names, or the whole run; "ordinal": its section in order;
-    "verdict": the build whose verdict line follows it); the fields it leaves out where they are 0.
-    A note's numbers are summed over the text and set against the lines of its kind
-    (`lines_of_kind`) that do not come back."""
+    "verdict": the build whose verdict line follows it; a pattern: the next restored line it matches); the fields it leaves out where they are 0.
+    A note's numbers are summed over the text, with those of the lines `told_by` other lines of the
+    form (a listed CI step's line count), and set against the lines of its kind (`lines_of_kind`) that
+    do not come back."""
     name: str
     read: Callable
     truth: Optional[Callable]
     key: str = "key"
     zero_when_absent: tuple = ()
     lines_of_kind: Optional[Callable] = None
+    told_by: Optional[Callable] = None
 
 
 FORMS = [
@@ -160,18 +183,26 @@ FORMS = [
     Form("[YARN] install warnings= steps=", fields_of(r"^\[YARN\] install warnings=(?P<warnings>\d+) steps=(?P<steps>\d+)\b"),
          reader.yarn_install),
     Form("[BLOCK SUMMARY] N exceptions",
-         fields_of(r"^\[BLOCK SUMMARY\] (?P<exceptions>\d+) exceptions: (?P<pairs>.*)$", number_name), reader.python_exceptions),
+         fields_of(r"^\[BLOCK SUMMARY\] (?P<exceptions>\d+) exceptions: (?P<pairs>.*)$", number_type), reader.python_exceptions),
+    Form("[DUPLICATE] Similar T #N", fields_of(r"^\[DUPLICATE\] Similar [\w.]+ #(?P<nth>\d+): "), reader.python_repeats,
+         key="ordinal"),
+    # A deep stack's cut, by the exception line of the traceback it stands in: Python's. (Java's cut writes
+    # the same line among the frames after its exception line; no shape of bench/ holds one yet.)
+    Form("[STACK] N frames", stack_cut, reader.python_deep_tracebacks, key=PYTHON_EXCEPTION_LINE),
     Form("[SUMMARY] N errors … in this block", fields_of(r"^\[SUMMARY\] (?P<pairs>.*) in this block$", number_name),
          reader.compiler_diagnostics, zero_when_absent=("errors", "warnings", "notes")),
     Form("[CARGO] Compiling N crates", fields_of(r"^\[CARGO\] Compiling (?P<crates>\d+) crates\b"), reader.cargo_compiling),
     Form("$W|… (access log report)", access_entries, reader.access_log),
-    # A step's errors and warnings (e=, w=, errors=, warn=) are its lines of trouble by the kit's one rule
-    # of it, and its artifacts, caches and retries lines holding their words: no reader here tells them.
-    Form("CI|BLOCK SUMMARY|… steps=N", fields_of(r"^CI\|BLOCK SUMMARY\|provider=\S+ status=\S+ steps=(?P<steps>\d+) "),
+    # A step's artifacts, caches and retries (art=, cache=, retry=) are its lines holding their words: no
+    # reader here tells them.
+    Form("CI|BLOCK SUMMARY|… steps=N", fields_of(r"^CI\|BLOCK SUMMARY\|provider=\S+ status=\S+ steps=(?P<steps>\d+) "
+                                                 r"errors=(?:(?P<errors>\d+)|unknown) warn=(?P<warn>\d+) "),
          reader.ci_steps),
-    Form("CI|STEP|n=… l=N", fields_of(r"^CI\|STEP\|n=(?P<key>.*) st=\S+ l=(?P<l>\d+) e=\d+ w=\d+$"), reader.ci_steps),
+    Form("CI|STEP|n=… l=N e=N w=N", fields_of(r"^CI\|STEP\|n=(?P<key>.*) st=\S+ l=(?P<l>\d+) e=(?P<e>\d+) w=(?P<w>\d+)$"),
+         reader.ci_steps),
 ] + [
-    Form(f"(N {kind} lines suppressed)", note_of(kind), None, lines_of_kind=lines_of_kind)
+    Form(f"(N {kind} lines suppressed)", note_of(kind), None, lines_of_kind=lines_of_kind,
+         told_by=ci_steps_told_by_counts if kind == "output" else None)
     for kind, lines_of_kind in (("task", reader.gradle_task_lines), ("surefire", reader.surefire_section_lines),
                                 ("asset table", reader.asset_table_lines), ("hmr update", reader.hmr_lines),
                                 ("build stats", reader.webpack_stats_lines), ("yarn install", reader.yarn_install_lines),
@@ -188,7 +219,6 @@ FORMS = [
         ("[ENV_BLOCK: N vars]", r"^\[ENV_BLOCK: (?P<vars>\d+) vars"),
         ("[RES_WARN_AGG: … (total N)]", r"^\[RES_WARN_AGG: .*\(total (?P<total>\d+)\)"),
         ("[ENGINE_ASSETS: N objects loaded]", r"^\[ENGINE_ASSETS: (?P<objects>\d+) objects loaded\]"),
-        ("[STACK] N frames", r"^\[STACK\] (?P<frames>\d+) frames"),
         ("[SUPPRESSED] N exceptions", r"^\[SUPPRESSED\] (?P<exceptions>\d+) exceptions"),
         ("[CHAINED] N exceptions", r"^\[CHAINED\] (?P<exceptions>\d+) exceptions"),
         ("[ERROR_STATS]", r"^\[ERROR_STATS\] (?P<stats>.*\d.*)$"),
@@ -202,7 +232,7 @@ FORMS = [
         ("DEPS: downloads=", r"^DEPS: downloads=(?P<downloads>\d+)"),
         ("DESCRIPTOR: files=", r"^DESCRIPTOR: files=(?P<files>\d+)"),
         ("[MERGE] N updated, N conflicts", r"^\[MERGE\] .*?(?P<updated>\d+) updated, (?P<conflicts>\d+) conflicts"),
-        ("[DUPLICATE] … N times", r"^\[DUPLICATE\] .*?(?P<times>\d+) times"),
+        ("[DUPLICATE] … N times", r"^\[DUPLICATE\] (?!Similar ).*?(?P<times>\d+) times"),
         ("[JAVADOC] (N lines suppressed)", r"^\[JAVADOC\] .*\((?P<lines>\d+) lines suppressed\)"),
         ("[WARNING] Same warning … repeated N times", r"^\[WARNING\] Same warning .*repeated (?P<times>\d+) times"),
     )
@@ -272,9 +302,12 @@ def stated_records(form, back):
                 key = len(records)
             elif form.key == "verdict":
                 key = next((later for later in back[at + 1:] if VERDICT.match(later)), None)
+            elif isinstance(form.key, re.Pattern):
+                key = next((later for later in back[at + 1:] if form.key.match(later)), None)
             records.append((key, fields))
-    if form.lines_of_kind and records:
-        return [(None, {"lines": str(sum(int(fields["lines"]) for _, fields in records))})]
+    if form.lines_of_kind:
+        told = form.told_by(back) if form.told_by else 0
+        return [(None, {"lines": str(sum(int(fields["lines"]) for _, fields in records) + told)})] if records or told else []
     return records
 
 
@@ -343,6 +376,7 @@ COMMANDS = {
     "helm": "./deploy.sh", "pulumi": "pulumi up --yes", "pulumi3_preview": "pulumi preview",
     "pulumi3_preview_diff": "pulumi preview --diff", "cloudformation": "aws cloudformation describe-stack-events",
     "protoc": "protoc --go_out=. api/*.proto", "ansible": "ansible-playbook site.yml", "terraform": "terraform plan",
+    "github_actions": "gh run view 9301 --log-failed",
 }
 
 

@@ -1200,6 +1200,123 @@ def code(rng):
             f"    return {rng.choice(NAMES)}(result)", "", "", "class OrderError(Exception):", "    pass"]
 
 
+# Python's own traceback display (3.12 and 3.13): a frame's line, its source, and the marks under the part
+# of it that failed where that is not the whole line.
+def _py_frame(path, line, function, source, marks=None):
+    return [f'  File "{path}", line {line}, in {function}', f"    {source}"] + ([f"    {marks}"] if marks else [])
+
+
+SITE = "/home/ci/.venv/lib/python3.12/site-packages"
+
+
+def python312_requests_chain(rng):
+    """requests failing to connect, as Python 3.12 prints the chain: two direct causes, then an exception
+    raised while handling the third."""
+    host, port = rng.choice(["localhost", "orders.internal"]), rng.choice([8000, 8080, 9090])
+    new_conn = ("<urllib3.connection.HTTPConnection object at 0x7f3a2c1d5e50>: Failed to establish a new "
+                "connection: [Errno 111] Connection refused")
+    retries = (f"HTTPConnectionPool(host='{host}', port={port}): Max retries exceeded with url: /api/orders "
+               f"(Caused by NewConnectionError('{new_conn}'))")
+    cause = ["", "The above exception was the direct cause of the following exception:", ""]
+    return (["Traceback (most recent call last):"]
+            + _py_frame(f"{SITE}/urllib3/connection.py", 198, "_new_conn", "sock = connection.create_connection(")
+            + _py_frame(f"{SITE}/urllib3/util/connection.py", 85, "create_connection", "raise err")
+            + _py_frame(f"{SITE}/urllib3/util/connection.py", 73, "create_connection", "sock.connect(sa)")
+            + ["ConnectionRefusedError: [Errno 111] Connection refused"] + cause + ["Traceback (most recent call last):"]
+            + _py_frame(f"{SITE}/urllib3/connectionpool.py", 793, "urlopen", "response = self._make_request(",
+                        "           ^^^^^^^^^^^^^^^^^^^")
+            + _py_frame(f"{SITE}/urllib3/connection.py", 213, "_new_conn", "raise NewConnectionError(")
+            + [f"urllib3.exceptions.NewConnectionError: {new_conn}"] + cause + ["Traceback (most recent call last):"]
+            + _py_frame(f"{SITE}/requests/adapters.py", 486, "send", "resp = conn.urlopen(", "       ^^^^^^^^^^^^^")
+            + _py_frame(f"{SITE}/urllib3/util/retry.py", 515, "increment",
+                        "raise MaxRetryError(_pool, url, reason) from reason  # type: ignore[arg-type]")
+            + [f"urllib3.exceptions.MaxRetryError: {retries}", "",
+               "During handling of the above exception, another exception occurred:", "",
+               "Traceback (most recent call last):"]
+            + _py_frame("/home/ci/app/sync.py", 41, "<module>", "main()")
+            + _py_frame("/home/ci/app/sync.py", 36, "main", f"orders = fetch_orders({rng.choice(NAMES)!r})",
+                        "         ^^^^^^^^^^^^^^^^^^^^^^^")
+            + _py_frame(f"{SITE}/requests/adapters.py", 519, "send", "raise ConnectionError(e, request=request)")
+            + [f"requests.exceptions.ConnectionError: {retries}"])
+
+
+def python313_exception_group(rng):
+    """An asyncio TaskGroup whose tasks failed, as Python 3.13 prints the group: its own traceback, then
+    each sub-exception's under its rule; two tasks failed alike."""
+    shard = rng.randint(2, 9)
+    fetch = ["    | Traceback (most recent call last):",
+             '    |   File "/home/ci/app/stock.py", line 14, in fetch',
+             "    |     return await client.get(f\"/stock/{sku}\")",
+             "    |            ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^",
+             '    |   File "/home/ci/app/client.py", line 31, in get',
+             "    |     raise ConnectionError(f\"inventory shard {self.shard} unavailable\")",
+             f"    | ConnectionError: inventory shard {shard} unavailable"]
+    return (["  + Exception Group Traceback (most recent call last):",
+             '  |   File "/home/ci/app/stock.py", line 40, in <module>', "  |     asyncio.run(main())",
+             "  |     ~~~~~~~~~~~^^^^^^^^", '  |   File "/usr/lib/python3.13/asyncio/runners.py", line 195, in run',
+             "  |     return runner.run(main)", "  |            ~~~~~~~~~~^^^^^^",
+             '  |   File "/home/ci/app/stock.py", line 33, in main', "  |     async with asyncio.TaskGroup() as tg:",
+             "  |                ~~~~~~~~~~~~~~~~~^^",
+             '  |   File "/usr/lib/python3.13/asyncio/taskgroups.py", line 71, in __aexit__',
+             "  |     return await self._aexit(et, exc)", "  |            ^^^^^^^^^^^^^^^^^^^^^^^^^^",
+             "  | ExceptionGroup: unhandled errors in a TaskGroup (3 sub-exceptions)",
+             "  +-+---------------- 1 ----------------"] + fetch + ["    +---------------- 2 ----------------"]
+            + fetch + ["    +---------------- 3 ----------------", "    | Traceback (most recent call last):",
+                       '    |   File "/home/ci/app/stock.py", line 22, in price',
+                       "    |     raise ValueError(f\"invalid price for {sku!r}: {raw!r}\")",
+                       f"    | ValueError: invalid price for 'sku-{shard}1': '12,50'",
+                       "    +------------------------------------"])
+
+
+def python_deep_stack(rng):
+    """A Flask request failing deep in a template, as Python 3.12 prints one traceback of many frames."""
+    flask, jinja = f"{SITE}/flask", f"{SITE}/jinja2"
+    return (["[2024-06-10 12:00:01,204] ERROR in app: Exception on /orders [GET]", "Traceback (most recent call last):"]
+            + _py_frame(f"{flask}/app.py", 1473, "wsgi_app", "response = self.full_dispatch_request()")
+            + _py_frame(f"{flask}/app.py", 882, "full_dispatch_request", "rv = self.handle_user_exception(e)")
+            + _py_frame(f"{flask}/app.py", 880, "full_dispatch_request", "rv = self.dispatch_request()")
+            + _py_frame(f"{flask}/app.py", 865, "dispatch_request",
+                        "return self.ensure_sync(self.view_functions[rule.endpoint])(**view_args)  # type: ignore[no-any-return]",
+                        "       ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^")
+            + _py_frame("/home/ci/app/shop/views.py", 27, "orders", 'return render_template("orders.html", orders=rows)')
+            + _py_frame(f"{flask}/templating.py", 150, "render_template", "return _render(app, template, context)")
+            + _py_frame(f"{flask}/templating.py", 131, "_render", "rv = template.render(context)")
+            + _py_frame(f"{jinja}/environment.py", 1304, "render", "self.environment.handle_exception()")
+            + _py_frame(f"{jinja}/environment.py", 939, "handle_exception", "raise rewrite_traceback_stack(source=source)")
+            + _py_frame("/home/ci/app/shop/templates/orders.html", 1, "top-level template code", '{% extends "base.html" %}')
+            + _py_frame("/home/ci/app/shop/templates/base.html", 12, "top-level template code", "{% block content %}{% endblock %}")
+            + _py_frame("/home/ci/app/shop/templates/orders.html", 5, "block 'content'", "{% for order in orders %}")
+            + _py_frame(f"{jinja}/runtime.py", 394, "__iter__", "return self._iter()")
+            + _py_frame("/home/ci/app/shop/templates/orders.html", 6, "block 'content'",
+                        "{{ macros.row(order, currency) }}")
+            + _py_frame(f"{jinja}/runtime.py", 777, "_invoke", "rv = self._func(*arguments)")
+            + _py_frame("/home/ci/app/shop/templates/macros.html", 3, "template", "{{ order.total | money(currency) }}")
+            + _py_frame(f"{jinja}/utils.py", 83, "from_obj", f"return format(value, {rng.choice(NAMES)!r})")
+            + ["jinja2.exceptions.UndefinedError: 'currency' is undefined",
+               '127.0.0.1 - - [10/Jun/2024 12:00:01] "GET /orders HTTP/1.1" 500 -'])
+
+
+def github_actions_job(rng):
+    """A GitHub Actions job's raw log: a package installed whose name holds a word of trouble, an install
+    that warns, a test step that fails."""
+    failing = rng.choice(NAMES)
+    return (["##[group]Run actions/checkout@v4", "with:", "  repository: acme/shop", "##[endgroup]",
+             "Syncing repository: acme/shop", "##[group]Run sudo apt-get install -y git",
+             "sudo apt-get install -y git", "shell: /usr/bin/bash -e {0}", "##[endgroup]",
+             "Reading package lists...", "Selecting previously unselected package liberror-perl.",
+             "Preparing to unpack .../liberror-perl_0.17029-2_all.deb ...", "Unpacking liberror-perl (0.17029-2) ...",
+             "Setting up liberror-perl (0.17029-2) ...", "Setting up git (1:2.39.5-0+deb12u2) ...",
+             "##[group]Run npm ci", "npm ci", "shell: /usr/bin/bash -e {0}", "##[endgroup]",
+             "npm WARN deprecated inflight@1.0.6: This module is not supported, and leaks memory.",
+             "npm WARN deprecated glob@7.2.3: Glob versions prior to v9 are no longer supported",
+             "added 412 packages, and audited 413 packages in 6s", "found 0 vulnerabilities",
+             "##[group]Run npm test", "npm test", "shell: /usr/bin/bash -e {0}", "##[endgroup]",
+             "> shop@1.4.0 test", "> jest --ci",
+             f"FAIL src/{failing}.test.js", f"  ● {failing} › totals the cart", "",
+             "    expect(received).toBe(expected) // Object.is equality", "", "    Expected: 42", "    Received: 41",
+             "Tests:       1 failed, 11 passed, 12 total", "##[error]Process completed with exit code 1."])
+
+
 SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_with_warnings,
           "gradle8_javac_failure": gradle8_javac_failure, "gradle8_kotlin_warnings": gradle8_kotlin_warnings,
           "gradle8_android_warnings": gradle8_android_warnings, "gradle8_excerpt": gradle8_excerpt, "bazel": bazel,
@@ -1225,7 +1342,9 @@ SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_wit
           "pytest_live_log": pytest_live_log, "apt": apt, "go_test_json": go_test_json,
           "go_test_json_cached": go_test_json_cached, "traefik_text": traefik_text, "traefik_json": traefik_json,
           "envoy_json": envoy_json, "otel_json": otel_json, "lambda_json": lambda_json,
-          "aws_logs_tail_json": aws_logs_tail_json}
+          "aws_logs_tail_json": aws_logs_tail_json, "python312_requests_chain": python312_requests_chain,
+          "python313_exception_group": python313_exception_group,
+          "python_deep_stack": python_deep_stack, "github_actions_job": github_actions_job}
 
 
 if __name__ == "__main__":

@@ -243,6 +243,11 @@ TEST(CompressChainedExceptions, KeepsTheFirstMarkerAndCountsTheExceptionsTheyJoi
         // A direct cause joins two as well, and stays as written.
         {"A\n" + cause + "B\n" + marker + "C\n" + marker + "D\n",
          "A\n" + cause + "B\n" + marker + "C\n[CHAINED] 4 exceptions (see details below)\nD\n"},
+        // So does one written with the exception it names inside.
+        {"A\nThe above exception (no such table: orders) was the direct cause of the following exception:\nB\n" +
+             marker + "C\n" + marker + "D\n",
+         "A\nThe above exception (no such table: orders) was the direct cause of the following exception:\nB\n" +
+             marker + "C\n[CHAINED] 4 exceptions (see details below)\nD\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compress_chained_exceptions(input), expected) << input;
 }

@@ -3,13 +3,18 @@ module, alone, after the run's command and inside a GitHub Actions step (the cou
 bench/count_sweep.py found each case): vite's HMR summary counts a module once however many update
 lines name it; CloudFormation's event count tells every event's state, a row with no reason after its
 state and a listing's first row too; a fold of webpack's module groups counts the groups, and the lines
-it folds where they stood."""
+it folds where they stood; Python's exception summary counts each exception once where Python writes it,
+an exception group's sub-exceptions too, and numbers a repeat among its type; a CI step's error and
+warning counts count the lines that say the word, not a package whose name holds its letters."""
+import random
 import re
 
 import pytest
 
 from tool_runs import placed
 from yaml_loading import restored
+
+import tool_failures  # noqa: E402 (bench/, which tool_runs puts on the path)
 
 PLACES = ("alone", "after its command", "in a GitHub Actions step")
 VITE_DEV = [
@@ -40,6 +45,14 @@ CASES = [
     ("webpack's module groups in a build's output", VITE_BUILD_WITH_MODULE_GROUPS, "npx vite build",
      r"^\[MODULES\] (\d+) module groups$|^\((\d+) module group lines suppressed\)$", [("3", None), (None, "7")],
      PLACES[:2]),
+    ("Python 3.13's exception group, two tasks failing alike", tool_failures.python313_exception_group(random.Random(0)),
+     "python stock.py", r"^\[BLOCK SUMMARY\] (\d+) exceptions: (.*)$|^\[DUPLICATE\] Similar (\S+) #(\d+):",
+     [(None, None, "ConnectionError", "2"), ("4", "2 ConnectionError, 1 ExceptionGroup, 1 ValueError", None, None)],
+     PLACES[:2]),
+    ("a GitHub Actions job installing liberror-perl", tool_failures.github_actions_job(random.Random(0)),
+     "gh run view 9301 --log-failed", r"^CI\|BLOCK SUMMARY\|.* errors=(\d+) warn=(\d+) |^CI\|STEP\|n=Run (\S+).* e=(\d+) w=(\d+)$",
+     [("3", "2", None, None, None), (None, None, "sudo", "0", "0"), (None, None, "npm", "0", "2"),
+      (None, None, "npm", "3", "0")], PLACES[:2]),
 ]
 
 

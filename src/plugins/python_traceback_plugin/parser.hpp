@@ -10,8 +10,11 @@ namespace zantibrel {
 inline constexpr std::string_view kTracebackHeader = "Traceback (most recent call last):";
 inline constexpr std::string_view kFrameMark = "  File ";
 inline constexpr std::string_view kChainMarker = "During handling of the above exception";
-// The other way Python joins two exceptions of a chain: the later was raised from the earlier.
-inline constexpr std::string_view kDirectCauseMarker = "The above exception was the direct cause";
+// The other way a chain is joined, the later exception raised from the
+// earlier: "The above exception was the direct cause of the following
+// exception:", or as a web framework writes it with the earlier exception
+// inside ("The above exception (…) was the direct cause …").
+inline constexpr std::string_view kDirectCauseMarker = "was the direct cause of the following exception";
 
 // A frame line: "  File \"app.py\", line 3, in main".
 struct PythonFrame {
