@@ -147,6 +147,20 @@ TEST(TruncateDeepStack, EachTracebackStatesItsOwnFrames) {
 
 TEST(DedupeSimilarExceptions, NumbersRepeatsAndSummarisesTypes) {
     const std::string block = kHeader + frame(3);
+    const std::string prefixed =
+        "web-1  | " + kHeader + "web-1  |   File \"app.py\", line 3, in f\nweb-1  | app.Oops: a\n";
+    const std::string unraised_cause =
+        "OSError: [Errno 5] I/O error\n\nThe above exception was the direct cause of the following exception:\n\n" +
+        block + "UploadError: upload failed\n";
+    const std::string group =
+        "  + Exception Group " + kHeader +
+        "  |   File \"app.py\", line 3, in f\n"
+        "  | ExceptionGroup: checks (2 sub-exceptions)\n  +-+---------------- 1 ----------------\n"
+        "    | " +
+        kHeader +
+        "    |   File \"app.py\", line 9, in g\n    | KeyError: 'id'\n"
+        "    +---------------- 2 ----------------\n    | ValueError: bad port\n"
+        "    +------------------------------------\n";
     const std::pair<std::string, std::string> cases[] = {
         // A repeat is numbered among the tracebacks of its type; another message stays whole.
         {block + "ValueError: a\n" + block + "ValueError: a\n" + block + "ValueError: b\n" + block + "ValueError: a\n",
@@ -172,34 +186,10 @@ TEST(DedupeSimilarExceptions, NumbersRepeatsAndSummarisesTypes) {
                  "[BLOCK SUMMARY] 2 exceptions: 2 RuntimeError\n"},
         // Lines behind a margin: a service's prefix, a group's bars; a cause
         // never raised and a group's sub-exception have no traceback.
-        {"web-1  | " + kHeader +
-             "web-1  |   File \"app.py\", line 3, in f\nweb-1  | app.Oops: a\n"
-             "web-1  | " +
-             kHeader + "web-1  |   File \"app.py\", line 3, in f\nweb-1  | app.Oops: a\n",
-         "web-1  | " + kHeader +
-             "web-1  |   File \"app.py\", line 3, in f\nweb-1  | app.Oops: a\n"
-             "[DUPLICATE] Similar app.Oops #2: web-1  | app.Oops: a\n[BLOCK SUMMARY] 2 exceptions: 2 app.Oops\n"},
-        {"OSError: [Errno 5] I/O error\n\nThe above exception was the direct cause of the following exception:\n\n" +
-             block + "UploadError: upload failed\n",
-         "OSError: [Errno 5] I/O error\n\nThe above exception was the direct cause of the following exception:\n\n" +
-             block + "UploadError: upload failed\n[BLOCK SUMMARY] 2 exceptions: 1 OSError, 1 UploadError\n"},
-        {"  + Exception Group " + kHeader +
-             "  |   File \"app.py\", line 3, in f\n"
-             "  | ExceptionGroup: checks (2 sub-exceptions)\n  +-+---------------- 1 ----------------\n"
-             "    | " +
-             kHeader +
-             "    |   File \"app.py\", line 9, in g\n    | KeyError: 'id'\n"
-             "    +---------------- 2 ----------------\n    | ValueError: bad port\n"
-             "    +------------------------------------\n",
-         "  + Exception Group " + kHeader +
-             "  |   File \"app.py\", line 3, in f\n"
-             "  | ExceptionGroup: checks (2 sub-exceptions)\n  +-+---------------- 1 ----------------\n"
-             "    | " +
-             kHeader +
-             "    |   File \"app.py\", line 9, in g\n    | KeyError: 'id'\n"
-             "    +---------------- 2 ----------------\n    | ValueError: bad port\n"
-             "    +------------------------------------\n"
-             "[BLOCK SUMMARY] 3 exceptions: 1 ExceptionGroup, 1 KeyError, 1 ValueError\n"},
+        {prefixed + prefixed, prefixed + "[DUPLICATE] Similar app.Oops #2: web-1  | app.Oops: a\n"
+                                         "[BLOCK SUMMARY] 2 exceptions: 2 app.Oops\n"},
+        {unraised_cause, unraised_cause + "[BLOCK SUMMARY] 2 exceptions: 1 OSError, 1 UploadError\n"},
+        {group, group + "[BLOCK SUMMARY] 3 exceptions: 1 ExceptionGroup, 1 KeyError, 1 ValueError\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(dedupe_similar_exceptions(input), expected) << input;
 }
