@@ -106,6 +106,8 @@ TEST(BazelPlugin, AOneLineFormEndsWhereItsCommandsOutputEnds) {
              tests_kept},
         {"$ bazel query //src/...\n//src:lexer_test\n+ bazel test //src/...\n" + tests,
          "$ bazel query //src/...\nTARGETS[1]: //src:lexer_test\n+ bazel test //src/...\n" + tests_kept},
+        // A script's output is Bazel's where its lines open as Bazel's do.
+        {"$ ./scripts/ci.sh\n" + build, "$ ./scripts/ci.sh\n" + build_kept},
         // Another command's output comes back as written; a command run
         // again stands again.
         {"$ bazel build //...\n" + build + "$ ls bazel-bin\nsrc\n  external\n$ bazel build //...\n" + build,

@@ -1,5 +1,6 @@
 // bazel's compactor: the first line and the result lines of a Bazel run.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -179,9 +180,22 @@ private:
 struct CommandOutput {
     std::string_view heading;
     std::vector<std::string_view> written;
-    // Whether Bazel printed it: its command runs Bazel, or no command line
-    // stands before it in a text read as Bazel's.
-    bool bazels = false;
+    // Whether a command line heads it, and whether that command runs Bazel.
+    bool opened_by_command = false;
+    bool runs_bazel = false;
+
+    // Whether Bazel printed it: its command runs Bazel, no command line
+    // stands before it in a text read as Bazel's, or its lines are Bazel's
+    // by the marks it opens its own lines with (a script that runs Bazel).
+    bool bazels() const {
+        if (!opened_by_command || runs_bazel) return true;
+        if (written.empty()) return false;
+        const std::string_view text(
+            written.front().data(),
+            static_cast<std::size_t>(written.back().data() + written.back().size() - written.front().data()));
+        return std::any_of(BazelTool::KEYWORDS.begin(), BazelTool::KEYWORDS.end(),
+                           [text](std::string_view mark) { return some_line_opens_with(text, mark); });
+    }
 };
 
 // Whether a command line runs Bazel: a word of its command is Bazel's own
@@ -209,8 +223,7 @@ std::vector<CommandOutput> command_outputs(std::string_view text) {
             if (!outputs.empty()) outputs.back().written.push_back(line);
             return;
         }
-        outputs.push_back({trim_unicode_space(line), {}, outputs.empty() && !is_command_line(line)});
-        outputs.back().bazels = outputs.back().bazels || runs_bazel(line);
+        outputs.push_back({trim_unicode_space(line), {}, !outputs.empty() || is_command_line(line), runs_bazel(line)});
     });
     return outputs;
 }
@@ -281,7 +294,7 @@ std::string compact_bazel(std::string_view text) {
         std::vector<std::string_view> lines;
         for (const std::string_view line : output.written) lines.push_back(trim_unicode_space(line));
         std::optional<OutputLines> forms;
-        if (output.bazels) forms = bazel_forms(output.heading, lines);
+        if (output.bazels()) forms = bazel_forms(output.heading, lines);
         compacted = compacted || forms.has_value();
         // Another tool's output, or Bazel's that no form reads, comes back
         // as written.
