@@ -208,10 +208,20 @@ def one_document(text):
 
 
 def account(run, restored):
-    """Per plugin of the run: lines, missing, counted; and what the run's named forms stand for
-    (`FormsStandingFor`). The run's lines are matched to the restored lines in order; a line left
-    unmatched is back where a restored line of another text holds all its words, or, where no
-    restored line is that line, the restored lines joined hold it."""
+    """Per plugin of the run: lines, missing, counted (`missing_lines`); and what the run's named forms
+    stand for (`FormsStandingFor`)."""
+    per_plugin, counted, kept = missing_lines(run, restored)
+    run_text = "\n".join(shown(text) for text, _ in run)
+    forms = FormsStandingFor([line for line in kept if NAMED_FORM.match(line)],
+                             loads_alike(run_text, "\n".join(shown_line(line) for line in restored)) or one_document(run_text))
+    return per_plugin, counted, forms
+
+
+def missing_lines(run, restored):
+    """Per plugin of the run: lines, missing, rewritten (as the module's doc says them); what the notes
+    count; and the restored lines kept (notes and blanks aside). The run's lines are matched to the
+    restored lines in order; a line left unmatched is back where a restored line of another text holds
+    all its words, or, where no restored line is that line, the restored lines joined hold it."""
     restored = [shown_line(line) for line in restored]
     notes = [line for line in restored if COUNT_NOTE.search(line)]
     counted = sum(int(m.group(1)) for line in notes for m in COUNT_NOTE.finditer(line))
@@ -220,9 +230,6 @@ def account(run, restored):
     joined = " ".join(kept)
     squeezed = "".join(joined.split())
     kept_words = [(line, words(line)) for line in kept]
-    run_text = "\n".join(shown(text) for text, _ in run)
-    forms = FormsStandingFor([line for line in kept if NAMED_FORM.match(line)],
-                             loads_alike(run_text, "\n".join(restored)) or one_document(run_text))
     # A line that holds only a runner's time stamp is a blank line of the step.
     read = [(plugin, norm(line)) for text, plugin in run for line in (shown_line(raw) for raw in text.split("\n"))
             if STAMP.sub("", line).strip()]
@@ -251,7 +258,7 @@ def account(run, restored):
         first = key.split()[0]
         rewritten = len(said) > 1 and any(line.startswith(first) and len(said & w) * 2 >= len(said) for line, w in kept_words)
         row[2 if rewritten else 1].append(key)
-    return per_plugin, counted, forms
+    return per_plugin, counted, kept
 
 
 def sweep(driver, texts):

@@ -42,6 +42,6 @@ def uncounted(text, back=None):
     "truncated", "omitted")."""
     back = restored(text) if back is None else back
     text, back = RUNNER_STAMP.sub("", text), RUNNER_STAMP.sub("", back)
-    per_plugin, counted, _ = uncounted_sweep.account([(text, "run")], back.split("\n"))
+    per_plugin, counted, _ = uncounted_sweep.missing_lines([(text, "run")], back.split("\n"))
     gone = per_plugin["run"][1]
     return gone[counted:]

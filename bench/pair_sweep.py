@@ -1,0 +1,214 @@
+"""Pair sweep: every tool's output followed by every other's, and what of the second comes back.
+
+usage: .venv/bin/python bench/pair_sweep.py [--cover] [--seeds N] [--real-bytes N] [--show K]
+                                           [--driver PATH] [--json FILE]
+
+An agent or a CI step runs commands one after the other, so a tool's output is followed by
+another's. Each output of bench/tool_outputs.py (every shape of bench/tool_failures.py and
+bench/infra_shapes.py, the real samples up to a size) is followed by each other, joined each way of
+tool_outputs.JOINS: straight on, after the second's command line (`$ cmd`, and `+ cmd` as a shell's
+trace prints it), and both inside one GitHub Actions step (tests/python/tool_runs.in_github_step).
+
+The second's lines that are readable are those that come back (in order, as written or joined into
+a longer line that holds them: a JSON body written again) from the restore of the second standing
+alone in the same place (its command line too, after a prompt); those it counts alone it may count
+after another tool. After the first, each such line must come back after the first's own restored
+lines (the restore of the join with the longest run of lines it shares, from its start, with the
+restore of the first alone taken off), in order: one not found is lost, counted into the first's
+block or dropped.
+
+Rows are per kind of first output, then per kind of second: the plugin that claims its last claimed
+slice, alone, as this tree's slice driver tells it (so a build before a mend and one after have the
+same rows). `--driver` names the build measured (another tree's bench/slice_claims, e.g. a build of
+main); `--cover` sweeps the cover tests/python/test_pair_sweep.py holds instead of every pair. It
+asserts nothing: it is a lens.
+"""
+import argparse
+import json
+import sys
+from collections import defaultdict
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import tool_outputs  # noqa: E402
+from follower_sweep import found_in_order, kept_in_order  # noqa: E402
+from tool_outputs import JOINS, RUNNER_STAMP, driven, last_claim, placed, shown_lines  # noqa: E402
+from uncounted_sweep import COUNT_NOTE, built_driver, find_lines  # noqa: E402
+
+# Steps between a first and its second in the cover, one per join: each output stands first once and
+# second once in every join, its second far from it in the list (another tool, mostly).
+COVER_STEPS = dict(zip(JOINS, (1, 41, 83, 127)))
+
+
+def every_pair(outputs):
+    return [(first, second, join) for first in outputs for second in outputs if second != first for join in JOINS]
+
+
+def cover(outputs):
+    """Each output first once and second once in every join, deterministically."""
+    count = len(outputs)
+    return [(outputs[at], outputs[(at + step) % count], join) for join, step in COVER_STEPS.items()
+            for at in range(count) if step % count]
+
+
+def command_line(output, join):
+    return {"$ prompt": f"$ {output.command}", "+ trace": f"+ {output.command}"}.get(join)
+
+
+def own_lines(output, join, first=None):
+    """The lines of `output` (its command line first, after a prompt) standing as `join` places it
+    after `first`'s, blanks aside: each as (index in the text's lines, line as compared)."""
+    ahead = (4 if join == "CI step" else 0) + (len(first.lines) if first else 0)
+    lines = [line for line in [command_line(output, join)] if line] + list(output.lines)
+    return [(ahead + at, shown_lines(line)[0]) for at, line in enumerate(lines) if shown_lines(line)]
+
+
+def line_claims(text, reply):
+    """Per line of `text` (a runner's time stamp off), the slice holding it and the plugin claiming
+    that slice: (slice's number, plugin), or (None, None) for a line no slice holds."""
+    lines = RUNNER_STAMP.sub("", text).split("\n")
+    claims = [(None, None)] * len(lines)
+    at = 0
+    for number, (piece, plugin) in enumerate(reply.get("slices", [])):
+        piece = piece.rstrip("\n").split("\n")
+        start = find_lines(lines, piece, at)
+        if start is not None:
+            claims[start:start + len(piece)] = [(number, plugin)] * len(piece)
+            at = start + len(piece)
+    return claims
+
+
+def first_place(join):
+    """Where the first output stands alone for its restore to be compared with the pair's: in the step
+    when the pair is, else alone."""
+    return "CI step" if join == "CI step" else "straight"
+
+
+class Alone:
+    """An output's replies standing alone in each join: which of its lines come back, and the plugins
+    that read its lines."""
+
+    def __init__(self, output, replies):
+        self.output, self.replies = output, replies
+        self.claims = {join: line_claims(placed(output, join), reply) for join, reply in replies.items()}
+
+    def readable(self, join):
+        """Its own lines (`own_lines`) that come back from its restore standing alone as `join` places it."""
+        wanted = own_lines(self.output, join)
+        back = kept_in_order([line for _, line in wanted], shown_lines(self.replies[join].get("restored", "")))
+        return [wanted[i] for i in sorted(back)]
+
+    def readers(self):
+        return {plugin for claims in self.claims.values() for _, plugin in claims if plugin}
+
+    def restored_lines(self, join):
+        return shown_lines(self.replies[join].get("restored", ""))
+
+
+def after_shared_start(lines, first_lines):
+    """`lines` past the longest run they share, from the start, with `first_lines`."""
+    shared = 0
+    for line, first in zip(lines, first_lines):
+        if line != first:
+            break
+        shared += 1
+    return lines[shared:]
+
+
+def lost_after(first, second, join, text, reply):
+    """The second's readable lines (`Alone.readable`) that do not come back, in order, after the first's
+    restored lines, but those counted where they stood by a reader of the second's (a plugin that
+    claims some of its lines alone claims the slice holding the line, and a note stands between the
+    lines found around it); and, marked "moved:", the first's readable lines that come back after a
+    line of the second's."""
+    wanted = second.readable(join)
+    searched = after_shared_start(shown_lines(reply.get("restored", "")), first.restored_lines(first_place(join)))
+    found = found_in_order([line for _, line in wanted], searched)
+    at_found = dict(found)
+    claims = line_claims(text, reply)
+
+    def counted_where_it_stood(i):
+        if claims[len(first.output.lines) + wanted[i][0]][1] not in second.readers():
+            return False
+        before = max((j for k, j in found if k < i), default=-1)
+        after = min((j for k, j in found if k > i), default=len(searched))
+        return any(COUNT_NOTE.search(line) for line in searched[before + 1:after])
+
+    lost = [line for i, (_, line) in enumerate(wanted) if i not in at_found and not counted_where_it_stood(i)]
+    if found:
+        firsts = {line for _, line in first.readable(first_place(join))} - set(shown_lines(second.output.text))
+        lost += [f"moved: {line}" for line in searched[found[0][1] + 1:] if line in firsts]
+    return lost, searched
+
+
+def sweep(driver, pairs, kinds_driver):
+    """Per pair (first, second, join): the second's readable lines lost after the first, with the
+    restore searched; and each output's kind."""
+    used = sorted({output for first, second, _ in pairs for output in (first, second)}, key=lambda o: o.name)
+    texts = [placed(second, join, before=first.lines) for first, second, join in pairs]
+    replies = driven(driver, [placed(output, join) for output in used for join in JOINS] + texts)
+    alone = {output: Alone(output, dict(zip(JOINS, replies[at * len(JOINS):]))) for at, output in enumerate(used)}
+    kinds = dict(zip(used, map(last_claim, driven(kinds_driver, [output.text for output in used])
+                               if kinds_driver != driver else (alone[output].replies["straight"] for output in used))))
+    results = []
+    for (first, second, join), text, reply in zip(pairs, texts, replies[len(used) * len(JOINS):]):
+        lost, searched = lost_after(alone[first], alone[second], join, text, reply)
+        results.append(((first, second, join), lost, searched))
+    return results, kinds
+
+
+def lost_lines(results):
+    """Per losing pair's key (first's name, second's name, join): the second's lines lost."""
+    return {(first.name, second.name, join): lost for (first, second, join), lost, _ in results if lost}
+
+
+def rows(results, kinds, side):
+    """Per kind of the first (side 0) or second (side 1) output, per join: pairs, lines lost, pairs losing."""
+    table = defaultdict(lambda: {join: [0, 0, 0] for join in JOINS})
+    for key, lost, _ in results:
+        row = table[kinds[key[side]]][key[2]]
+        row[0] += 1
+        row[1] += len(lost)
+        row[2] += bool(lost)
+    return table
+
+
+def print_table(table, heading):
+    print(f"| {heading} | " + " | ".join(f"{join}: lines lost (pairs losing/pairs)" for join in JOINS) + " |")
+    print("|---|" + "---|" * len(JOINS))
+    totals = {join: [0, 0, 0] for join in JOINS}
+    for kind in sorted(table):
+        for join in JOINS:
+            totals[join] = [a + b for a, b in zip(totals[join], table[kind][join])]
+        print(f"| {kind} | " + " | ".join(f"{lost} ({losing}/{cases})" for cases, lost, losing in table[kind].values()) + " |")
+    print("| all | " + " | ".join(f"{lost} ({losing}/{cases})" for cases, lost, losing in totals.values()) + " |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--cover", action="store_true", help="only the test's cover, not every pair")
+    parser.add_argument("--seeds", type=int, default=1, help="texts per shape")
+    parser.add_argument("--real-bytes", type=int, default=tool_outputs.REAL_BYTES, help="largest real sample read")
+    parser.add_argument("--show", type=int, default=0, help="print the first K losing pairs with their restore")
+    parser.add_argument("--driver", type=Path, help="the build measured (default: this tree's slice driver)")
+    parser.add_argument("--json", help="also write the losing pairs' lost lines as JSON to FILE")
+    args = parser.parse_args()
+    kinds_driver = built_driver()
+    if kinds_driver is None:
+        sys.exit("build/plain has no slice driver: configure it with ZANTIBREL_BUILD_TESTS=ON")
+    outputs = tool_outputs.outputs(args.seeds, args.real_bytes)
+    results, kinds = sweep(args.driver or kinds_driver, cover(outputs) if args.cover else every_pair(outputs), kinds_driver)
+    print(f"driver: {args.driver or kinds_driver}; {len(outputs)} outputs, {len(results)} pairs")
+    print_table(rows(results, kinds, 0), "first output's kind")
+    print()
+    print_table(rows(results, kinds, 1), "second output's kind")
+    for (first, second, join), lost, searched in [result for result in results if result[1]][: args.show]:
+        print(f"\n--- {first.name} then {second.name} ({join}): lost {lost}\nthe restore past the first's:")
+        print("\n".join(searched[:60]))
+    if args.json:
+        Path(args.json).write_text(json.dumps([[*key, lost] for key, lost in lost_lines(results).items()], indent=1))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

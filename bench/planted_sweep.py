@@ -1,0 +1,296 @@
+"""Planted sweep: every plugin's trigger and summary lines planted inside every other tool's output,
+and what of that output then goes uncounted.
+
+usage: .venv/bin/python bench/planted_sweep.py [--cover] [--seeds N] [--real-bytes N] [--show K]
+                                              [--lines] [--driver PATH] [--json FILE]
+
+One line shaped like a tool's (`Plan: 2 to add, …`, `[INFO] BUILD SUCCESS`, `PLAY RECAP`, a pytest
+rule, an XML declaration) must not make the lines around it that tool's. The planted lines follow
+the code: the keywords of a plugin are the quoted texts of its sources (its detect literals and the
+words its readers look for; a pattern's literal pieces), and its planted lines are, per keyword, the
+shortest line of the plugin's own output (what this tree's slice driver says it claims among the
+outputs of bench/tool_outputs.py, and a CI step) that opens with the keyword, its leading marks
+(indentation, punctuation, a `[LEVEL]` tag) aside, or holds it where the keyword is a phrase.
+
+Each planted line goes inside each output another plugin claims, after its first line, in its middle
+and before its last line. The output's lines must come back or be counted as they are alone: lost
+are the output's lines missing beyond what the restore's notes count (as bench/uncounted_sweep.py
+reads them, no compact form excusing a line), past those it leaves so alone. The planted line itself
+is reported beside them.
+
+Rows are per kind of host output, then per planted line's plugin (kinds as this tree's driver tells
+them). `--driver` names the build measured; `--cover` sweeps tests/python/test_planted_sweep.py's
+cover (every planted line in every shape once, three to a text) instead of every line at every
+place of every output; `--lines` prints the planted lines and exits. It asserts nothing: a lens.
+"""
+import argparse
+import json
+import re
+import sys
+from collections import Counter, defaultdict
+from dataclasses import dataclass
+from pathlib import Path
+
+BENCH = Path(__file__).resolve().parent
+sys.path.insert(0, str(BENCH))
+import tool_outputs  # noqa: E402
+from colour_twins import shown  # noqa: E402
+from tool_outputs import driven, last_claim, placed, shown_lines  # noqa: E402
+from uncounted_sweep import COUNT_NOTE, built_driver, missing_lines, norm  # noqa: E402
+
+PLUGINS = BENCH.parent / "src" / "plugins"
+QUOTED = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+INCLUDE = re.compile(r"^#include .*$", re.M)
+# What cuts a pattern into literal pieces: its escapes and operators, an ellipsis.
+PATTERN_SYNTAX = re.compile(r"\\.|[\^$*+?()\[\]{}|]|\.\.\.")
+# What stands before a line's first word: indentation, punctuation, a bracketed level tag.
+LEADING_MARKS = re.compile(r"^(?:\[[A-Za-z]+\]\s|\s|[^\w\s])+")
+# The words of a note that counts lines left out: a cheap test before the note's own pattern.
+NOTE_WORDS = ("suppressed", "truncated", "omitted")
+
+
+@dataclass(frozen=True)
+class Planted:
+    plugin: str
+    keyword: str
+    line: str
+
+
+def plugin_source(plugin):
+    """The text of a plugin's own sources (its folder, `<name>_plugin` or `<name>`), includes aside."""
+    for folder in (PLUGINS / f"{plugin}_plugin", PLUGINS / plugin):
+        if folder.is_dir():
+            return INCLUDE.sub("", "\n".join(path.read_text(encoding="utf-8") for path in sorted(folder.rglob("*"))
+                                              if path.suffix in (".cpp", ".hpp")))
+    return ""
+
+
+def keywords(source):
+    """The literal pieces of a source's quoted texts (a pattern's cut at its syntax, a text at an
+    ellipsis) holding three letters or more, lower-cased."""
+    found = set()
+    for quoted in QUOTED.findall(source):
+        for piece in PATTERN_SYNTAX.split(quoted) if "\\" in quoted else quoted.split("..."):
+            piece = piece.strip().lower()
+            if sum(ch.isalpha() for ch in piece) >= 3:
+                found.add(piece)
+    return sorted(found)
+
+
+def opening(text):
+    return LEADING_MARKS.sub("", text)
+
+
+def marks(line, keyword):
+    """Whether `keyword` opens the line, both with their leading marks aside, or, being a phrase,
+    stands in it."""
+    lowered = line.lower()
+    if " " in keyword and keyword in lowered:
+        return True
+    bare = opening(keyword)
+    return lowered.startswith(keyword) or bool(bare) and opening(lowered).startswith(bare)
+
+
+def claimed_lines(replies):
+    """Per plugin, the lines of the slices it claims, as a terminal shows them, in order, once each."""
+    lines = defaultdict(dict)
+    for reply in replies:
+        for text, plugin in reply.get("slices", []):
+            for line in shown_lines(text):
+                if plugin:
+                    lines[plugin].setdefault(line, None)
+    return {plugin: list(found) for plugin, found in lines.items()}
+
+
+def planted_lines(driver, outputs):
+    """Every plugin's trigger and summary lines: per keyword of its sources, the shortest line of its
+    own output that the keyword marks. In plugin order, each line once."""
+    corpus = [output.text for output in outputs] + [placed(outputs[0], "CI step")]
+    found = {}
+    for plugin, lines in sorted(claimed_lines(driven(driver, corpus)).items()):
+        for keyword in keywords(plugin_source(plugin)):
+            marked = [line for line in lines if marks(line, keyword)]
+            if marked:
+                line = min(marked, key=lambda line: (len(line), line))
+                found.setdefault(line, Planted(plugin, keyword, line))
+    return list(found.values())
+
+
+def places(host):
+    """Where a line is planted inside a host's lines: after its first line, in its middle, before its last."""
+    count = len(host.lines)
+    return sorted({min(1, count), count // 2, max(count - 1, 0)})
+
+
+def planted_text(host, plants):
+    """The host's text with each (place, planted) line standing before the host's line at `place`."""
+    lines = list(host.lines)
+    for place, plant in sorted(plants, key=lambda plant: -plant[0]):
+        lines.insert(place, plant.line)
+    return "".join(line + "\n" for line in lines)
+
+
+def every_plant(hosts, lines, kinds):
+    return [(host, ((place, plant),)) for host in hosts for plant in lines if plant.plugin != kinds[host]
+            for place in places(host)]
+
+
+def interleaved(lines):
+    """The lines taken a plugin at a time, round and round: lines next to each other are of other plugins."""
+    by_plugin = defaultdict(list)
+    for plant in lines:
+        by_plugin[plant.plugin].append(plant)
+    rounds = max(map(len, by_plugin.values()), default=0)
+    return [plants[turn] for turn in range(rounds) for plants in by_plugin.values() if turn < len(plants)]
+
+
+def cover(hosts, lines, kinds):
+    """Every planted line inside every host of another kind once, three to a text (after the first line,
+    in the middle, before the last), the lines turned by one per host so each meets every place."""
+    order = interleaved(lines)
+    cases = []
+    for turn, host in enumerate(hosts):
+        mine = [plant for plant in order[turn % len(order):] + order[: turn % len(order)] if plant.plugin != kinds[host]]
+        spots = [min(1, len(host.lines)), len(host.lines) // 2, max(len(host.lines) - 1, 0)]
+        cases += [(host, tuple(zip(spots, mine[at:at + 3]))) for at in range(0, len(mine), 3)]
+    return cases
+
+
+def uncounted_parts(text, restored, planted):
+    """The text's lines missing from its restore, the planted lines taken out; how many planted lines
+    are missing; and the count of lines the restore's notes count."""
+    per_plugin, counted, _ = missing_lines([(text, "run")], restored.split("\n"))
+    gone = Counter(per_plugin["run"][1])
+    planted_gone = Counter(norm(shown(plant.line)) for plant in planted) & gone
+    return gone - planted_gone, sum(planted_gone.values()), counted
+
+
+def counted_by_notes(lines):
+    """What the notes among the lines count."""
+    return sum(int(found.group(1)) for line in lines if is_note(line) for found in COUNT_NOTE.finditer(line))
+
+
+def is_note(line):
+    lowered = line.lower()
+    return any(word in lowered for word in NOTE_WORDS)
+
+
+class HostAlone:
+    """What a host's restore alone gives back, and, when asked, what it leaves out uncounted."""
+
+    def __init__(self, host, reply):
+        self.host, self.restored = host, reply.get("restored", "")
+        self.back = Counter(shown_lines(self.restored))
+        self.counted = counted_by_notes(self.back.elements())
+        self._gone = None
+
+    def gone(self):
+        """The host's lines missing alone, and how many of them no note counts."""
+        if self._gone is None:
+            gone, _, counted = uncounted_parts(self.host.text, self.restored, [])
+            self._gone = gone, max(0, sum(gone.values()) - counted)
+        return self._gone
+
+
+def measure(alone, text, reply, plants):
+    """The host's lines lost with the plants (those missing beyond the notes' count, past what the host
+    leaves so alone), and how many planted lines are lost beside them."""
+    back = Counter(shown_lines(reply.get("restored", "")))
+    planted_missing = sum((Counter(shown(plant.line).rstrip() for plant in plants) - back).values())
+    gone_since = [line for line in alone.back - back if not is_note(line)]
+    counted_more = counted_by_notes(back.elements()) - alone.counted
+    if not gone_since and counted_more >= 0:
+        # What came back alone still does and the notes count what they did: the host lost nothing.
+        return [], max(0, planted_missing - counted_more)
+    alone_gone, alone_uncounted = alone.gone()
+    host_gone, planted_gone, counted = uncounted_parts(text, reply.get("restored", ""), plants)
+    host_uncounted = max(0, sum(host_gone.values()) - counted)
+    host_lost = host_uncounted - alone_uncounted
+    newly = list((host_gone - alone_gone).elements())
+    planted_lost = max(0, sum(host_gone.values()) + planted_gone - counted) - host_uncounted
+    return (newly[-host_lost:] if host_lost > 0 else []), planted_lost
+
+
+def sweep(driver, cases):
+    """Per case (host, plants): the host's lines lost and the planted lines lost."""
+    hosts = list(dict.fromkeys(host for host, _ in cases))
+    texts = [planted_text(host, plants) for host, plants in cases]
+    replies = driven(driver, [host.text for host in hosts] + texts)
+    alone = {host: HostAlone(host, reply) for host, reply in zip(hosts, replies)}
+    return [((host, plants), *measure(alone[host], text, reply, [plant for _, plant in plants]))
+            for (host, plants), text, reply in zip(cases, texts, replies[len(hosts):])]
+
+
+def losing_plants(driver, results):
+    """Per losing case, the (host's name, planted line) keys that lose alone, planted at the same place;
+    the case's own key (host's name, its lines) where none does."""
+    single = [(host, (plant,)) for (host, plants), lost, _ in results if lost for plant in plants]
+    lose_alone = {(host.name, plants[0][1].line) for (host, plants), lost, _ in sweep(driver, single) if lost}
+    keys = {}
+    for (host, plants), lost, _ in results:
+        if lost:
+            mine = {(host.name, plant.line) for _, plant in plants} & lose_alone
+            for key in mine or [(host.name, tuple(plant.line for _, plant in plants))]:
+                keys[key] = lost
+    return keys
+
+
+def rows(results, kinds, by_plant):
+    """Per host kind (or planted line's plugin): texts, host lines lost, texts losing, planted lines lost."""
+    table = defaultdict(lambda: [0, 0, 0, 0])
+    for (host, plants), lost, planted_lost in results:
+        for kind in ({plant.plugin for _, plant in plants} if by_plant else [kinds[host]]):
+            row = table[kind]
+            row[0] += 1
+            row[1] += len(lost)
+            row[2] += bool(lost)
+            row[3] += planted_lost
+    return table
+
+
+def print_table(table, heading):
+    print(f"| {heading} | texts | host lines lost | texts losing | planted lines lost |")
+    print("|---|---|---|---|---|")
+    for kind in sorted(table):
+        print(f"| {kind} | " + " | ".join(map(str, table[kind])) + " |")
+    print("| all | " + " | ".join(str(sum(row[at] for row in table.values())) for at in range(4)) + " |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--cover", action="store_true", help="only the test's cover: the shapes as hosts, three lines a text")
+    parser.add_argument("--seeds", type=int, default=1, help="texts per shape")
+    parser.add_argument("--real-bytes", type=int, default=tool_outputs.REAL_BYTES, help="largest real sample read")
+    parser.add_argument("--show", type=int, default=0, help="print the first K losing texts")
+    parser.add_argument("--lines", action="store_true", help="print the planted lines and exit")
+    parser.add_argument("--driver", type=Path, help="the build measured (default: this tree's slice driver)")
+    parser.add_argument("--json", help="also write the losing cases as JSON to FILE")
+    args = parser.parse_args()
+    own_driver = built_driver()
+    if own_driver is None:
+        sys.exit("build/plain has no slice driver: configure it with ZANTIBREL_BUILD_TESTS=ON")
+    outputs = tool_outputs.outputs(args.seeds, args.real_bytes)
+    lines = planted_lines(own_driver, outputs)
+    if args.lines:
+        for plant in lines:
+            print(f"{plant.plugin:18s} {plant.keyword!r:36s} {plant.line}")
+        return 0
+    hosts = [output for output in outputs if not args.cover or output.name.startswith("shape ")]
+    kinds = dict(zip(hosts, map(last_claim, driven(own_driver, [host.text for host in hosts]))))
+    cases = (cover if args.cover else every_plant)(hosts, lines, kinds)
+    results = sweep(args.driver or own_driver, cases)
+    print(f"driver: {args.driver or own_driver}; {len(lines)} planted lines, {len(hosts)} hosts, {len(results)} texts")
+    print_table(rows(results, kinds, False), "host output's kind")
+    print()
+    print_table(rows(results, kinds, True), "planted line's plugin")
+    losing = [result for result in results if result[1]]
+    for (host, plants), lost, _ in losing[: args.show]:
+        print(f"\n--- {host.name} with {[plant.line for _, plant in plants]}: lost {lost}")
+    if args.json:
+        Path(args.json).write_text(json.dumps([[host.name, [plant.line for _, plant in plants], lost]
+                                               for (host, plants), lost, _ in losing], indent=1))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
