@@ -157,13 +157,14 @@ def kept_in_order(wanted, lines):
     return {i for i, _ in found_in_order(wanted, lines)}
 
 
-def found_in_order(wanted, lines):
+def found_in_order(wanted, lines, alike=None):
     """The longest run of `wanted`, in order, found among `lines`: per wanted line kept, in order, its
-    index and the index of the line holding it."""
+    index and the index of the line holding it. `alike(wanted_line, line)`, where given, names more
+    lines that hold a wanted line."""
     # The longest chain of matching (wanted, line) pairs, rising in wanted and never falling in lines:
     # a longest rising run over the few pairs that match, each wanted line's lines taken last first.
     ends, end_nodes, nodes = [], [], []
-    for i, at in enumerate(matching_lines(wanted, lines)):
+    for i, at in enumerate(matching_lines(wanted, lines, alike)):
         for j in reversed(at):
             length = bisect.bisect_right(ends, j)
             nodes.append((i, j, end_nodes[length - 1] if length else None))
@@ -180,8 +181,8 @@ def found_in_order(wanted, lines):
     return found[::-1]
 
 
-def matching_lines(wanted, lines):
-    """Per wanted line, the indexes of the lines that `matches` it, rising."""
+def matching_lines(wanted, lines, alike=None):
+    """Per wanted line, the indexes of the lines that `matches` it (or are `alike` it), rising."""
     at_line = defaultdict(list)
     for j, line in enumerate(lines):
         at_line[line].append(j)
@@ -198,6 +199,8 @@ def matching_lines(wanted, lines):
                 j = bisect.bisect_right(starts, start) - 1
                 at.add(j)
                 start = joined_all.find(piece, starts[j + 1]) if j + 1 < len(starts) else -1
+        if alike:
+            at.update(j for j, other in enumerate(lines) if alike(line, other))
         found.append(sorted(at))
     return found
 

@@ -33,7 +33,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import tool_outputs  # noqa: E402
 from follower_sweep import found_in_order, kept_in_order  # noqa: E402
 from tool_outputs import JOINS, RUNNER_STAMP, driven, last_claim, placed, shown_lines  # noqa: E402
-from uncounted_sweep import COUNT_NOTE, built_driver, find_lines  # noqa: E402
+from uncounted_sweep import COUNT_NOTE, NAMED_FORM, built_driver, find_lines, words  # noqa: E402
 
 # Steps between a first and its second in the cover, one per join: each output stands first once and
 # second once in every join, its second far from it in the list (another tool, mostly).
@@ -115,26 +115,29 @@ def after_shared_start(lines, first_lines):
     return lines[shared:]
 
 
+def holds_its_words(wanted, line):
+    """Whether a restored line holds every word of a wanted one: a compact form of it ($GCC …), as the
+    uncounted sweep reads it."""
+    said = words(wanted)
+    return bool(said) and said <= words(line)
+
+
 def lost_after(first, second, join, text, reply):
     """The second's readable lines (`Alone.readable`) that do not come back, in order, after the first's
-    restored lines, but those counted where they stood by a reader of the second's (a plugin that
-    claims some of its lines alone claims the slice holding the line, and a note stands between the
-    lines found around it); and, marked "moved:", the first's readable lines that come back after a
-    line of the second's."""
+    restored lines, but those its own reader counts (the slice holding the line is claimed by a plugin
+    that claims some of the second's lines alone, and a note or a named compact form of the README
+    stands past the first's restored lines); and, marked "moved:", the first's readable lines that
+    come back after a line of the second's."""
     wanted = second.readable(join)
     searched = after_shared_start(shown_lines(reply.get("restored", "")), first.restored_lines(first_place(join)))
     found = found_in_order([line for _, line in wanted], searched)
-    at_found = dict(found)
+    if len(found) < len(wanted):
+        found = found_in_order([line for _, line in wanted], searched, holds_its_words)
+    back = {i for i, _ in found}
     claims = line_claims(text, reply)
-
-    def counted_where_it_stood(i):
-        if claims[len(first.output.lines) + wanted[i][0]][1] not in second.readers():
-            return False
-        before = max((j for k, j in found if k < i), default=-1)
-        after = min((j for k, j in found if k > i), default=len(searched))
-        return any(COUNT_NOTE.search(line) for line in searched[before + 1:after])
-
-    lost = [line for i, (_, line) in enumerate(wanted) if i not in at_found and not counted_where_it_stood(i)]
+    counts = any(COUNT_NOTE.search(line) or NAMED_FORM.match(line) for line in searched)
+    lost = [line for i, (at, line) in enumerate(wanted) if i not in back
+            and not (counts and claims[len(first.output.lines) + at][1] in second.readers())]
     if found:
         firsts = {line for _, line in first.readable(first_place(join))} - set(shown_lines(second.output.text))
         lost += [f"moved: {line}" for line in searched[found[0][1] + 1:] if line in firsts]

@@ -36,7 +36,7 @@ sys.path.insert(0, str(BENCH))
 import tool_outputs  # noqa: E402
 from colour_twins import shown  # noqa: E402
 from tool_outputs import driven, last_claim, placed, shown_lines  # noqa: E402
-from uncounted_sweep import COUNT_NOTE, built_driver, missing_lines, norm  # noqa: E402
+from uncounted_sweep import COUNT_NOTE, account, built_driver, missing_lines, norm  # noqa: E402
 
 PLUGINS = BENCH.parent / "src" / "plugins"
 QUOTED = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
@@ -156,13 +156,24 @@ def cover(hosts, lines, kinds):
     return cases
 
 
-def uncounted_parts(text, restored, planted):
-    """The text's lines missing from its restore, the planted lines taken out; how many planted lines
-    are missing; and the count of lines the restore's notes count."""
+def unsaid_lines(text, restored, planted=()):
+    """The text's lines (the planted ones aside) that neither come back nor are counted by the
+    restore's notes nor stood for by a named compact form, as the uncounted sweep reads them; and how
+    many planted lines are missing beyond what the notes count."""
     per_plugin, counted, _ = missing_lines([(text, "run")], restored.split("\n"))
-    gone = Counter(per_plugin["run"][1])
-    planted_gone = Counter(norm(shown(plant.line)) for plant in planted) & gone
-    return gone - planted_gone, sum(planted_gone.values()), counted
+    planted_keys = Counter(norm(shown(plant.line)) for plant in planted)
+    host_gone = []
+    for key in per_plugin["run"][1]:
+        if planted_keys[key] > 0:
+            planted_keys[key] -= 1
+        else:
+            host_gone.append(key)
+    planted_gone = sum(Counter(norm(shown(plant.line)) for plant in planted).values()) - sum(planted_keys.values())
+    unsaid = host_gone[counted:]  # the notes count the host's lines first
+    if unsaid:
+        forms = account([(text, "run")], restored.split("\n"))[2]
+        unsaid = [line for line in unsaid if not forms.stand_for(line)]
+    return unsaid, max(0, planted_gone - max(0, counted - len(host_gone)))
 
 
 def counted_by_notes(lines):
@@ -176,25 +187,23 @@ def is_note(line):
 
 
 class HostAlone:
-    """What a host's restore alone gives back, and, when asked, what it leaves out uncounted."""
+    """What a host's restore alone gives back, and, when asked, what it leaves unsaid."""
 
     def __init__(self, host, reply):
         self.host, self.restored = host, reply.get("restored", "")
         self.back = Counter(shown_lines(self.restored))
         self.counted = counted_by_notes(self.back.elements())
-        self._gone = None
+        self._unsaid = None
 
-    def gone(self):
-        """The host's lines missing alone, and how many of them no note counts."""
-        if self._gone is None:
-            gone, _, counted = uncounted_parts(self.host.text, self.restored, [])
-            self._gone = gone, max(0, sum(gone.values()) - counted)
-        return self._gone
+    def unsaid(self):
+        if self._unsaid is None:
+            self._unsaid = Counter(unsaid_lines(self.host.text, self.restored)[0])
+        return self._unsaid
 
 
 def measure(alone, text, reply, plants):
-    """The host's lines lost with the plants (those missing beyond the notes' count, past what the host
-    leaves so alone), and how many planted lines are lost beside them."""
+    """The host's lines unsaid with the plants that are not so alone (`unsaid_lines`), and how many
+    planted lines are lost beside them."""
     back = Counter(shown_lines(reply.get("restored", "")))
     planted_missing = sum((Counter(shown(plant.line).rstrip() for plant in plants) - back).values())
     gone_since = [line for line in alone.back - back if not is_note(line)]
@@ -202,13 +211,8 @@ def measure(alone, text, reply, plants):
     if not gone_since and counted_more >= 0:
         # What came back alone still does and the notes count what they did: the host lost nothing.
         return [], max(0, planted_missing - counted_more)
-    alone_gone, alone_uncounted = alone.gone()
-    host_gone, planted_gone, counted = uncounted_parts(text, reply.get("restored", ""), plants)
-    host_uncounted = max(0, sum(host_gone.values()) - counted)
-    host_lost = host_uncounted - alone_uncounted
-    newly = list((host_gone - alone_gone).elements())
-    planted_lost = max(0, sum(host_gone.values()) + planted_gone - counted) - host_uncounted
-    return (newly[-host_lost:] if host_lost > 0 else []), planted_lost
+    unsaid, planted_lost = unsaid_lines(text, reply.get("restored", ""), plants)
+    return list((Counter(unsaid) - alone.unsaid()).elements()), planted_lost
 
 
 def sweep(driver, cases):
