@@ -89,6 +89,18 @@ TEST(CompactProtobuf, OtherToolsLinesStayWhereTheyStoodAndTakeNoWarningsRoom) {
     EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)), expected);
 }
 
+TEST(CompactProtobuf, ACommandLineStaysWhereItStoodAfterAnotherToolsLines) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Your code has been rated at 0.00/10\n$ protoc -I . api.proto\na.proto:1: error: e1\n",
+         "Your code has been rated at 0.00/10\nPROTOC: 1 errors, 0 warnings in this block\n$ protoc -I . api.proto\n"
+         "error a.proto:1: e1"},
+        {"step 3\n+ protoc --go_out=gen api.proto\nGenerated a.pb.go\n",
+         "step 3\n+ protoc --go_out=gen api.proto\nGENERATED: 1 files"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_protobuf(input, no_dictionary), expected) << input;
+}
+
 TEST(CompactProtobuf, OutputWithoutDiagnosticsGetsOneLineWhenItCan) {
     const PluginContext no_dictionary(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {

@@ -46,13 +46,12 @@ std::optional<std::string> report_line(std::string_view text) {
 }
 
 // The compiler's lines that the report stands for without keeping them: its
-// command line, its version, and a quiet run's generated files and
-// descriptor set.
+// version, and a quiet run's generated files and descriptor set. Its command
+// line is none of them: it says which command printed what follows, and
+// stands where it stood.
 bool is_protoc_status_line(std::string_view trimmed) {
-    const std::string_view name = command_name(trimmed);
-    return equals_ignoring_ascii_case(name, "protoc") || trimmed.starts_with("libprotoc ") ||
-           trimmed.starts_with("Generated ") || trimmed.starts_with("Writing descriptor set") ||
-           trimmed.starts_with("Included files: ");
+    return trimmed.starts_with("libprotoc ") || trimmed.starts_with("Generated ") ||
+           trimmed.starts_with("Writing descriptor set") || trimmed.starts_with("Included files: ");
 }
 
 bool reads_as_protoc_line(std::string_view line) {
