@@ -24,6 +24,7 @@ main); `--cover` sweeps the cover tests/python/test_pair_sweep.py holds instead 
 asserts nothing: it is a lens.
 """
 import argparse
+import functools
 import json
 import sys
 from collections import defaultdict
@@ -60,7 +61,7 @@ def own_lines(output, join, first=None):
     after `first`'s, blanks aside: each as (index in the text's lines, line as compared)."""
     ahead = (4 if join == "CI step" else 0) + (len(first.lines) if first else 0)
     lines = [line for line in [command_line(output, join)] if line] + list(output.lines)
-    return [(ahead + at, shown_lines(line)[0]) for at, line in enumerate(lines) if shown_lines(line)]
+    return [(ahead + at, shown[0]) for at, line in enumerate(lines) for shown in [shown_lines(line)] if shown]
 
 
 def line_claims(text, reply):
@@ -92,15 +93,18 @@ class Alone:
         self.output, self.replies = output, replies
         self.claims = {join: line_claims(placed(output, join), reply) for join, reply in replies.items()}
 
+    @functools.cache
     def readable(self, join):
         """Its own lines (`own_lines`) that come back from its restore standing alone as `join` places it."""
         wanted = own_lines(self.output, join)
-        back = kept_in_order([line for _, line in wanted], shown_lines(self.replies[join].get("restored", "")))
+        back = kept_in_order([line for _, line in wanted], self.restored_lines(join))
         return [wanted[i] for i in sorted(back)]
 
+    @functools.cache
     def readers(self):
         return {plugin for claims in self.claims.values() for _, plugin in claims if plugin}
 
+    @functools.cache
     def restored_lines(self, join):
         return shown_lines(self.replies[join].get("restored", ""))
 
@@ -134,10 +138,11 @@ def lost_after(first, second, join, text, reply):
     if len(found) < len(wanted):
         found = found_in_order([line for _, line in wanted], searched, holds_its_words)
     back = {i for i, _ in found}
-    claims = line_claims(text, reply)
-    counts = any(COUNT_NOTE.search(line) or NAMED_FORM.match(line) for line in searched)
-    lost = [line for i, (at, line) in enumerate(wanted) if i not in back
-            and not (counts and claims[len(first.output.lines) + at][1] in second.readers())]
+    missing = [(at, line) for i, (at, line) in enumerate(wanted) if i not in back]
+    if missing and any(COUNT_NOTE.search(line) or NAMED_FORM.match(line) for line in searched):
+        claims = line_claims(text, reply)
+        missing = [(at, line) for at, line in missing if claims[len(first.output.lines) + at][1] not in second.readers()]
+    lost = [line for _, line in missing]
     if found:
         firsts = {line for _, line in first.readable(first_place(join))} - set(shown_lines(second.output.text))
         lost += [f"moved: {line}" for line in searched[found[0][1] + 1:] if line in firsts]

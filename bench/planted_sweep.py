@@ -5,23 +5,26 @@ usage: .venv/bin/python bench/planted_sweep.py [--cover] [--seeds N] [--real-byt
                                               [--lines] [--driver PATH] [--json FILE]
 
 One line shaped like a tool's (`Plan: 2 to add, …`, `[INFO] BUILD SUCCESS`, `PLAY RECAP`, a pytest
-rule, an XML declaration) must not make the lines around it that tool's. The planted lines follow
-the code: the keywords of a plugin are the quoted texts of its sources (its detect literals and the
-words its readers look for; a pattern's literal pieces), and its planted lines are, per keyword, the
-shortest line of the plugin's own output (what this tree's slice driver says it claims among the
-outputs of bench/tool_outputs.py, and a CI step) that opens with the keyword, its leading marks
-(indentation, punctuation, a `[LEVEL]` tag) aside, or holds it where the keyword is a phrase.
+rule, `npm ERR!`) must not make the lines around it that tool's. The planted lines follow the code:
+the keywords of a plugin are the literal pieces of the quoted texts of its sources (its detect
+literals, the phrases and marks its readers look for; a pattern cut at its syntax) that hold three
+letters and a blank or a sign (a bare word is prose as much as a tool's), and its planted lines are,
+per keyword, the shortest line of the plugin's own output (what this tree's slice driver says it
+claims among the outputs of bench/tool_outputs.py, and in a CI step) that opens with the keyword,
+its leading marks (indentation, punctuation, a `[LEVEL]` tag) aside, or holds it where the keyword
+holds a blank.
 
 Each planted line goes inside each output another plugin claims, after its first line, in its middle
-and before its last line. The output's lines must come back or be counted as they are alone: lost
-are the output's lines missing beyond what the restore's notes count (as bench/uncounted_sweep.py
-reads them, no compact form excusing a line), past those it leaves so alone. The planted line itself
-is reported beside them.
+and before its last line. Nothing of the output may go unsaid that does not so alone: lost are its
+lines that neither come back nor are counted by the restore's notes nor stood for by a named compact
+form, as bench/uncounted_sweep.py reads them, past those it leaves so alone. The planted lines lost
+are reported beside them.
 
 Rows are per kind of host output, then per planted line's plugin (kinds as this tree's driver tells
 them). `--driver` names the build measured; `--cover` sweeps tests/python/test_planted_sweep.py's
-cover (every planted line in every shape once, three to a text) instead of every line at every
-place of every output; `--lines` prints the planted lines and exits. It asserts nothing: a lens.
+cover (every planted line in every shape once, a line at each of up to five places of a text)
+instead of every line at every place of every output; `--lines` prints the planted lines and exits.
+It asserts nothing: a lens.
 """
 import argparse
 import json
@@ -67,13 +70,16 @@ def plugin_source(plugin):
 
 def keywords(source):
     """The literal pieces of a source's quoted texts (a pattern's cut at its syntax, a text at an
-    ellipsis) holding three letters or more, lower-cased."""
+    ellipsis), lower-cased, that hold three letters or more and a mark: a blank (a phrase, or a word
+    the code reads as a word: "npm ") or a sign ("plan:", "<testsuite", "##[group]"). A bare word
+    ("error", "total") is prose as much as a tool's."""
     found = set()
     for quoted in QUOTED.findall(source):
         for piece in PATTERN_SYNTAX.split(quoted) if "\\" in quoted else quoted.split("..."):
-            piece = piece.strip().lower()
-            if sum(ch.isalpha() for ch in piece) >= 3:
-                found.add(piece)
+            piece = piece.lower()
+            bare = piece.strip()
+            if sum(ch.isalpha() for ch in piece) >= 3 and (" " in piece or not bare.isalnum()):
+                found.add(piece if bare.isalnum() else bare)
     return sorted(found)
 
 
@@ -81,14 +87,18 @@ def opening(text):
     return LEADING_MARKS.sub("", text)
 
 
-def marks(line, keyword):
-    """Whether `keyword` opens the line, both with their leading marks aside, or, being a phrase,
-    stands in it."""
-    lowered = line.lower()
-    if " " in keyword and keyword in lowered:
-        return True
-    bare = opening(keyword)
-    return lowered.startswith(keyword) or bool(bare) and opening(lowered).startswith(bare)
+class MarkedLines:
+    """A plugin's lines, read once each (lower-cased, and with their leading marks aside) to be asked
+    which a keyword marks: one it opens, both with their leading marks aside, or, being a phrase,
+    one it stands in."""
+
+    def __init__(self, lines):
+        self.read = [(line, lowered, opening(lowered)) for line in lines for lowered in [line.lower()]]
+
+    def marked_by(self, keyword):
+        bare, phrase = opening(keyword), " " in keyword
+        return [line for line, lowered, opened in self.read
+                if (phrase and keyword in lowered) or lowered.startswith(keyword) or (bare and opened.startswith(bare))]
 
 
 def claimed_lines(replies):
@@ -108,8 +118,9 @@ def planted_lines(driver, outputs):
     corpus = [output.text for output in outputs] + [placed(outputs[0], "CI step")]
     found = {}
     for plugin, lines in sorted(claimed_lines(driven(driver, corpus)).items()):
+        read = MarkedLines(lines)
         for keyword in keywords(plugin_source(plugin)):
-            marked = [line for line in lines if marks(line, keyword)]
+            marked = read.marked_by(keyword)
             if marked:
                 line = min(marked, key=lambda line: (len(line), line))
                 found.setdefault(line, Planted(plugin, keyword, line))
@@ -144,15 +155,22 @@ def interleaved(lines):
     return [plants[turn] for turn in range(rounds) for plants in by_plugin.values() if turn < len(plants)]
 
 
+def spots(host):
+    """Where the cover plants lines inside a host's lines, one at each: the lens's places and, in a
+    longer host, a quarter and three quarters into it; each between two of the host's lines."""
+    count = len(host.lines)
+    return sorted(set(places(host)) | {count // 4, 3 * count // 4} - {0, count}) or places(host)
+
+
 def cover(hosts, lines, kinds):
-    """Every planted line inside every host of another kind once, three to a text (after the first line,
-    in the middle, before the last), the lines turned by one per host so each meets every place."""
+    """Every planted line inside every host of another kind once, a line at each of the host's spots,
+    the lines turned by one per host so each meets every place."""
     order = interleaved(lines)
     cases = []
     for turn, host in enumerate(hosts):
         mine = [plant for plant in order[turn % len(order):] + order[: turn % len(order)] if plant.plugin != kinds[host]]
-        spots = [min(1, len(host.lines)), len(host.lines) // 2, max(len(host.lines) - 1, 0)]
-        cases += [(host, tuple(zip(spots, mine[at:at + 3]))) for at in range(0, len(mine), 3)]
+        at = spots(host)
+        cases += [(host, tuple(zip(at, mine[start:start + len(at)]))) for start in range(0, len(mine), len(at))]
     return cases
 
 
@@ -192,6 +210,7 @@ class HostAlone:
     def __init__(self, host, reply):
         self.host, self.restored = host, reply.get("restored", "")
         self.back = Counter(shown_lines(self.restored))
+        self.lines = Counter(shown_lines(host.text))
         self.counted = counted_by_notes(self.back.elements())
         self._unsaid = None
 
@@ -208,9 +227,10 @@ def measure(alone, text, reply, plants):
     planted_missing = sum((Counter(shown(plant.line).rstrip() for plant in plants) - back).values())
     gone_since = [line for line in alone.back - back if not is_note(line)]
     counted_more = counted_by_notes(back.elements()) - alone.counted
-    if not gone_since and counted_more >= 0:
-        # What came back alone still does and the notes count what they did: the host lost nothing.
-        return [], max(0, planted_missing - counted_more)
+    if (not gone_since and counted_more >= 0) or not alone.lines - back:
+        # What came back alone still does and the notes count what they did, or every line of the
+        # host comes back as written: the host lost nothing.
+        return [], max(0, planted_missing - max(0, counted_more))
     unsaid, planted_lost = unsaid_lines(text, reply.get("restored", ""), plants)
     return list((Counter(unsaid) - alone.unsaid()).elements()), planted_lost
 

@@ -137,7 +137,8 @@ def placed(output, join, before=()):
 def shown_lines(text):
     """The lines of a text as the sweeps compare them: as a terminal shows them, a runner's time stamp
     off, blanks dropped."""
-    return [line.rstrip() for line in RUNNER_STAMP.sub("", shown(text)).split("\n") if line.strip()]
+    text = shown(text) if "\x1b" in text else text
+    return [line.rstrip() for line in RUNNER_STAMP.sub("", text).split("\n") if line.strip()]
 
 
 def driven(driver, texts):

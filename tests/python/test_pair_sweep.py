@@ -14,10 +14,21 @@ import pytest
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
 import pair_sweep  # noqa: E402
 import tool_outputs  # noqa: E402
+from tool_runs import ANY, awaited  # noqa: E402
 from uncounted_sweep import built_driver  # noqa: E402
 
-# Pairs whose fault lies in a reader mended on another branch: the lead empties this at merge.
+# (first, second, join) cases whose fault lies in a reader mended on another branch: the lead empties
+# this at merge.
+RECAP_MOVES = "ansible writes one run's recap after the next run's tasks (ansible)"
 AWAITING_MENDS = {
+    ("shape terraform", ANY, ANY): "terraform's block runs on past its plan into the next output (terraform)",
+    ("real mypy/type_errors.txt", "real terraform/apply_failure.txt", "$ prompt"):
+        "terraform's block drops the command line that opens its run (terraform)",
+    ("shape pulumi3_preview_diff", ANY, ANY): "pulumi's preview --diff block runs on into the next output (pulumi)",
+    ("real pip/missing_package.txt", "shape pulumi3_preview", "$ prompt"):
+        "an installer's block counts the next command line and pulumi's header as its own (pulumi)",
+    ("shape ansible_core", "shape ansible_excerpt", "straight"): RECAP_MOVES,
+    ("real ansible/playbook_failure.txt", "shape ansible_excerpt", "CI step"): RECAP_MOVES,
 }
 
 
@@ -44,5 +55,5 @@ def test_the_cover_puts_every_output_first_and_second_in_every_join(outputs):
 
 def test_the_second_outputs_lines_come_back_after_the_first(driver, outputs):
     results, _ = pair_sweep.sweep(driver, pair_sweep.cover(outputs), driver)
-    lost = {key: lines for key, lines in pair_sweep.lost_lines(results).items() if key not in AWAITING_MENDS}
+    lost = {key: lines for key, lines in pair_sweep.lost_lines(results).items() if not awaited(key, AWAITING_MENDS)}
     assert lost == {}

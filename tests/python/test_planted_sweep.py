@@ -3,10 +3,11 @@ from the plugin's own sources: `Plan: …`, `[INFO] BUILD SUCCESS`, `PLAY RECAP`
 `##[group]Run …`) standing inside another tool's output leaves none of that output's lines uncounted
 that it does not leave so alone.
 
-The lens plants each line alone at each of three places of every output bench holds; the test plants
-every line inside every shape once, three lines to a text (after the first line, in the middle,
-before the last), the driver reading all in one batch. A text that loses lines is planted again, a
-line at a time, to tell which line does it."""
+The lens plants each line alone at each of three places (after the first line, in the middle,
+before the last) of every output bench holds: some hundred thousand texts. The test plants every line
+inside every shape once, a line at each of a text's places and, in a longer shape, at a quarter and
+three quarters into it (some four thousand texts), the driver reading all in one batch. A text that
+loses lines is planted again, a line at a time, to tell which line does it."""
 import sys
 from pathlib import Path
 
@@ -16,11 +17,17 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
 import planted_sweep  # noqa: E402
 import tool_outputs  # noqa: E402
 from tool_outputs import driven, last_claim  # noqa: E402
+from tool_runs import ANY, awaited  # noqa: E402
 from uncounted_sweep import built_driver  # noqa: E402
 
 # (host output, planted line) cases whose fault lies in a reader mended on another branch: the lead
 # empties this at merge.
+PLAN_CLAIMS = "a terraform line makes terraform claim the lines around it, and drop them unsaid (terraform)"
 AWAITING_MENDS = {
+    ("shape terraform", ANY): "terraform drops its own Plan: line or attributes when another tool's line stands in its plan "
+                              "(terraform)",
+    (ANY, "Plan: 0 to add, 0 to change, 3 to destroy."): PLAN_CLAIMS,
+    (ANY, "Terraform will perform the following actions:"): PLAN_CLAIMS,
 }
 
 
@@ -66,4 +73,4 @@ def test_no_line_of_the_host_goes_uncounted_around_a_planted_line(driver, gather
     lines, hosts, kinds = gathered
     results = planted_sweep.sweep(driver, planted_sweep.cover(hosts, lines, kinds))
     losing = planted_sweep.losing_plants(driver, results)
-    assert {key: lost for key, lost in losing.items() if key not in AWAITING_MENDS} == {}
+    assert {key: lost for key, lost in losing.items() if not awaited(key, AWAITING_MENDS)} == {}

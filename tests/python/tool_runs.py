@@ -45,3 +45,15 @@ def uncounted(text, back=None):
     per_plugin, counted, _ = uncounted_sweep.missing_lines([(text, "run")], back.split("\n"))
     gone = per_plugin["run"][1]
     return gone[counted:]
+
+
+# A part of an awaited case's key that stands for every value.
+ANY = "*"
+
+
+def awaited(key, awaiting):
+    """Whether a sweep's case is one of `awaiting`, keys whose parts are the case's or ANY; a case
+    keyed by several lines (planted together) is awaited where one of them is."""
+    *head, last = key
+    lasts = last if isinstance(last, tuple) else (last,)
+    return any(all(part in (ANY, own) for part, own in zip(waiting, (*head, one))) for waiting in awaiting for one in lasts)
