@@ -85,11 +85,11 @@ TEST(CompactProtobuf, OtherToolsLinesStayWhereTheyStoodAndTakeNoWarningsRoom) {
         if (i <= 6) expected += "\nwarning a.proto:" + std::to_string(i) + ": w";
     }
     input += "  cp gen/api.pb.go /srv/gen/\n";
-    expected += "\n(1 warning lines suppressed)\ncp gen/api.pb.go /srv/gen/";
+    expected += "\n(1 warning lines suppressed)\n  cp gen/api.pb.go /srv/gen/";
     EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)), expected);
 }
 
-TEST(CompactProtobuf, ACommandLineStaysWhereItStoodAfterAnotherToolsLines) {
+TEST(CompactProtobuf, ACommandLineAndAnotherToolsLinesStandAsWrittenWhereTheyStood) {
     const PluginContext no_dictionary(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"Your code has been rated at 0.00/10\n$ protoc -I . api.proto\na.proto:1: error: e1\n",
@@ -97,6 +97,11 @@ TEST(CompactProtobuf, ACommandLineStaysWhereItStoodAfterAnotherToolsLines) {
          "error a.proto:1: e1"},
         {"step 3\n+ protoc --go_out=gen api.proto\nGenerated a.pb.go\n",
          "step 3\n+ protoc --go_out=gen api.proto\nGENERATED: 1 files"},
+        // The next command's code frame keeps its indentation: its caret, its column.
+        {"$ protoc api.proto\na.proto:1: error: e1\n$ javac Cart.java\nCart.java:17: error: cannot find symbol\n"
+         "        total += item.total();\n                     ^\n",
+         "$ protoc api.proto\nPROTOC: 1 errors, 0 warnings in this block\nerror a.proto:1: e1\n$ javac Cart.java\n"
+         "Cart.java:17: error: cannot find symbol\n        total += item.total();\n                     ^"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_protobuf(input, no_dictionary), expected) << input;
 }

@@ -70,6 +70,7 @@ bool protobuf_owns_line(std::string_view trimmed_line) { return diagnostic_regex
 std::string compact_protobuf(std::string_view text, const PluginContext& context) {
     OutputLines lines;
     push_first_nonempty_line(lines, text);
+    const std::string_view first_line = lines.empty() ? std::string_view{} : std::string_view(lines.front());
     OutputLines diagnostics;
     std::size_t errors = 0;
     std::size_t warnings = 0;
@@ -97,13 +98,12 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
             diagnostics.push_back(std::string(*diagnostic->groups[4]) + " " + file + ":" +
                                   std::string(*diagnostic->groups[2]) + ": " +
                                   collapse_space_runs(*diagnostic->groups[5]));
-        } else if (is_failure_line(t)) {
+        } else if (!t.empty() && (is_failure_line(t) || !is_protoc_status_line(t))) {
+            // Another tool's line, a failure line among them, stands as written: a code frame's
+            // caret keeps its column. The heading is written once.
             left_out.push_note(diagnostics);
-            diagnostics.emplace_back(t);
-        } else if (!t.empty() && !is_protoc_status_line(t)) {
-            left_out.push_note(diagnostics);
-            diagnostics.emplace_back(t);
-            ++other_lines;
+            diagnostics.emplace_back(t == first_line ? t : line);
+            other_lines += is_failure_line(t) ? 0 : 1;
         }
     }
     left_out.push_note(diagnostics);
