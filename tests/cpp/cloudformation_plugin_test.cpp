@@ -96,7 +96,7 @@ TEST(CompactCloudformation, CountsTableBordersRepeatedHeadingsAndRepeatedFailure
          "CloudFormation events from stack operations\n"
          "EVENTS: CREATE_COMPLETE=1 CREATE_FAILED=1\n"
          "(1 table frame lines suppressed)\n"
-         "ResourceStatus ResourceType LogicalResourceId\n"
+         "ResourceStatus   ResourceType     LogicalResourceId\n"
          "(1 table frame lines suppressed)\n"
          "CREATE_COMPLETE AWS::IAM::Role FunctionRole\n"
          "CREATE_FAILED Custom::Seeder SeedData\n"
@@ -129,6 +129,15 @@ TEST(CompactCloudformation, StatesFoldCaseAndFailuresOutsideEventsStayWhereTheyS
               "Error:   template   invalid\n"
               "UPDATE_ROLLBACK_IN_PROGRESS App\n"
               "trailing STATE_WORD");
+}
+
+TEST(CompactCloudformation, AnotherToolsLinesStandAsWrittenAfterTheListing) {
+    // The next command's code frame keeps its indentation: its caret, its column.
+    EXPECT_EQ(compact_cloudformation("Stack events\nCREATE_COMPLETE   Bucket\n$ javac Cart.java\n"
+                                     "Cart.java:17: error: cannot find symbol\n        total += item.total();\n"
+                                     "                     ^\n"),
+              "Stack events\nEVENTS: CREATE_COMPLETE=1\nCREATE_COMPLETE Bucket\n$ javac Cart.java\n"
+              "Cart.java:17: error: cannot find symbol\n        total += item.total();\n                     ^");
 }
 
 TEST(CompactCloudformation, AnotherToolsLinesBeforeTheListingStayInOrderAndItsFailedRowsStayReadable) {

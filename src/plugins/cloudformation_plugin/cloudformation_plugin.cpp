@@ -57,7 +57,9 @@ struct EventListing {
 
     void leave_out_frame_line() { table_frame.leave_out(); }
 
-    void read_line(std::string_view t) {
+    // `line` as written, `t` without its blanks at both ends. A row is written with its space runs
+    // made one; every other line stands as written, a code frame's caret at its column.
+    void read_line(std::string_view line, std::string_view t) {
         ++lines_read;
         if (const auto event = event_regex().find(t)) {
             const std::string state = ascii_upper(*event->groups[1]);
@@ -67,14 +69,14 @@ struct EventListing {
                 failures.push_back(body.size() - 1);
             }
         } else if (is_failure_line(t)) {
-            if (holds_line(body, t)) {
+            if (holds_line(body, line)) {
                 repeated_failures.leave_out();
                 return;
             }
-            push_body(std::string(t));
+            push_body(std::string(line));
             failures.push_back(body.size() - 1);
         } else {
-            push_body(collapse_space_runs(t));
+            push_body(std::string(line));
         }
     }
 
@@ -141,7 +143,7 @@ void append_body_and_failures(OutputLines& lines, const EventListing& listing) {
 // The listing below its heading, the first nonblank line, which is written
 // apart.
 EventListing read_listing(const std::vector<std::string_view>& text_lines) {
-    const std::string_view first_line = first_nonblank_line(text_lines);
+    const std::string_view first_line = trim_unicode_space(first_nonblank_line(text_lines));
     EventListing listing;
     bool heading_passed = false;
     for (const std::string_view line : text_lines) {
@@ -152,7 +154,7 @@ EventListing read_listing(const std::vector<std::string_view>& text_lines) {
         } else if (t == first_line || is_table_border(t)) {
             listing.leave_out_frame_line();
         } else {
-            listing.read_line(t);
+            listing.read_line(line, t);
         }
     }
     listing.end_left_out_runs();
