@@ -33,7 +33,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import tool_outputs  # noqa: E402
 from follower_sweep import found_in_order, kept_in_order  # noqa: E402
-from tool_outputs import JOINS, RUNNER_STAMP, driven, last_claim, placed, shown_lines  # noqa: E402
+from tool_outputs import JOINS, RUNNER_STAMP, driven, last_claim, placed, replies_to, shown_lines  # noqa: E402
 from uncounted_sweep import COUNT_NOTE, NAMED_FORM, built_driver, find_lines, words  # noqa: E402
 
 # Steps between a first and its second in the cover, one per join: each output stands first once and
@@ -153,15 +153,16 @@ def sweep(driver, pairs, kinds_driver):
     """Per pair (first, second, join): the second's readable lines lost after the first, with the
     restore searched; and each output's kind."""
     used = sorted({output for first, second, _ in pairs for output in (first, second)}, key=lambda o: o.name)
-    texts = [placed(second, join, before=first.lines) for first, second, join in pairs]
-    replies = driven(driver, [placed(output, join) for output in used for join in JOINS] + texts)
+    replies = driven(driver, [placed(output, join) for output in used for join in JOINS])
     alone = {output: Alone(output, dict(zip(JOINS, replies[at * len(JOINS):]))) for at, output in enumerate(used)}
     kinds = dict(zip(used, map(last_claim, driven(kinds_driver, [output.text for output in used])
                                if kinds_driver != driver else (alone[output].replies["straight"] for output in used))))
     results = []
-    for (first, second, join), text, reply in zip(pairs, texts, replies[len(used) * len(JOINS):]):
-        lost, searched = lost_after(alone[first], alone[second], join, text, reply)
-        results.append(((first, second, join), lost, searched))
+    texts = (placed(second, join, before=first.lines) for first, second, join in pairs)
+    for (first, second, join), reply in zip(pairs, replies_to(driver, texts)):
+        lost, searched = lost_after(alone[first], alone[second], join, placed(second, join, before=first.lines), reply)
+        # The restore searched is kept for the pairs that lose lines, to be shown.
+        results.append(((first, second, join), lost, searched if lost else None))
     return results, kinds
 
 

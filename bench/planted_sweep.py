@@ -38,7 +38,7 @@ BENCH = Path(__file__).resolve().parent
 sys.path.insert(0, str(BENCH))
 import tool_outputs  # noqa: E402
 from colour_twins import shown  # noqa: E402
-from tool_outputs import driven, last_claim, placed, shown_lines  # noqa: E402
+from tool_outputs import driven, last_claim, placed, replies_to, shown_lines  # noqa: E402
 from uncounted_sweep import COUNT_NOTE, account, built_driver, missing_lines, norm  # noqa: E402
 
 PLUGINS = BENCH.parent / "src" / "plugins"
@@ -238,11 +238,10 @@ def measure(alone, text, reply, plants):
 def sweep(driver, cases):
     """Per case (host, plants): the host's lines lost and the planted lines lost."""
     hosts = list(dict.fromkeys(host for host, _ in cases))
-    texts = [planted_text(host, plants) for host, plants in cases]
-    replies = driven(driver, [host.text for host in hosts] + texts)
-    alone = {host: HostAlone(host, reply) for host, reply in zip(hosts, replies)}
-    return [((host, plants), *measure(alone[host], text, reply, [plant for _, plant in plants]))
-            for (host, plants), text, reply in zip(cases, texts, replies[len(hosts):])]
+    alone = {host: HostAlone(host, reply) for host, reply in zip(hosts, driven(driver, [host.text for host in hosts]))}
+    texts = (planted_text(host, plants) for host, plants in cases)
+    return [((host, plants), *measure(alone[host], planted_text(host, plants), reply, [plant for _, plant in plants]))
+            for (host, plants), reply in zip(cases, replies_to(driver, texts))]
 
 
 def losing_plants(driver, results):

@@ -142,8 +142,18 @@ def shown_lines(text):
 
 
 def driven(driver, texts):
-    """The slice driver's reply to each text, in order: its slices with the plugin claiming each, and
-    the restored text. The texts are written from a thread while the replies are read."""
+    """The slice driver's reply to each text, in order, as a list (`replies_to`)."""
+    texts = list(texts)
+    replies = list(replies_to(driver, texts))
+    if len(replies) != len(texts):
+        raise RuntimeError(f"{driver} answered {len(replies)} of {len(texts)} texts")
+    return replies
+
+
+def replies_to(driver, texts):
+    """The slice driver's reply to each text, in order, as it comes: its slices with the plugin claiming
+    each, and the restored text. The texts are written from a thread while the replies are read, so
+    neither all texts nor all replies need be held at once."""
     process = subprocess.Popen([str(driver)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                encoding="utf-8")
 
@@ -154,12 +164,12 @@ def driven(driver, texts):
 
     writer = threading.Thread(target=write)
     writer.start()
-    replies = [json.loads(line) for line in process.stdout]
+    for line in process.stdout:
+        yield json.loads(line)
     writer.join()
     process.wait()
-    if process.returncode != 0 or len(replies) != len(texts):
-        raise RuntimeError(f"{driver} answered {len(replies)} of {len(texts)} texts (exit {process.returncode})")
-    return replies
+    if process.returncode != 0:
+        raise RuntimeError(f"{driver} exited with {process.returncode}")
 
 
 def last_claim(reply):
