@@ -32,6 +32,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import tool_outputs  # noqa: E402
+from colour_twins import shown  # noqa: E402
 from follower_sweep import found_in_order, kept_in_order  # noqa: E402
 from tool_outputs import JOINS, RUNNER_STAMP, driven, last_claim, placed, replies_to, shown_lines  # noqa: E402
 from uncounted_sweep import COUNT_NOTE, NAMED_FORM, built_driver, find_lines, words  # noqa: E402
@@ -64,14 +65,15 @@ def own_lines(output, join, first=None):
     return [(ahead + at, shown[0]) for at, line in enumerate(lines) for shown in [shown_lines(line)] if shown]
 
 
-def line_claims(text, reply):
-    """Per line of `text` (a runner's time stamp off), the slice holding it and the plugin claiming
-    that slice: (slice's number, plugin), or (None, None) for a line no slice holds."""
-    lines = RUNNER_STAMP.sub("", text).split("\n")
+def line_claims(text, reply, join):
+    """Per line of `text`, the slice holding it and the plugin claiming that slice: (slice's number,
+    plugin), or (None, None) for a line no slice holds. In a CI step, the lines are read past the
+    runner's time stamps, as the slices hold them."""
+    lines = shown(RUNNER_STAMP.sub("", text) if join == "CI step" else text).split("\n")
     claims = [(None, None)] * len(lines)
     at = 0
     for number, (piece, plugin) in enumerate(reply.get("slices", [])):
-        piece = piece.rstrip("\n").split("\n")
+        piece = shown(piece).rstrip("\n").split("\n")
         start = find_lines(lines, piece, at)
         if start is not None:
             claims[start:start + len(piece)] = [(number, plugin)] * len(piece)
@@ -91,7 +93,7 @@ class Alone:
 
     def __init__(self, output, replies):
         self.output, self.replies = output, replies
-        self.claims = {join: line_claims(placed(output, join), reply) for join, reply in replies.items()}
+        self.claims = {join: line_claims(placed(output, join), reply, join) for join, reply in replies.items()}
 
     @functools.cache
     def readable(self, join):
@@ -140,7 +142,7 @@ def lost_after(first, second, join, text, reply):
     back = {i for i, _ in found}
     missing = [(at, line) for i, (at, line) in enumerate(wanted) if i not in back]
     if missing and any(COUNT_NOTE.search(line) or NAMED_FORM.match(line) for line in searched):
-        claims = line_claims(text, reply)
+        claims = line_claims(text, reply, join)
         missing = [(at, line) for at, line in missing if claims[len(first.output.lines) + at][1] not in second.readers()]
     lost = [line for _, line in missing]
     if found:
