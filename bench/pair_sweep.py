@@ -136,7 +136,8 @@ def lost_after(first, second, join, text, reply):
     come back after a line of the second's."""
     wanted = second.readable(join)
     searched = after_shared_start(shown_lines(reply.get("restored", "")), first.restored_lines(first_place(join)))
-    found = found_in_order([line for _, line in wanted], searched)
+    found_as_written = found_in_order([line for _, line in wanted], searched)
+    found = found_as_written
     if len(found) < len(wanted):
         found = found_in_order([line for _, line in wanted], searched, holds_its_words)
     back = {i for i, _ in found}
@@ -145,9 +146,10 @@ def lost_after(first, second, join, text, reply):
         claims = line_claims(text, reply, join)
         missing = [(at, line) for at, line in missing if claims[len(first.output.lines) + at][1] not in second.readers()]
     lost = [line for _, line in missing]
-    if found:
+    # A line of the first's after the second's first line found as written stands out of its order.
+    if found_as_written:
         firsts = {line for _, line in first.readable(first_place(join))} - set(shown_lines(second.output.text))
-        lost += [f"moved: {line}" for line in searched[found[0][1] + 1:] if line in firsts]
+        lost += [f"moved: {line}" for line in searched[found_as_written[0][1] + 1:] if line in firsts]
     return lost, searched
 
 
