@@ -35,7 +35,7 @@ import tool_outputs  # noqa: E402
 from colour_twins import shown  # noqa: E402
 from follower_sweep import found_in_order, kept_in_order  # noqa: E402
 from tool_outputs import JOINS, RUNNER_STAMP, driven, last_claim, placed, replies_to, shown_lines  # noqa: E402
-from uncounted_sweep import COUNT_NOTE, NAMED_FORM, built_driver, find_lines, words  # noqa: E402
+from uncounted_sweep import COUNT_NOTE, NAMED_FORM, built_driver, words  # noqa: E402
 
 # Steps between a first and its second in the cover, one per join: each output stands first once and
 # second once in every join, its second far from it in the list (another tool, mostly).
@@ -67,17 +67,26 @@ def own_lines(output, join, first=None):
 
 def line_claims(text, reply, join):
     """Per line of `text`, the slice holding it and the plugin claiming that slice: (slice's number,
-    plugin), or (None, None) for a line no slice holds. In a CI step, the lines are read past the
-    runner's time stamps, as the slices hold them."""
+    plugin), or (None, None) for a line no slice holds. A slice's lines are found in order past the
+    last slice's, blank lines aside (a slice may leave out a blank line it stood on); in a CI step
+    they are read past the runner's time stamps, as the slices hold them."""
     lines = shown(RUNNER_STAMP.sub("", text) if join == "CI step" else text).split("\n")
     claims = [(None, None)] * len(lines)
     at = 0
     for number, (piece, plugin) in enumerate(reply.get("slices", [])):
-        piece = shown(piece).rstrip("\n").split("\n")
-        start = find_lines(lines, piece, at)
-        if start is not None:
-            claims[start:start + len(piece)] = [(number, plugin)] * len(piece)
-            at = start + len(piece)
+        wanted = [line for line in shown(piece).split("\n") if line.strip()]
+        start = next((k for k in range(at, len(lines)) if wanted and lines[k] == wanted[0]), None)
+        if start is None:
+            continue
+        end, next_wanted = start, 0
+        while end < len(lines) and next_wanted < len(wanted):
+            if lines[end] == wanted[next_wanted]:
+                next_wanted += 1
+            elif lines[end].strip():
+                break
+            end += 1
+        claims[start:end] = [(number, plugin)] * (end - start)
+        at = end
     return claims
 
 
