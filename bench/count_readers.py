@@ -304,6 +304,37 @@ def ansible_recap(lines):
     return found
 
 
+# ansible: the lines a playbook run's summary folds: included files, ignored failures and plays that matched no
+# host; a passing result's values on its line that state no message or error (a loop item's, whatever they
+# state); a result written over lines, its header ending with "=>" (the YAML result format) or an opening
+# bracket, with the lines indented under it (and the bracket that closes it).
+ANSIBLE_RESULT = re.compile(r"^(ok|changed|failed|unreachable|skipping): \[[^\]]+\]\s*(?:=>\s*)?(\(item=[^)]+\)\s*(?:=>\s*)?)?(.*)$")
+ANSIBLE_FRAMING = ("included: ", "...ignoring", "skipping: no hosts matched")
+
+
+def ansible_folded_lines(lines):
+    kind, header_indent = [], None
+    for line in lines:
+        text, indent = line.strip(), len(line) - len(line.lstrip())
+        if header_indent is not None:
+            closes = indent == header_indent and text[:1] in ("}", "]")
+            if not text or indent > header_indent or closes:
+                kind += [line] if text else []
+                header_indent = None if closes else header_indent
+                continue
+            header_indent = None
+        result = ANSIBLE_RESULT.match(text)
+        if text.startswith(ANSIBLE_FRAMING):
+            kind.append(line)
+        elif result and text.endswith(("=>", "{", "[")):
+            kind.append(line)
+            header_indent = indent
+        elif result and result[1] not in ("failed", "unreachable") and re.search(r"\w", result[3]) and (
+                result[2] or not re.search(r'"msg": "[^"]|stderr|error|fail', result[3], re.I)):
+            kind.append(line)
+    return kind
+
+
 # SARIF: a result's level is its own, else its rule's default configuration's, else "warning"; its rule
 # is in the tool component the result names (an extension: a query pack), else in the driver.
 def sarif_log(lines):

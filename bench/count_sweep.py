@@ -180,7 +180,8 @@ FORMS = [
                                 ("repeated error", reader.maven_repeated_errors),
                                 ("further error record", reader.access_error_records_past_the_largest),
                                 ("output", reader.ci_step_output_lines),
-                                ("progress", reader.terraform_progress_lines))
+                                ("progress", reader.terraform_progress_lines),
+                                ("folded playbook", reader.ansible_folded_lines))
 ] + [
     # Forms no shape of bench/ holds yet: met, a reader must be written for them.
     Form(name, fields_of(pattern), None) for name, pattern in (

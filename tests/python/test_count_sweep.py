@@ -23,8 +23,6 @@ AWAITING_MENDS = {
         "android_gradle: the task lines after the first run of them go uncounted (wt-builds)",
     ("[MAVEN] BUILD …, N tests (M failed)", "maven3_multi_module_compile_error"):
         "maven: the classes compiled are the last module's, not the build's (wt-builds' area, reported)",
-    ("SUMMARY: N packages (M failed)", "real go/test_json.txt"):
-        "go test -json: a package failed by its tests is not among the failed packages (wt-goans)",
 }
 
 
