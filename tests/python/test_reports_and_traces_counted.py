@@ -5,6 +5,10 @@ suites; a SARIF result whose level and id come from its rule; a Java trace with 
 suppressed exceptions."""
 import json
 import re
+from collections import Counter
+from pathlib import Path
+
+import pytest
 
 from tool_runs import PLACES, placed, uncounted
 from yaml_loading import restored
@@ -149,3 +153,28 @@ def test_a_java_traces_summary_counts_each_cause_and_suppressed_exception():
     assert ("[BLOCK SUMMARY] 4 exceptions: 1 RuntimeException, 1 UncheckedIOException, 1 IllegalStateException, "
             "1 AccessDeniedException") in back, back
     assert uncounted(text, back) == []
+
+
+TOOL_OUTPUT = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+# OpenJDK 17's traces of two suppressed exceptions (a try-with-resources block closing two resources)
+# over one to three causes: held by the trace's own exception or by its first cause, the second
+# suppressed exception with a cause of its own.
+JAVA17_SUPPRESSED = ["java17_suppressed_one_cause.txt", "java17_suppressed_two_causes_printed.txt",
+                     "java17_suppressed_three_causes.txt"]
+SUPPRESSED_NOTE = re.compile(r"^\[SUPPRESSED\] \d+ exceptions \((\d+) lines omitted\)$", re.M)
+
+
+@pytest.mark.parametrize("place", PLACES)
+@pytest.mark.parametrize("name", JAVA17_SUPPRESSED)
+def test_a_java_trace_with_two_suppressed_exceptions_keeps_its_causes_and_counts_what_it_leaves_out(name, place):
+    lines = (TOOL_OUTPUT / name).read_text().splitlines()
+    text = placed(lines, place, "java -jar app.jar")
+    back = restored(text)
+    assert uncounted(text, back) == []
+    if place in PLACES[:2]:
+        # The root cause stands whole, and the note counts exactly the lines that do not come back.
+        root = lines[max(at for at, line in enumerate(lines) if line.startswith("Caused by:")):]
+        back_lines = back.split("\n")
+        assert [line for line in root if line not in back_lines] == [], back
+        missing = Counter(lines) - Counter(back_lines)
+        assert [int(count) for count in SUPPRESSED_NOTE.findall(back)] == [sum(missing.values())], back
