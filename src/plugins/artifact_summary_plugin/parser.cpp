@@ -332,7 +332,7 @@ std::size_t next_markup(std::string_view text, std::size_t from) {
 
 // Where markup opens right after `from`, past blank space only.
 std::size_t markup_right_after(std::string_view text, std::size_t from) {
-    const std::size_t at = from + (text.substr(from).size() - trim_start_unicode_space(text.substr(from)).size());
+    const std::size_t at = from + leading_unicode_space_size(text.substr(from));
     return next_markup(text, at) == at ? at : std::string_view::npos;
 }
 
