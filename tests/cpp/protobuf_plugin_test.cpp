@@ -89,14 +89,24 @@ TEST(CompactProtobuf, OtherToolsLinesStayWhereTheyStoodAndTakeNoWarningsRoom) {
     EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)), expected);
 }
 
+// Beside diagnostics no report line is written: the compiler's status lines
+// are counted where they stood, and a later command line stays.
+TEST(CompactProtobuf, StatusLinesBesideDiagnosticsAreCountedAndCommandLinesStay) {
+    const std::string input =
+        "$ protoc --version\nlibprotoc 25.1\nGenerated old.pb.go\n$ protoc -I. --go_out=gen api.proto\n"
+        "api.proto:4:1: warning: Import \"google/protobuf/empty.proto\" is unused.\n";
+    EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)),
+              "$ protoc --version\nPROTOC: 0 errors, 1 warnings in this block\n(2 protoc status lines suppressed)\n"
+              "$ protoc -I. --go_out=gen api.proto\n"
+              "warning api.proto:4: Import \"google/protobuf/empty.proto\" is unused.");
+}
+
 TEST(CompactProtobuf, ACommandLineAndAnotherToolsLinesStandAsWrittenWhereTheyStood) {
     const PluginContext no_dictionary(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"Your code has been rated at 0.00/10\n$ protoc -I . api.proto\na.proto:1: error: e1\n",
          "Your code has been rated at 0.00/10\nPROTOC: 1 errors, 0 warnings in this block\n$ protoc -I . api.proto\n"
          "error a.proto:1: e1"},
-        {"step 3\n+ protoc --go_out=gen api.proto\nGenerated a.pb.go\n",
-         "step 3\n+ protoc --go_out=gen api.proto\nGENERATED: 1 files"},
         // The next command's code frame keeps its indentation: its caret, its column.
         {"$ protoc api.proto\na.proto:1: error: e1\n$ javac Cart.java\nCart.java:17: error: cannot find symbol\n"
          "        total += item.total();\n                     ^\n",
@@ -117,6 +127,10 @@ TEST(CompactProtobuf, OutputWithoutDiagnosticsGetsOneLineWhenItCan) {
         {"$ protoc --version\nlibprotoc 25.1\n", "$ protoc --version\nlibprotoc 25.1"},
         {"libprotoc 25.1\n", "libprotoc 25.1\n"},
         {"$ protoc --help\nUsage: protoc\n", "$ protoc --help\nUsage: protoc\n"},
+        // The report line stands for its kind of line; the compiler's other
+        // status lines are counted where they stood.
+        {"$ protoc --version && protoc --go_out=gen a.proto\nlibprotoc 25.1\nGenerated a.pb.go\n",
+         "$ protoc --version && protoc --go_out=gen a.proto\n(1 protoc status lines suppressed)\nGENERATED: 1 files"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_protobuf(input, no_dictionary), expected) << input;
 }
