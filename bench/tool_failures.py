@@ -1183,7 +1183,7 @@ def markdown(rng):
 
 def git_diff(rng):
     return ["diff --git a/src/app.py b/src/app.py", "index 3b18e51..a9c4f2d 100644", "--- a/src/app.py", "+++ b/src/app.py",
-            "@@ -10,7 +10,7 @@ def main():", "     config = load()", "     if not config:", "-        raise SystemExit(1)",
+            "@@ -10,6 +10,6 @@ def main():", "     config = load()", "     if not config:", "-        raise SystemExit(1)",
             f"+        raise RuntimeError('no {rng.choice(NAMES)} config')", "     run(config)", "     return 0", ""]
 
 
