@@ -23,7 +23,6 @@ same rows). `--driver` names the build measured (another tree's bench/slice_clai
 main); `--cover` sweeps the cover tests/python/test_pair_sweep.py holds instead of every pair. It
 asserts nothing: it is a lens.
 """
-import argparse
 import functools
 import json
 import sys
@@ -35,7 +34,7 @@ import tool_outputs  # noqa: E402
 from colour_twins import shown  # noqa: E402
 from follower_sweep import found_in_order, kept_in_order  # noqa: E402
 from tool_outputs import JOINS, RUNNER_STAMP, driven, last_claim, placed, replies_to, shown_lines  # noqa: E402
-from uncounted_sweep import COUNT_NOTE, NAMED_FORM, built_driver, words  # noqa: E402
+from uncounted_sweep import COUNT_NOTE, NAMED_FORM, words  # noqa: E402
 
 # Steps between a first and its second in the cover, one per join: each output stands first once and
 # second once in every join, its second far from it in the list (another tool, mostly).
@@ -207,17 +206,9 @@ def print_table(table, heading):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--cover", action="store_true", help="only the test's cover, not every pair")
-    parser.add_argument("--seeds", type=int, default=1, help="texts per shape")
-    parser.add_argument("--real-bytes", type=int, default=tool_outputs.REAL_BYTES, help="largest real sample read")
-    parser.add_argument("--show", type=int, default=0, help="print the first K losing pairs with their restore")
-    parser.add_argument("--driver", type=Path, help="the build measured (default: this tree's slice driver)")
-    parser.add_argument("--json", help="also write the losing pairs' lost lines as JSON to FILE")
-    args = parser.parse_args()
-    kinds_driver = built_driver()
-    if kinds_driver is None:
-        sys.exit("build/plain has no slice driver: configure it with ZANTIBREL_BUILD_TESTS=ON")
+    args = tool_outputs.sweep_arguments(__doc__, "only the test's cover, not every pair",
+                                        "print the first K losing pairs with their restore").parse_args()
+    kinds_driver = tool_outputs.own_driver()
     outputs = tool_outputs.outputs(args.seeds, args.real_bytes)
     results, kinds = sweep(args.driver or kinds_driver, cover(outputs) if args.cover else every_pair(outputs), kinds_driver)
     print(f"driver: {args.driver or kinds_driver}; {len(outputs)} outputs, {len(results)} pairs")

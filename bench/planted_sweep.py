@@ -26,7 +26,6 @@ cover (every planted line in every shape once, a line at each of up to five plac
 instead of every line at every place of every output; `--lines` prints the planted lines and exits.
 It asserts nothing: a lens.
 """
-import argparse
 import json
 import re
 import sys
@@ -39,7 +38,7 @@ sys.path.insert(0, str(BENCH))
 import tool_outputs  # noqa: E402
 from colour_twins import shown  # noqa: E402
 from tool_outputs import driven, last_claim, placed, replies_to, shown_lines  # noqa: E402
-from uncounted_sweep import COUNT_NOTE, account, built_driver, missing_lines, norm  # noqa: E402
+from uncounted_sweep import COUNT_NOTE, account, missing_lines, norm  # noqa: E402
 
 PLUGINS = BENCH.parent / "src" / "plugins"
 QUOTED = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
@@ -280,18 +279,11 @@ def print_table(table, heading):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--cover", action="store_true", help="only the test's cover: the shapes as hosts, three lines a text")
-    parser.add_argument("--seeds", type=int, default=1, help="texts per shape")
-    parser.add_argument("--real-bytes", type=int, default=tool_outputs.REAL_BYTES, help="largest real sample read")
-    parser.add_argument("--show", type=int, default=0, help="print the first K losing texts")
+    parser = tool_outputs.sweep_arguments(__doc__, "only the test's cover: the shapes as hosts, a line at each place",
+                                          "print the first K losing texts")
     parser.add_argument("--lines", action="store_true", help="print the planted lines and exit")
-    parser.add_argument("--driver", type=Path, help="the build measured (default: this tree's slice driver)")
-    parser.add_argument("--json", help="also write the losing cases as JSON to FILE")
     args = parser.parse_args()
-    own_driver = built_driver()
-    if own_driver is None:
-        sys.exit("build/plain has no slice driver: configure it with ZANTIBREL_BUILD_TESTS=ON")
+    own_driver = tool_outputs.own_driver()
     outputs = tool_outputs.outputs(args.seeds, args.real_bytes)
     lines = planted_lines(own_driver, outputs)
     if args.lines:

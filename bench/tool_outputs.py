@@ -172,6 +172,30 @@ def replies_to(driver, texts):
         raise RuntimeError(f"{driver} exited with {process.returncode}")
 
 
+def sweep_arguments(description, cover_help, show_help):
+    """The command line the sweeps over these outputs share: --cover, --seeds, --real-bytes, --show,
+    --driver and --json; a sweep adds its own."""
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--cover", action="store_true", help=cover_help)
+    parser.add_argument("--seeds", type=int, default=1, help="texts per shape")
+    parser.add_argument("--real-bytes", type=int, default=REAL_BYTES, help="largest real sample read")
+    parser.add_argument("--show", type=int, default=0, help=show_help)
+    parser.add_argument("--driver", type=Path, help="the build measured (default: this tree's slice driver)")
+    parser.add_argument("--json", help="also write the losing cases as JSON to FILE")
+    return parser
+
+
+def own_driver():
+    """This tree's slice driver, built when asked for, which tells kinds and gathers what the sweeps
+    plant: so two builds measured have the same rows."""
+    from uncounted_sweep import built_driver
+
+    driver = built_driver()
+    if driver is None:
+        sys.exit("build/plain has no slice driver: configure it with ZANTIBREL_BUILD_TESTS=ON")
+    return driver
+
+
 def last_claim(reply):
     """The plugin that claims the last claimed slice of a text ("none" for none): the text's kind."""
     claimed = [plugin for _, plugin in reply.get("slices", []) if plugin]

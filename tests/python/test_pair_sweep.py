@@ -14,8 +14,7 @@ import pytest
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
 import pair_sweep  # noqa: E402
 import tool_outputs  # noqa: E402
-from tool_runs import ANY, awaited  # noqa: E402
-from uncounted_sweep import built_driver  # noqa: E402
+from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 
 # (first, second, join) cases whose fault lies in a reader mended on another branch: the lead empties
 # this at merge.
@@ -34,10 +33,7 @@ AWAITING_MENDS = {
 
 @pytest.fixture(scope="module")
 def driver():
-    built = built_driver()
-    if built is None:
-        pytest.skip("build/plain holds no slice driver: configure it with ZANTIBREL_BUILD_TESTS=ON")
-    return built
+    return slice_driver()
 
 
 @pytest.fixture(scope="module")

@@ -10,6 +10,8 @@ import re
 import sys
 from pathlib import Path
 
+import pytest
+
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
 import uncounted_sweep  # noqa: E402
 from colour_twins import COLOURINGS  # noqa: E402
@@ -57,3 +59,12 @@ def awaited(key, awaiting):
     *head, last = key
     lasts = last if isinstance(last, tuple) else (last,)
     return any(all(part in (ANY, own) for part, own in zip(waiting, (*head, one))) for waiting in awaiting for one in lasts)
+
+
+def slice_driver():
+    """This tree's slice driver (bench/slice_claims), built when asked for; the test is skipped where
+    build/plain holds none (its tests are not configured)."""
+    built = uncounted_sweep.built_driver()
+    if built is None:
+        pytest.skip("build/plain holds no slice driver: configure it with ZANTIBREL_BUILD_TESTS=ON")
+    return built
