@@ -1,5 +1,6 @@
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 
+#include "base/utils/line_rules.hpp"
 #include "plugins/terraform_plugin/block_end.hpp"
 
 #include <gtest/gtest.h>
@@ -208,62 +209,72 @@ TEST(CompactTerraform, ApplyKeepsWhatItDidAndCountsItsProgressWhereItStood) {
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_terraform(input, no_dictionary), expected) << input;
 }
 
+// The lines of the text that are not terraform's output, joined.
+std::string next_text_lines(std::string_view text) {
+    TerraformBlockEnd block;
+    std::string next;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        if (block.read(line) == BlockLine::next_text) next.append(line).push_back('\n');
+    }
+    return next;
+}
+
 // terraform's output ends under its closing lines at the first line it does
-// not print there, and anywhere at another tool's command line; before its
-// closing lines, and under them its own lines go on: what it indents, its
-// apply, its output values (a heredoc's text whatever it reads like), the
-// note under its rule and a diagnostic's prose.
+// not print there, and anywhere at another tool's command line, and opens
+// again at a terraform command's line; before its closing lines, and under
+// them its own lines go on: what it indents, its apply, its output values (a
+// heredoc's text whatever it reads like), the note under its rule and a
+// diagnostic's prose.
 TEST(TerraformBlockEnd, OutputEndsWhereTerraformStopsPrinting) {
-    constexpr std::string_view kPlan =
+    const std::string plan =
         "  # aws_instance.web0 will be created\n"
         "  + resource \"aws_instance\" \"web0\" {\n"
         "      + ami = \"ami-123\"\n"
         "    }\n"
         "\n"
         "Plan: 1 to add, 0 to change, 0 to destroy.\n";
-    const std::string plan(kPlan);
     const std::string pods = "NAME   READY   STATUS   RESTARTS   AGE\napi-1  0/1  CrashLoopBackOff  7  15m\n";
-    // The text, and the line the next text opens with (empty where terraform's output runs to the end).
-    const std::pair<std::string, std::string_view> cases[] = {
-        {"$ terraform plan -no-color\n" + plan + "$ kubectl get pods\n" + pods, "$ kubectl get pods"},
-        {"+ terraform plan\n" + plan + pods, "NAME   READY"},
+    const std::string trace = "Traceback (most recent call last):\n  File \"/app/run.py\", line 12, in <module>\n";
+    const std::string log_line = "2026-12-18 10:00:05 WARN rolling back release 88\n";
+    // The text, and its lines that are the next text's.
+    const std::pair<std::string, std::string> cases[] = {
+        {"$ terraform plan -no-color\n" + plan + "$ kubectl get pods\n" + pods, "$ kubectl get pods\n" + pods},
+        {"+ terraform plan\n" + plan + pods, pods},
         {plan +
              "\nChanges to Outputs:\n  + ip = (known after apply)\n\n\u2500\u2500\u2500\u2500\n\n"
              "Note: You didn't use the -out option to save this plan, so Terraform can't\n"
              "guarantee to take exactly these actions if you run \"terraform apply\" now.\n" +
              pods,
-         "NAME   READY"},
+         pods},
         {"aws_s3_bucket.logs: Creation complete after 2s [id=shop-logs]\n\n"
          "Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\n\nOutputs:\n\nbucket = \"shop-logs\"\n"
          "motd = <<EOT\nPlan: 9 to add, 0 to change, 0 to destroy.\nNAME   READY\nEOT\ntags = {\n  \"env\" = "
          "\"prod\"\n}\n"
-         "secret = <sensitive>\nTraceback (most recent call last):\n  File \"/app/run.py\", line 12, in <module>\n",
-         "Traceback (most recent call last):"},
+         "secret = <sensitive>\n" +
+             trace,
+         trace},
         {"aws_iam_role.app: Creating...\n\u2577\n\u2502 Error: creating IAM Role\n\u2502 \n\u2575\n"
          "HTTP/1.1 503 Service Unavailable\n",
-         "HTTP/1.1 503"},
+         "HTTP/1.1 503 Service Unavailable\n"},
         {plan +
              "Warning: Check block assertion failed\n\n  on main.tf line 12, in check \"schema\":\n\n"
              "The schema is at v1, expected v2.\n\nError: Reference to undeclared input variable\n\n"
              "An input variable with the name \"missing\" has not been declared. This\n"
              "variable can be declared with a variable \"missing\" {} block.\n" +
              pods,
-         "NAME   READY"},
-        {"Plan: 2 to add, 0 to change, 0 to destroy.\n2026-12-18 10:00:05 WARN rolling back release 88\n",
-         "2026-12-18 10:00:05 WARN"},
-        {"$ terraform plan\n" + plan + "$ terraform apply -auto-approve\naws_instance.web0: Creating...\n", ""},
+         pods},
+        {"Plan: 2 to add, 0 to change, 0 to destroy.\n" + log_line, log_line},
+        {"$ terraform plan\n" + plan + "$ kubectl get pods\n" + pods +
+             "$ terraform apply -auto-approve\naws_instance.web0: Creating...\n",
+         "$ kubectl get pods\n" + pods},
         {"+ ./deploy.sh\nDeploying to cluster prod-eu-1\n" + plan, ""},
         {"$ terraform apply\nDeploying to cluster prod-eu-1\n" + pods + plan, ""},
     };
-    for (const auto& [text, next] : cases) {
-        const std::optional<std::size_t> expected =
-            next.empty() ? std::nullopt : std::optional<std::size_t>(text.find(next));
-        EXPECT_EQ(terraform_block_end(text), expected) << text;
-    }
+    for (const auto& [text, next] : cases) EXPECT_EQ(next_text_lines(text), next) << text;
 }
 
 // What follows terraform's output comes back as written after what the
-// compaction made of terraform's lines.
+// compaction made of terraform's lines, up to the next terraform command.
 TEST(CompactTerraform, TheNextTextComesBackAsWritten) {
     const PluginContext no_dictionary(nullptr);
     const std::string input =
@@ -273,7 +284,10 @@ TEST(CompactTerraform, TheNextTextComesBackAsWritten) {
         "Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\n"
         "$ kubectl get pods\n"
         "api-1  0/1  CrashLoopBackOff  7  15m\n"
-        "aws_s3_bucket.old: Destroying...\n";
+        "aws_s3_bucket.old: Destroying...\n"
+        "$ terraform destroy -auto-approve\n"
+        "aws_s3_bucket.old: Destroying...\n"
+        "aws_s3_bucket.old: Destruction complete after 1s\n";
     EXPECT_EQ(compact_terraform(input, no_dictionary),
               "$ terraform apply -auto-approve\n"
               "(1 progress lines suppressed)\n"
@@ -281,7 +295,10 @@ TEST(CompactTerraform, TheNextTextComesBackAsWritten) {
               "Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\n"
               "$ kubectl get pods\n"
               "api-1  0/1  CrashLoopBackOff  7  15m\n"
-              "aws_s3_bucket.old: Destroying...");
+              "aws_s3_bucket.old: Destroying...\n"
+              "$ terraform destroy -auto-approve\n"
+              "(1 progress lines suppressed)\n"
+              "aws_s3_bucket.old: Destruction complete after 1s");
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/command_prompt.hpp"
-#include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/command_word.hpp"
@@ -81,26 +81,25 @@ bool ends_heredoc(std::string_view text, std::string_view word) {
 }  // namespace
 
 BlockLine TerraformBlockEnd::read(std::string_view line) {
-    if (ended_) return BlockLine::next_text;
     const std::string_view text = trim_end_unicode_space(line);
     if (!heredoc_end_.empty()) {
         if (!ends_heredoc(text, heredoc_end_)) return BlockLine::heredoc_text;
         heredoc_end_.clear();
         return BlockLine::terraform;
     }
+    if (const std::optional<std::string_view> command = command_line_command(text); command && !command->empty()) {
+        // The command heading the text, or a terraform command, opens
+        // terraform's output; any other command's output is the next text.
+        const bool opens = !headed_ || command_name(*command) == "terraform";
+        *this = TerraformBlockEnd();
+        headed_ = true;
+        ended_ = !opens;
+        return opens ? BlockLine::terraform : BlockLine::next_text;
+    }
+    if (ended_) return BlockLine::next_text;
     if (text.empty()) {
         after_blank_ = true;
         sentence_goes_on_ = false;
-        return BlockLine::terraform;
-    }
-    if (const std::optional<std::string_view> command = command_line_command(text); command && !command->empty()) {
-        if (std::exchange(headed_, true) && command_name(*command) != "terraform") {
-            ended_ = true;
-            return BlockLine::next_text;
-        }
-        // A terraform command opens a run of its own.
-        *this = TerraformBlockEnd();
-        headed_ = true;
         return BlockLine::terraform;
     }
     headed_ = true;
@@ -130,15 +129,6 @@ void TerraformBlockEnd::follow(std::string_view text) {
     after_blank_ = false;
     sentence_goes_on_ = !is_indented(text) && !ends_a_sentence(text);
     heredoc_end_ = heredoc_opened_by(text);
-}
-
-std::optional<std::size_t> terraform_block_end(std::string_view text) {
-    TerraformBlockEnd block;
-    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
-        if (block.read(cut->line) == BlockLine::next_text)
-            return static_cast<std::size_t>(cut->line.data() - text.data());
-    }
-    return std::nullopt;
 }
 
 }  // namespace zantibrel

@@ -1,9 +1,7 @@
 // Where terraform's output ends: under its closing lines, at another tool's command line, at a line it does not print.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +14,8 @@ enum class BlockLine : std::uint8_t {
     // A line of a heredoc's text inside it: terraform's, and content whatever
     // it reads like.
     heredoc_text,
-    // The output ended before the line: this line and every later one are the
-    // next text.
+    // A line of the next text: terraform's output ended before it, and goes
+    // on again only at a terraform command's line.
     next_text,
 };
 
@@ -28,6 +26,8 @@ enum class BlockLine : std::uint8_t {
 // lines terraform prints only lines of its own: lines it indents, its
 // apply's lines, its sections of output values, and its prose: the rule over
 // its closing note and a diagnostic's heading, with the sentences under them.
+// What follows is the next text, up to a terraform command's line, where
+// terraform's output opens again.
 class TerraformBlockEnd {
 public:
     // The line, its line ending removed.
@@ -52,9 +52,5 @@ private:
     // The word that ends the heredoc whose text is being read; empty outside one.
     std::string heredoc_end_;
 };
-
-// Where the first line that is not terraform's output starts in the text;
-// none when every line is.
-std::optional<std::size_t> terraform_block_end(std::string_view text);
 
 }  // namespace zantibrel

@@ -105,6 +105,9 @@ public:
         }
     }
 
+    // Lines of the next text, which terraform's output left: as written.
+    void keep_next_text(std::string_view text) { lines_.keep(std::string(text)); }
+
     // The lines read; a run that planned, did and failed nothing says what
     // kind of quiet run it was on the lines that tell it.
     OutputLines finish() && {
@@ -176,12 +179,18 @@ std::string compact_terraform(std::string_view text, const PluginContext& contex
     OutputLines lines;
     RunReading run(context);
     TerraformBlockEnd block;
-    std::optional<std::string_view> rest;
+    // Where the run of the next text's lines being read began.
+    std::optional<std::size_t> next_text_from;
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        const auto start = static_cast<std::size_t>(cut->line.data() - text.data());
         const BlockLine kind = block.read(cut->line);
         if (kind == BlockLine::next_text) {
-            rest = text.substr(static_cast<std::size_t>(cut->line.data() - text.data()));
-            break;
+            next_text_from = next_text_from.value_or(start);
+            continue;
+        }
+        if (next_text_from) {
+            run.keep_next_text(without_final_line_ending(text.substr(*next_text_from, start - *next_text_from)));
+            next_text_from.reset();
         }
         // The first line that is not blank heads the output as it stands.
         if (lines.empty()) {
@@ -190,20 +199,29 @@ std::string compact_terraform(std::string_view text, const PluginContext& contex
         }
         run.read(cut->line, kind);
     }
+    if (next_text_from) run.keep_next_text(without_final_line_ending(text.substr(*next_text_from)));
     append_lines(lines, std::move(run).finish());
-    // What follows terraform's output is the next text, as written.
-    if (rest) lines.emplace_back(without_final_line_ending(*rest));
     if (lines.size() < 2) return std::string(text);
     return join_lines(lines);
 }
 
 bool reads_as_terraform_output(std::string_view text) {
-    const std::string_view output = text.substr(0, terraform_block_end(text).value_or(text.size()));
-    const bool names_terraform = std::ranges::any_of(TerraformTool::KEYWORDS, [&](std::string_view word) {
-        return word != TerraformTool::PLAN_KEYWORD &&
-               holds_tool_keyword(TerraformTool::LINE_OPENING_KEYWORDS, output, word);
-    });
-    return names_terraform || std::ranges::any_of(split_lines_crlf_or_lf(output), has_terraform_shape);
+    TerraformBlockEnd block;
+    bool names_terraform = false;
+    bool counts_a_plan = false;
+    bool has_its_shape = false;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        if (block.read(line) != BlockLine::terraform) continue;
+        const auto holds = [&](std::string_view word) {
+            return holds_tool_keyword(TerraformTool::LINE_OPENING_KEYWORDS, line, word);
+        };
+        names_terraform = names_terraform || std::ranges::any_of(TerraformTool::KEYWORDS, [&](std::string_view word) {
+                              return word != TerraformTool::PLAN_KEYWORD && holds(word);
+                          });
+        counts_a_plan = counts_a_plan || holds(TerraformTool::PLAN_KEYWORD);
+        has_its_shape = has_its_shape || has_terraform_shape(line);
+    }
+    return names_terraform || (counts_a_plan && has_its_shape);
 }
 
 }  // namespace zantibrel
