@@ -4,9 +4,10 @@ tables, a deployed release's status over a failing pod, an install followed by t
 pod table, uninstall, rollback, repository update, dependency build), pulumi (updates that fail in one
 or several resources, with multi-error causes and their continuations; pulumi 3's `up` in CI, a row
 per status change, and its `preview` with the plan's tree), cloudformation, protoc,
-ansible and terraform (terraform 1.11's plans and applies as CI runs it too). Each shape is a function of a `random.Random` giving one text's lines;
-`SHAPES` names them by tool, and `PLACES` says where a text stands: alone, after other lines or
-inside a CI step. Used by bench/uncounted_sweep.py.
+ansible and terraform (1.11's plans and applies as CI runs it too, and an excerpt without blank
+lines). Each shape is a function of a `random.Random` giving one text's lines; `SHAPES` names them
+by tool, and `PLACES` says where a text stands: alone, after other lines or inside a CI step. Used
+by bench/uncounted_sweep.py.
 
     .venv/bin/python bench/infra_shapes.py helm --seed 3
 """
@@ -426,6 +427,32 @@ def ansible_excerpt(rng):
     return lines[rng.choice([0] + tasks):]
 
 
+# ansible-core 2.21's `ansible-playbook -v` of a local play with a loop whose second item fails, as it printed it
+# (tests/fixtures/tool_output/README.md): in the default result format, a result and its values on one line; in
+# the YAML one (ANSIBLE_CALLBACK_RESULT_FORMAT=yaml), a result's header over its values indented below it.
+ANSIBLE_LOOP_RUNS = {result_format: (Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "tool_output"
+                                     / f"ansible_loop_{result_format}_v.txt").read_text(encoding="utf-8").splitlines()
+                     for result_format in ("default", "yaml")}
+
+
+def _ansible_loop_run(rng, result_format):
+    """The run as printed, or an excerpt of it with its blank lines stripped, from its start or from a task on."""
+    lines = ANSIBLE_LOOP_RUNS[result_format]
+    if rng.random() < 0.5:
+        return list(lines)
+    lines = [line for line in lines if line.strip()]
+    tasks = [at for at, line in enumerate(lines) if line.startswith("TASK [")]
+    return lines[rng.choice([0] + tasks):]
+
+
+def ansible_core_loop_verbose(rng):
+    return _ansible_loop_run(rng, "default")
+
+
+def ansible_core_loop_yaml_results(rng):
+    return _ansible_loop_run(rng, "yaml")
+
+
 def terraform(rng):
     names = [f"site{j}" for j in range(rng.randint(1, 4))]
     lines = ["Terraform used the selected providers to generate the following execution plan. Resource actions are",
@@ -522,7 +549,8 @@ def terraform_excerpt(rng):
 
 SHAPES = {"helm": helm, "pulumi": pulumi, "pulumi3_up": pulumi3_up, "pulumi3_preview": pulumi3_preview, "pulumi3_preview_diff": pulumi3_preview_diff,
           "cloudformation": cloudformation, "protoc": protoc, "ansible": ansible, "ansible_core": ansible_core,
-          "ansible_excerpt": ansible_excerpt, "terraform": terraform, "terraform_ci_plan": terraform_ci_plan,
+          "ansible_excerpt": ansible_excerpt, "terraform": terraform, "ansible_core_loop_verbose": ansible_core_loop_verbose,
+          "ansible_core_loop_yaml_results": ansible_core_loop_yaml_results, "terraform_ci_plan": terraform_ci_plan,
           "terraform_ci_apply": terraform_ci_apply, "terraform_excerpt": terraform_excerpt}
 # What may stand before a tool's output: nothing, its command at a prompt, another tool's lines.
 BEFORE = ["", "$ make deploy\n", "+ ./deploy.sh\nDeploying to cluster prod-eu-1\n",

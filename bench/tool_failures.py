@@ -308,6 +308,21 @@ def go_test_json_cached(rng):
         return list(GO_TEST_JSON_CACHED_RUN)
     return [line for line in GO_TEST_JSON_CACHED_RUN if '"example.com/shop/pay"' in line]
 
+# `go test -count=1 -json ./...` of go 1.19.8 over a module of four packages, as it printed it
+# (tests/fixtures/tool_output/README.md): cart failed by a subtest, pricing by a test that panics, inventory by its
+# TestMain's exit with its tests passing, ledger passing.
+GO_TEST_JSON_FOUR_PACKAGES = (Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "tool_output"
+                              / "go_test_json_four_packages.txt").read_text(encoding="utf-8").splitlines()
+
+
+def go_test_json_four_packages(rng):
+    """The run above: all four packages, or one package's events alone."""
+    if rng.random() < 0.5:
+        return list(GO_TEST_JSON_FOUR_PACKAGES)
+    package = rng.choice(["cart", "pricing", "inventory", "ledger"])
+    return [line for line in GO_TEST_JSON_FOUR_PACKAGES if f'"example.com/shop/{package}"' in line]
+
+
 def php(rng):
     return [f"PHP Fatal error:  Uncaught Error: Call to undefined function {rng.choice(NAMES)}() in "
             "/var/www/app/src/Kernel.php:33", "Stack trace:", "#0 /var/www/app/public/index.php(12): App\\Kernel->boot()",
@@ -1225,7 +1240,7 @@ SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_wit
           "pytest_live_log": pytest_live_log, "apt": apt, "go_test_json": go_test_json,
           "go_test_json_cached": go_test_json_cached, "traefik_text": traefik_text, "traefik_json": traefik_json,
           "envoy_json": envoy_json, "otel_json": otel_json, "lambda_json": lambda_json,
-          "aws_logs_tail_json": aws_logs_tail_json}
+          "aws_logs_tail_json": aws_logs_tail_json, "go_test_json_four_packages": go_test_json_four_packages}
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 """Uncounted sweep: per plugin, the input lines that neither come back nor are counted.
 
-usage: .venv/bin/python bench/uncounted_sweep.py [--groups real,colour,generated,ci,findings,infra,tools]
+usage: .venv/bin/python bench/uncounted_sweep.py [--groups real,colour,generated,ci,findings,infra,tools,planted]
                                                  [--cases N] [--show K] [--driver PATH]
 
 Runs every input through bench/slice_claims (the library's own pipeline, built on demand with
@@ -31,7 +31,9 @@ colourings, and the real pairs), generated corpora (bench/generate_corpus.py, 25
 bench/generate_manifests.py), CI logs of the real samples (bench/ci_logs.py), the reports of
 bench/findings_sweep.py, infrastructure tools' output (bench/infra_shapes.py: helm, pulumi,
 cloudformation, protoc, ansible, terraform) and other tools' failing output (bench/tool_failures.py),
-each alone, after other lines and inside a CI step. It asserts nothing: it is a lens;
+each alone, after other lines and inside a CI step; and the real samples and the infra and tools outputs
+with a line of no known kind planted inside (`planted`: another tool's line, an unknown line of a tool's own).
+It asserts nothing: it is a lens;
 tests/python/test_uncounted_sweep.py holds its goal over the real samples and the shapes. `--driver` names another build's slice_claims to compare.
 """
 import argparse
@@ -127,6 +129,36 @@ def inputs(groups, cases):
             rng = random.Random(tool)
             for case in range(cases):
                 yield group, f"{tool} {case}", shape_text(shapes[tool], rng, PLACES[case % len(PLACES)])
+    if "planted" in groups:
+        yield from planted_inputs(samples)
+
+
+# Lines of no kind a reader knows, as other tools and a tool's newer versions print them between its
+# own lines: a reader keeps or counts them where they stood.
+PLANTED = ["Warning: Permanently added 'github.com' (ED25519) to the list of known hosts.",
+           "frobnicate: refreshed 3 widgets (cache hit ratio 0.82)",
+           "    quux index rebuilt in 1.4s, 12 entries stale"]
+
+
+def planted(lines, at):
+    """The lines with each of PLANTED standing after the line `at` parts of four in (1 to 3)."""
+    where = max(1, len(lines) * at // 4)
+    return lines[:where] + [PLANTED[at - 1]] + lines[where:]
+
+
+def planted_inputs(samples):
+    """Every tool's output of the infra and tools tables and every real sample, with a line of no
+    known kind planted a quarter, half and three quarters in, the tables' in each of their places."""
+    for shapes in (SHAPES, tool_failures.SHAPES):
+        for tool, shape in shapes.items():
+            for at in (1, 2, 3):
+                rng = random.Random(tool)
+                yield "planted", f"{tool} {at}", shape_text(lambda rng, at=at: planted(shape(rng), at), rng,
+                                                            PLACES[at % len(PLACES)])
+    for path in samples:
+        lines = path.read_text(encoding="utf-8", errors="replace").rstrip("\n").split("\n")
+        for at in (1, 2, 3):
+            yield "planted", f"{path.relative_to(REAL)} {at}", "\n".join(planted(lines, at)) + "\n"
 
 
 def find_lines(lines, wanted, start):

@@ -30,15 +30,26 @@ TEST(BazelPlugin, BuildKeepsFirstLineAndResultLines) {
 
 TEST(BazelPlugin, SummariesAndFallbacks) {
     const std::pair<std::string, std::string> cases[] = {
-        // Version and query outputs take precedence over result lines.
+        // Version and query outputs take precedence over the report; a
+        // one-line form keeps the result lines after it and counts the
+        // other lines it does not stand for.
         {"$ bazel version\nBuild label: 7.0.0\nBuild target: bazel-out/x.jar\nINFO: Found 1 target\n",
-         "$ bazel version\nVER 7.0.0 target=bazel-out/x.jar"},
+         "$ bazel version\nVER 7.0.0 target=bazel-out/x.jar\nINFO: Found 1 target"},
         {"$ bazel version\n  Build label: 7.0.0\n", "$ bazel version\nVER 7.0.0"},
+        {"bazel version\nBazelisk version: v1.19.0\nBuild label: 7.0.0\nBuild time: Mon Dec 11 16:51:49 2023\n"
+         "Build timestamp: 1702313509\n",
+         "bazel version\nVER 7.0.0\n(3 other lines suppressed)"},
         {"$ bazel query //...\n//app:server\n  //app:lib  \nerror: x\n",
-         "$ bazel query //...\nTARGETS[2]: //app:server, //app:lib"},
-        {"$ bazel query deps\nLoading: 0 packages\n", "$ bazel query deps\nTARGETS: 0"},
-        {"$ bazel sync\nLoading\n", "$ bazel sync\nSYNC: repositories up-to-date"},
-        {"$ bazel clean\nINFO: Starting clean.\n", "$ bazel clean\nCLEAN: output base removed"},
+         "$ bazel query //...\nTARGETS[2]: //app:server, //app:lib\nerror: x"},
+        {"$ bazel version && bazel build //a\nBuild label: 7.0.0\nLoading: 1 packages\n"
+         "INFO: Build completed successfully, 8 total actions\n",
+         "$ bazel version && bazel build //a\nVER 7.0.0\n(1 other lines suppressed)\n"
+         "INFO: Build completed successfully, 8 total actions"},
+        {"$ bazel query deps\nLoading: 0 packages\n", "$ bazel query deps\nTARGETS: 0\n(1 other lines suppressed)"},
+        {"$ bazel sync\nLoading\n", "$ bazel sync\nSYNC: repositories up-to-date\n(1 other lines suppressed)"},
+        {"$ bazel clean\nINFO: Starting clean.\n",
+         "$ bazel clean\nCLEAN: output base removed\n(1 other lines suppressed)"},
+        {"$ bazel info\nBuild label: 7.0.0\n", "$ bazel info\nBuild label: 7.0.0"},
         // Test results of targets, and failure lines, whatever else they hold.
         {"bazel test //...\n//a:t   PASSED in 0.1s\n//b:t FAILED\n//c:t NO STATUS\nERROR: Build did NOT complete\n",
          "bazel test //...\n//a:t PASSED in 0.1s\n//b:t FAILED\n(1 other lines suppressed)\nERROR: Build did NOT "

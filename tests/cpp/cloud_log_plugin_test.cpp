@@ -8,6 +8,7 @@
 
 #include "plugin_harness.hpp"
 #include "plugins/cloud_log_plugin/collection.hpp"
+#include "plugins/cloud_log_plugin/multiline_csv.hpp"
 
 namespace zantibrel {
 namespace {
@@ -242,11 +243,47 @@ TEST(CloudLogPlugin, CompressReadsMultiLineCsvExportsFirst) {
     const std::string slice = "timestamp,level,message\n" + traceback + traceback +
                               "2024-05-01T10:00:02Z,INFO,recovered after the failure with the input\n";
     EXPECT_EQ(only_text(harness.run(plugin, slice)),
-              "$CL|META|providers=cloud|sources=|records=3\n"
+              "(1 table frame lines suppressed)\n$CL|META|providers=cloud|sources=|records=3\n"
               "!$CL|REC|t=2024-05-01 10:00:00|lvl=ERROR|msg=Traceback (most recent call last):\n"
               "  File \"app.py\", line 3, in <module>\n    main()\nValueError: bad input\n"
               "(4 repeated record lines suppressed)\n"
               "$CL|REC|t=2024-05-01 10:00:02|lvl=INFO|msg=recovered after the failure with the input\n");
+}
+
+// A line of the export that is no record is not the export's to leave out:
+// the slice is read line by line.
+TEST(CloudLogPlugin, AMultiLineCsvExportHoldsOnlyRecords) {
+    const std::string traceback = lines_text({
+        R"(2024-05-01T10:00:00Z,ERROR,"Traceback (most recent call last):)",
+        "    main()",
+        "ValueError: bad input\"",
+    });
+    EXPECT_TRUE(cloud_log::read_multiline_csv_records("timestamp,level,message\n" + traceback).has_value());
+    EXPECT_FALSE(
+        cloud_log::read_multiline_csv_records("timestamp,level,message\n" + traceback + "export finished: 1 row\n")
+            .has_value());
+}
+
+// A table's header and border lines are counted where they stood, beside its
+// record lines and on the access road alike.
+TEST(CloudLogPlugin, CompressCountsATablesFrameWhereItStood) {
+    const CloudLogPlugin plugin;
+    PluginHarness harness;
+    const std::string table = lines_text({
+        "| TimeGenerated | Level | Message |",
+        "|----|----|----|",
+        "| 2024-05-01T10:00:00Z | ERROR | disk full on /var/lib/data |",
+        "| 2024-05-01T10:00:05Z | WARN | disk almost full on /var/lib/logs |",
+        "| 2024-05-01T10:00:09Z | ERROR | disk full on /var/lib/data again |",
+        "+----+----+----+",
+    });
+    const std::string compacted = cloud_log::compress_cloud_records(table);
+    EXPECT_NE(compacted.find("(2 table frame lines suppressed)\n"), std::string::npos) << compacted;
+    EXPECT_TRUE(compacted.ends_with("(1 table frame lines suppressed)\n")) << compacted;
+    const std::string access = json_access_line("10:00:00", "10.0.0.1");
+    EXPECT_EQ(only_text(harness.run(plugin, lines_text({"timestamp | message", access, access}))),
+              "$CL|WEB_ACCESS|provider=aws|2024-05-01 10:00:00..2024-05-01 10:00:00|source=-|GET /api/items|200 OK|"
+              "hits=2|ips=10.0.0.1:2|level=INFO\n(1 table frame lines suppressed)\n");
 }
 
 TEST(CloudLogCollection, KeepsCommandsRecordsAndOtherLinesApart) {

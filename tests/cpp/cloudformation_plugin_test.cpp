@@ -111,6 +111,31 @@ TEST(CompactCloudformation, CountsTableBordersRepeatedHeadingsAndRepeatedFailure
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_cloudformation(input), expected) << input;
 }
 
+TEST(CompactCloudformation, CountsTheStateOfEveryEventItsFirstRowAndARowEndingInItsStateToo) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Res0  AWS::S3::Bucket  CREATE_IN_PROGRESS  Resource creation Initiated\n"
+         "Res0  AWS::S3::Bucket  CREATE_COMPLETE\n"
+         "Res1  AWS::IAM::Role  CREATE_FAILED  Access Denied\n",
+         "Res0  AWS::S3::Bucket  CREATE_IN_PROGRESS  Resource creation Initiated\n"
+         "EVENTS: CREATE_COMPLETE=1 CREATE_FAILED=1 CREATE_IN_PROGRESS=1\n"
+         "Res0 AWS::S3::Bucket CREATE_COMPLETE\n"
+         "Res1 AWS::IAM::Role CREATE_FAILED Access Denied"},
+        {"$ aws cloudformation describe-stack-events\n"
+         "app  AWS::CloudFormation::Stack  UPDATE_IN_PROGRESS\n"
+         "app  AWS::CloudFormation::Stack  UPDATE_COMPLETE_CLEANUP_IN_PROGRESS\n"
+         "app  AWS::CloudFormation::Stack  UPDATE_COMPLETE\n",
+         "$ aws cloudformation describe-stack-events\n"
+         "EVENTS: UPDATE_COMPLETE=1 UPDATE_COMPLETE_CLEANUP_IN_PROGRESS=1 UPDATE_IN_PROGRESS=1\n"
+         "app AWS::CloudFormation::Stack UPDATE_IN_PROGRESS\n"
+         "app AWS::CloudFormation::Stack UPDATE_COMPLETE_CLEANUP_IN_PROGRESS\n"
+         "app AWS::CloudFormation::Stack UPDATE_COMPLETE"},
+        // A snake-case word that ends in no phase of an operation is no state.
+        {"Stack events\nDEPLOY_ENV  prod\nCREATE_COMPLETE  Bucket\n",
+         "Stack events\nEVENTS: CREATE_COMPLETE=1\nDEPLOY_ENV prod\nCREATE_COMPLETE Bucket"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_cloudformation(input), expected) << input;
+}
+
 TEST(CompactCloudformation, StatesFoldCaseAndFailuresOutsideEventsKeepTheirBlanks) {
     const std::string input =
         "  Stack events  \n"

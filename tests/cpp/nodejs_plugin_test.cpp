@@ -45,12 +45,16 @@ TEST(NodejsPnpm, FoldsDeprecationsAndPackagesWhenShorter) {
             {"five warnings and done", repeated("WARN deprecated abcd", 5) + "Done in 2s",
              FoldedRun{"[PNPM] install deprecated=5\nDone in 2s\n", 6}},
             {"packages then done is longer", "Packages: +3\nDone in 1s", std::nullopt},
-            {"a warning other than a deprecation stays, later progress wins",
+            {"a warning other than a deprecation stays, later progress wins and the earlier is counted",
              "Packages: +120\n WARN  Issues with peer dependencies found\n" + repeated("WARN deprecated abcd", 3) +
                  "Progress: resolved 1\nProgress: resolved 120, done\n\nsomething else",
-             FoldedRun{"[PNPM] install deprecated=3 Packages: +120\nWARN  Issues with peer dependencies "
-                       "found\nProgress: resolved 120, done\n",
+             FoldedRun{"[PNPM] install deprecated=3 Packages: +120\n(1 pnpm install lines suppressed)\n"
+                       "WARN  Issues with peer dependencies found\nProgress: resolved 120, done\n",
                        8}},
+            {"quiet lines are counted",
+             repeated("WARN deprecated abcd", 4) + "Lockfile is up to date, resolution step is skipped\n"
+                                                   "Already up to date\nDone in 1s",
+             FoldedRun{"[PNPM] install deprecated=4\n(2 pnpm install lines suppressed)\nDone in 1s\n", 7}},
             {"npm's warning is not pnpm's: the run ends before it",
              "Packages: +1\nnpm WARN deprecated inflight@1.0.6: not supported\nDone in 1s",
              FoldedRun{"[PNPM] install deprecated=0 Packages: +1\n", 1}},
@@ -105,6 +109,20 @@ TEST(NodejsNpm, AddedLineIsRebuiltAndEveryDeprecationIsCountedWhereItStood) {
                       FoldedRun{"(1 npm deprecation warning lines suppressed)\nadded 3 packages in 2s\n"
                                 "(1 npm deprecation warning lines suppressed)\nfound 0 vulnerabilities\n",
                                 6}},
+                     {"script banners and funding notes counted where they stood",
+                      deprecation + "\n> app@1.0.0 postinstall\n> node scripts/setup.js\n"
+                                    "added 383 packages, and audited 384 packages in 12s\n"
+                                    "54 packages are looking for funding\n  run `npm fund` for details\n"
+                                    "found 0 vulnerabilities",
+                      FoldedRun{"(1 npm deprecation warning lines suppressed)\n(2 npm script banner lines suppressed)\n"
+                                "added 383 packages in 12s\n(2 npm funding note lines suppressed)\n"
+                                "found 0 vulnerabilities\n",
+                                7}},
+                     {"an added line without a count stays as written",
+                      repeated(deprecation, 2) + "added some packages in 1s\nadded 2 packages in 1s",
+                      FoldedRun{"(2 npm deprecation warning lines suppressed)\nadded some packages in 1s\n"
+                                "added 2 packages in 1s\n",
+                                4}},
                      {"indented added line ends the run", "   added 5 packages in 1s", std::nullopt},
                      {"a count of 0 declines", "added 0 packages in 1s\n\n", std::nullopt},
                  });
@@ -257,6 +275,8 @@ TEST(NodejsWebpack, Webpack5StatsAreCountedAndTheVerdictStays) {
         });
 }
 
+// The run's own summary lines the fold does not restate ("Test Suites:",
+// "Snapshots:", "Ran all") stay as written.
 TEST(NodejsJest, SuitesTestsTimeAndFailures) {
     expect_folds(
         compress_jest_output,
@@ -264,17 +284,20 @@ TEST(NodejsJest, SuitesTestsTimeAndFailures) {
             {"passing run",
              "PASS a.test.js\nPASS b.test.js\nTest Suites: 2 passed, 2 total\n"
              "Tests:       1 failed, 2 skipped, 40 passed, 43 total\n\nTime:        2.5 s\nRan all test suites.",
-             FoldedRun{"[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n", 7}},
+             FoldedRun{"[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n"
+                       "Test Suites: 2 passed, 2 total\nRan all test suites.\n",
+                       7}},
             {"failure details",
              "FAIL src/x.test.js (5 s)\n\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at "
              "x.test.js:3\n"
              "PASS y.test.js\nTest Suites: 1 failed, 1 passed, 2 total\nnext",
              FoldedRun{"[JEST] Suites: 1 passed, 1 failed in this block\n"
                        "[JEST] Failed suites: src/x.test.js (see details below)\n"
-                       "\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n",
+                       "\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n"
+                       "Test Suites: 1 failed, 1 passed, 2 total\n",
                        8}},
             {"only five summary lines", "PASS a.js\nTest Suites: 1 passed\n\n\n\n\n\nRan all",
-             FoldedRun{"[JEST] Suites: 1 passed, 0 failed in this block\n", 7}},
+             FoldedRun{"[JEST] Suites: 1 passed, 0 failed in this block\nTest Suites: 1 passed\n", 7}},
         });
 }
 
@@ -292,7 +315,7 @@ TEST(NodejsWalk, CopiesLinesAndFallsThroughDecliningTriggers) {
          "2024-01-01T00:00:00Z npm WARN deprecated inflight@1.0.6: This module is not supported\n"
          "2024-01-01T00:00:00Z added 457 packages in 1s\n"},
         {"> jest\nPASS a.test.js\nTest Suites: 1 passed, 1 total\nTime: 1 s",
-         "> jest\n[JEST] Suites: 1 passed, 0 failed in this block (1)\n"},
+         "> jest\n[JEST] Suites: 1 passed, 0 failed in this block (1)\nTest Suites: 1 passed, 1 total\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(apply_advanced_compression(input), expected) << input;
 }
@@ -359,7 +382,8 @@ TEST(NodejsPlugin, CompressFoldsAndNeverLengthens) {
         {"> jest\nPASS a.test.js\nPASS b.test.js\nTest Suites: 2 passed, 2 total\n"
          "Tests:       1 failed, 2 skipped, 40 passed, 43 total\nSnapshots:   0 total\nTime:        2.5 s\n"
          "Ran all test suites.",
-         "> jest\n[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n"},
+         "> jest\n[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\nTest Suites: 2 passed, 2 total\n"
+         "Snapshots:   0 total\nRan all test suites.\n"},
         {"", ""},
     };
     for (const auto& [input, expected] : cases) {

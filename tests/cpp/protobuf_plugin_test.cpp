@@ -89,6 +89,18 @@ TEST(CompactProtobuf, OtherToolsLinesStayWhereTheyStoodAndTakeNoWarningsRoom) {
     EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)), expected);
 }
 
+// Beside diagnostics no report line is written: the compiler's status lines
+// are counted where they stood, and a later command line stays.
+TEST(CompactProtobuf, StatusLinesBesideDiagnosticsAreCountedAndCommandLinesStay) {
+    const std::string input =
+        "$ protoc --version\nlibprotoc 25.1\nGenerated old.pb.go\n$ protoc -I. --go_out=gen api.proto\n"
+        "api.proto:4:1: warning: Import \"google/protobuf/empty.proto\" is unused.\n";
+    EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)),
+              "$ protoc --version\nPROTOC: 0 errors, 1 warnings in this block\n(2 protoc status lines suppressed)\n"
+              "$ protoc -I. --go_out=gen api.proto\n"
+              "warning api.proto:4: Import \"google/protobuf/empty.proto\" is unused.");
+}
+
 TEST(CompactProtobuf, OutputWithoutDiagnosticsGetsOneLineWhenItCan) {
     const PluginContext no_dictionary(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {
@@ -100,6 +112,10 @@ TEST(CompactProtobuf, OutputWithoutDiagnosticsGetsOneLineWhenItCan) {
         {"$ protoc --version\nlibprotoc 25.1\n", "$ protoc --version\nlibprotoc 25.1"},
         {"libprotoc 25.1\n", "libprotoc 25.1\n"},
         {"$ protoc --help\nUsage: protoc\n", "$ protoc --help\nUsage: protoc\n"},
+        // The report line stands for its kind of line; the compiler's other
+        // status lines are counted where they stood.
+        {"$ protoc --version && protoc --go_out=gen a.proto\nlibprotoc 25.1\nGenerated a.pb.go\n",
+         "$ protoc --version && protoc --go_out=gen a.proto\n(1 protoc status lines suppressed)\nGENERATED: 1 files"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_protobuf(input, no_dictionary), expected) << input;
 }

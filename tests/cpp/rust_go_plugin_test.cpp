@@ -55,14 +55,21 @@ TEST(RustGoPlugin, CargoBuildRunsFoldWithTheirFinishedLine) {
               "[CARGO] Finished dev profile [unoptimized + debuginfo] target(s) in 2.34s\n");
 }
 
-TEST(RustGoPlugin, CargoTestBlockKeepsFailuresAndTheirPanicMessages) {
+// The failures section comes back as written, blank lines aside: what the
+// test printed, its panic, both sides of a failed assertion, the notes.
+TEST(RustGoPlugin, CargoTestBlockKeepsItsFailuresSectionAsWritten) {
     const std::string input =
         "running 3 tests\ntest a ... ok\ntest b ... FAILED\ntest c ... ignored\n\nfailures:\n\n---- b stdout ----\n"
-        "thread 'b' panicked at src/lib.rs:10:5:\nassertion `left == right` failed\n  left: 1\n\nfailures:\n    b\n\n"
-        "test result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; 0 filtered out\n\nerror: test failed\n";
+        "reading fixture data/b.json\nthread 'b' panicked at src/lib.rs:10:5:\nassertion `left == right` failed\n"
+        "  left: 1\n right: 2\nnote: run with `RUST_BACKTRACE=1` environment variable to display a backtrace\n\n"
+        "failures:\n    b\n\ntest result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; 0 filtered out\n\n"
+        "error: test failed\n";
     EXPECT_EQ(compact(input),
               "[TEST] Running 3 tests\n[TEST] 1 passed, 1 failed, 1 ignored (details below)\ntest b ... FAILED\n"
-              "thread 'b' panicked at src/lib.rs:10:5:\nassertion `left == right` failed\n\nerror: test failed\n");
+              "failures:\n---- b stdout ----\nreading fixture data/b.json\nthread 'b' panicked at src/lib.rs:10:5:\n"
+              "assertion `left == right` failed\n  left: 1\n right: 2\n"
+              "note: run with `RUST_BACKTRACE=1` environment variable to display a backtrace\nfailures:\n    b\n\n"
+              "error: test failed\n");
 }
 
 // A run cut by another voice's lines: the part tallies fewer tests than cargo
@@ -224,10 +231,9 @@ TEST(RustGoPlugin, TestBlocksEndBeforeAnotherToolsLine) {
         {go_run + "PASSWORD_FILE=/run/secrets/db not found\n", go_note + "PASSWORD_FILE=/run/secrets/db not found\n"},
         {cargo_run + "test data written to /tmp/fixtures\n", cargo_summary + "test data written to /tmp/fixtures\n"},
         // A failures section that no result line closes holds none of what
-        // follows it; its heading names trouble the summary's "0 failed" does
-        // not, and comes back after it.
+        // follows it; its heading stays where it stood.
         {cargo_run + "failures:\nupload 3 artefacts to bucket qa-7\n",
-         cargo_summary + "upload 3 artefacts to bucket qa-7\n\nfailures:"},
+         cargo_summary + "failures:\nupload 3 artefacts to bucket qa-7\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
 }

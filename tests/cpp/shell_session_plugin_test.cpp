@@ -130,28 +130,29 @@ TEST(ParseShellSession, CountsProgressLinesUntilTheNextKeptLine) {
     for (const auto& [input, segments] : cases) EXPECT_EQ(parse_shell_session(input), segments) << input;
 }
 
-TEST(ParseShellSession, SqueezesListingsAndDropsWindowsHeaders) {
+TEST(ParseShellSession, SqueezesListingsAndKeepsEveryOtherLineAsWritten) {
     const std::string listing =
         " Volume in drive C is OS\n"
         " Volume Serial Number is 1234\n"
         "a\x1b[1m    b\x1b[0m\n"
         "  2 File(s)     1,024 bytes\n";
     EXPECT_EQ(parse_shell_session("C:\\Users\\me>dir\n" + listing),
-              (Segments{"C:\\Users\\me>dir\na b\n 2 File(s) 1,024 bytes\n"}));
-    EXPECT_EQ(parse_shell_session("C:\\Users\\me>cls\n" + listing),
-              (Segments{"C:\\Users\\me>cls\na\x1b[1m    b\x1b[0m\n"}));
+              (Segments{"C:\\Users\\me>dir\n Volume in drive C is OS\n Volume Serial Number is 1234\na b\n"
+                        " 2 File(s) 1,024 bytes\n"}));
+    EXPECT_EQ(parse_shell_session("C:\\Users\\me>cls\n" + listing), (Segments{"C:\\Users\\me>cls\n" + listing}));
     EXPECT_EQ(parse_shell_session("PS C:\\Users\\me> ps\n  PID   TTY\n\x1b[32m  1    pts\x1b[0m\n"),
               (Segments{"PS C:\\Users\\me> ps\n PID TTY\n 1 pts\n"}));
 }
 
-TEST(ShellSessionPlugin, WritesOneTokenPerSegmentAndNoneWhenEveryLineIsDropped) {
+TEST(ShellSessionPlugin, WritesOneTokenPerSegment) {
     testing::PluginHarness harness;
     const ShellSessionPlugin plugin;
     const PluginOutput out = harness.run(plugin, "a\nme@pc:~$ ls\nb\n");
     ASSERT_EQ(out.tokens.size(), 2u);
     EXPECT_EQ(out.tokens[1].text_value(), "me@pc:~$ ls\nb\n");
     EXPECT_EQ(out.plugin_name, "shell_session");
-    EXPECT_TRUE(harness.run(plugin, " Volume in drive C\n  1 Dir(s)  5 bytes free\n").tokens.empty());
+    const std::string listing_lines = " Volume in drive C\n  1 Dir(s)  5 bytes free\n";
+    EXPECT_EQ(harness.run(plugin, listing_lines).tokens.at(0).text_value(), listing_lines);
     EXPECT_EQ(plugin.delegate_plugins(),
               (std::vector<std::string_view>{"rust_go", "git_diff", "kubernetes_docker", "pytest", "nodejs",
                                              "terraform", "maven", "bazel"}));

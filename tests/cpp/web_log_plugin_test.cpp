@@ -211,7 +211,9 @@ TEST(WebLogPlugin, CompressChoosesTheReportOrTheRewrite) {
     }
 }
 
-TEST(WebLogPlugin, HeadersCommentsAndTableNoiseNeitherPassThroughNorCount) {
+// The report does without headers, comments and table borders: they are
+// counted beside the lines it passes through.
+TEST(WebLogPlugin, HeadersCommentsAndTableNoiseAreCounted) {
     const std::string text =
         "#Fields: date time c-ip cs-method cs-uri-stem sc-status\n"
         "# a comment\n"
@@ -221,8 +223,8 @@ TEST(WebLogPlugin, HeadersCommentsAndTableNoiseNeitherPassThroughNorCount) {
         "2024-01-15 10:30:45 10.0.0.1 GET /a 200\n"
         "2024-01-15 10:30:46 10.0.0.1 GET /a 200\n";
     EXPECT_EQ(compress_access_records(text),
-              "kept as it is\n$W|SUMMARY|records=2|2xx=2|3xx=0|4xx=0|5xx=0|TOP_URL=GET /a:2|TOP_IP=10.0.0.1:2"
-              "|TOP_UA=-:2\n");
+              "kept as it is\n(3 header and comment lines suppressed)\n"
+              "$W|SUMMARY|records=2|2xx=2|3xx=0|4xx=0|5xx=0|TOP_URL=GET /a:2|TOP_IP=10.0.0.1:2|TOP_UA=-:2\n");
     EXPECT_EQ(compress_access_records("2024-01-15 10:30:45 10.0.0.1 GET /a 200\n"), std::nullopt);
 }
 
@@ -233,8 +235,8 @@ TEST(WebLogPlugin, ACommentThatReportsAnErrorPassesThrough) {
         "# ERROR: log rotated badly\n"
         "2024-01-15 10:30:46 10.0.0.1 GET /a 200\n";
     EXPECT_EQ(compress_access_records(text),
-              "# ERROR: log rotated badly\n$W|SUMMARY|records=2|2xx=2|3xx=0|4xx=0|5xx=0|TOP_URL=GET /a:2"
-              "|TOP_IP=10.0.0.1:2|TOP_UA=-:2\n");
+              "# ERROR: log rotated badly\n(1 header and comment lines suppressed)\n"
+              "$W|SUMMARY|records=2|2xx=2|3xx=0|4xx=0|5xx=0|TOP_URL=GET /a:2|TOP_IP=10.0.0.1:2|TOP_UA=-:2\n");
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ def tokens(text):
     return json.loads(zantibrel.compress(text))["tokens"]
 
 
-def test_jest_run_becomes_one_tests_line():
-    assert tokens(JEST_RUN) == [{"Text": "> jest\n[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n"}]
+def test_jest_run_becomes_one_tests_line_over_the_summary_lines_it_does_not_restate():
+    assert tokens(JEST_RUN) == [{"Text": "> jest\n[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n"
+                                         "Test Suites: 2 passed, 2 total\nSnapshots:   0 total\nRan all test suites.\n"}]
 
 
 def test_node_slice_the_walk_would_lengthen_comes_back_as_it_was():

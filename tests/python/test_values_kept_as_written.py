@@ -240,7 +240,9 @@ COUNT_LINE = re.compile(
     pytest.param(cut_by_other_voice(GO_TEST, "=== RUN   TestAddOneTo11"),
                  ["[GO TEST] 9 passed, 1 failed in this block"] * 2, id="go test -v cut in its results"),
     pytest.param(cut_by_other_voice(GO_TEST_JSON, '"Test":"TestAddOneTo11"'),
-                 ["SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block"] * 2,
+                 # Only the second part holds the package's own result: there it is a failed package.
+                 ["SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block",
+                  "SUMMARY: 1 packages (1 failed), 10 tests, 9 passed, 1 failed, 0 skipped in this block"],
                  id="go test -json cut in its events"),
     # The first block's stage closes before Jenkins' verdict on it: that block comes back as written.
     pytest.param(cut_by_other_voice(CI_RUN, "[Pipeline] { (Test)"), [

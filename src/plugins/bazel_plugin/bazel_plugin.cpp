@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utils/line_rules.hpp"
@@ -10,6 +11,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/bazel_plugin/bazel_plugin.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/counted_lines.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
@@ -52,6 +54,11 @@ bool is_result_line(std::string_view line) {
            is_target_result(line) || is_failure_line(line);
 }
 
+// Whether a line is one the version line stands for.
+bool names_the_build(std::string_view line) {
+    return line.starts_with("Build label: ") || line.starts_with("Build target: ");
+}
+
 std::optional<std::string> version_line(const std::vector<std::string_view>& lines) {
     const auto version = first_rest_after(lines, "Build label: ");
     if (!version) return std::nullopt;
@@ -59,10 +66,12 @@ std::optional<std::string> version_line(const std::vector<std::string_view>& lin
     return "VER " + std::string(*version) + (target ? " target=" + std::string(*target) : std::string());
 }
 
+bool is_target_label(std::string_view line) { return line.starts_with("//"); }
+
 std::optional<std::string> query_line(const std::vector<std::string_view>& lines) {
     std::vector<std::string_view> labels;
     for (const std::string_view line : lines) {
-        if (line.starts_with("//")) labels.push_back(line);
+        if (is_target_label(line)) labels.push_back(line);
     }
     if (labels.empty()) return std::nullopt;
     return "TARGETS[" + std::to_string(labels.size()) + "]: " + join_with(labels, ", ");
@@ -78,6 +87,26 @@ std::optional<std::string> fallback_line(std::string_view text) {
         if (!label && piece.content.starts_with("Build label:")) label = std::string(piece.content);
     });
     return label;
+}
+
+// A one-line form, then every other line but the first (written apart) and
+// those `stands_for` names: a result line as written (a build's verdict
+// stands), any other counted where it stood.
+template <class StandsFor>
+void push_one_line_form(OutputLines& out, std::string line, const std::vector<std::string_view>& lines,
+                        StandsFor&& stands_for) {
+    out.push_back(std::move(line));
+    CountedLines rest;
+    bool first = true;
+    for (const std::string_view input : lines) {
+        if (input.empty() || std::exchange(first, false) || stands_for(input)) continue;
+        if (is_result_line(input)) {
+            rest.keep(collapse_space_runs(input));
+        } else {
+            rest.leave_out("other");
+        }
+    }
+    append_lines(out, std::move(rest).take());
 }
 
 constexpr std::string_view kTestOutputHeader = "==================== Test output for ";
@@ -147,13 +176,13 @@ std::string compact_bazel(std::string_view text) {
     const std::vector<std::string_view> lines = trimmed_lines(text);
     if (contains_ignoring_ascii_case(text, "bazel version")) {
         if (auto line = version_line(lines)) {
-            out.push_back(std::move(*line));
+            push_one_line_form(out, std::move(*line), lines, names_the_build);
             return join_lines_or_original(std::move(out), text);
         }
     }
     if (contains_ignoring_ascii_case(text, "bazel query")) {
         if (auto line = query_line(lines)) {
-            out.push_back(std::move(*line));
+            push_one_line_form(out, std::move(*line), lines, is_target_label);
             return join_lines_or_original(std::move(out), text);
         }
     }
@@ -162,7 +191,10 @@ std::string compact_bazel(std::string_view text) {
     if (report.kept_any()) {
         append_lines(out, report.finish());
     } else if (auto line = fallback_line(text)) {
-        out.push_back(std::move(*line));
+        // The line stands for itself where it is the build's label as written.
+        const std::string written = *line;
+        push_one_line_form(out, std::move(*line), lines,
+                           [&written](std::string_view l) { return l == trim_unicode_space(written); });
     }
     return join_lines_or_original(std::move(out), text);
 }

@@ -12,10 +12,12 @@
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
 #include "plugins/cloud_log_plugin/multiline_csv.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
+#include "plugins/plugin_support/counted_lines.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
 #include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -35,35 +37,53 @@ std::optional<std::string> try_render_access_summary(std::span<const CloudRecord
     return out;
 }
 
+// A table's frame lines are counted where they stood.
+constexpr std::string_view kFrameKind = "table frame";
+
 // Other lines that report an error still follow the grouped access lines:
-// among them the JSON records whose members name one. The rest are counted
-// where they stood among them.
-void append_error_lines(std::string& out, std::span<const std::string> lines) {
-    LeftOutLines left_out("other");
-    for (const std::string& line : lines) {
-        if (!json_line_names_an_error(line)) {
-            left_out.leave_out();
-            continue;
+// among them the JSON records whose members name one. The rest, and the
+// table's frame, are counted where they stood among them.
+void append_error_lines(std::string& out, const CloudCollection& collection) {
+    CountedLines lines;
+    for (const CollectedLine& line : collection.body) {
+        if (line.kind == CollectedKind::frame) {
+            lines.leave_out(kFrameKind);
+        } else if (line.kind == CollectedKind::other) {
+            const std::string& other = collection.other_lines[line.index];
+            if (json_line_names_an_error(other)) {
+                lines.keep(other);
+            } else {
+                lines.leave_out("other");
+            }
         }
-        left_out.append_note(out);
-        out.append(line).push_back('\n');
     }
-    left_out.append_note(out);
+    for (const std::string& line : std::move(lines).take()) out.append(line).push_back('\n');
 }
 
 // Record lines and other lines in the order they stood. A record repeating
 // an earlier one is left out, also across other lines, and counted where it
-// stood.
+// stood, as is a table's frame.
 void append_body_in_order(std::string& out, const CloudCollection& collection) {
     CloudRecordLines record_lines;
+    LeftOutLines frame(kFrameKind);
     for (const CollectedLine& line : collection.body) {
-        if (line.is_record) {
-            record_lines.append(out, collection.records[line.index]);
-            continue;
+        switch (line.kind) {
+            case CollectedKind::frame:
+                record_lines.append_repeats_note(out);
+                frame.leave_out();
+                break;
+            case CollectedKind::record:
+                frame.append_note(out);
+                record_lines.append(out, collection.records[line.index]);
+                break;
+            case CollectedKind::other:
+                frame.append_note(out);
+                record_lines.append_repeats_note(out);
+                out.append(collection.other_lines[line.index]).push_back('\n');
+                break;
         }
-        record_lines.append_repeats_note(out);
-        out.append(collection.other_lines[line.index]).push_back('\n');
     }
+    frame.append_note(out);
     record_lines.append_repeats_note(out);
 }
 
@@ -104,7 +124,8 @@ std::string_view line_ending(const LinePiece& piece) { return piece.raw.substr(p
 std::optional<std::string> render_multiline_csv_records(std::string_view text) {
     const std::optional<std::vector<CloudRecord>> records = read_multiline_csv_records(text);
     if (!records) return std::nullopt;
-    std::string out;
+    // The export's header line goes, counted where it stood.
+    std::string out = suppressed_lines_note(1, kFrameKind) + "\n";
     append_cloud_meta_line(out, *records);
     append_cloud_record_messages(out, *records);
     return out;
@@ -119,7 +140,7 @@ std::string compress_cloud_records(std::string_view text) {
     append_lines_with_newline(out, collection.command_lines);
     if (std::optional<std::string> summary = try_render_access_summary(collection.records)) {
         out.append(*summary);
-        append_error_lines(out, collection.other_lines);
+        append_error_lines(out, collection);
         return out;
     }
     append_cloud_meta_line(out, collection.records);

@@ -137,20 +137,23 @@ CloudCollection collect_cloud_records(std::string_view text) {
                 break;
             case CloudLineRole::Header:
                 collection.saw_tool_line = true;
+                collection.body.push_back({CollectedKind::frame});
                 break;
             case CloudLineRole::Record:
                 if (json_lines == JsonLines::Read && !parse_access_record(*record)) {
                     json_lines = JsonLines::PassedOver;
                 }
-                collection.body.push_back({true, collection.records.size()});
+                collection.body.push_back({CollectedKind::record, collection.records.size()});
                 collection.records.push_back(std::move(*record));
                 break;
             case CloudLineRole::PassedOver:
             case CloudLineRole::Other:
-                collection.body.push_back({false, collection.other_lines.size()});
+                collection.body.push_back({CollectedKind::other, collection.other_lines.size()});
                 collection.other_lines.emplace_back(piece.content);
                 break;
             case CloudLineRole::Noise:
+                collection.body.push_back({CollectedKind::frame});
+                break;
             case CloudLineRole::Blank:
                 break;
         }

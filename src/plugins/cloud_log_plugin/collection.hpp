@@ -32,9 +32,13 @@ enum class CloudLineRole {
     PassedOver,  // a line opening with "{", not read: a JSON record stays as written
 };
 
-// One record or other line of the collection, in input order.
+// What a line of the collection is: a record, another line, or a line of a
+// table's frame (a header or border), which is counted where it stood.
+enum class CollectedKind { record, other, frame };
+
+// One line of the collection, in input order.
 struct CollectedLine {
-    bool is_record = false;
+    CollectedKind kind = CollectedKind::other;
     std::size_t index = 0;  // into records or other_lines
 };
 

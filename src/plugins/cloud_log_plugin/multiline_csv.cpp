@@ -68,9 +68,16 @@ std::optional<std::vector<CloudRecord>> read_multiline_csv_records(std::string_v
     if (lines.empty()) return std::nullopt;
     const auto header = parse_csv_header(trim_unicode_space(lines.front()));
     if (!header) return std::nullopt;
+    // A line that is no record of the export (a blank one aside) is not the
+    // export's to leave out: the text is then read line by line.
     std::vector<CloudRecord> records;
     for (const std::string& logical : join_logical_records(lines)) {
-        if (auto record = parse_csv_record(*header, logical)) records.push_back(std::move(*record));
+        std::optional<CloudRecord> record = parse_csv_record(*header, logical);
+        if (!record) {
+            if (is_blank(logical)) continue;
+            return std::nullopt;
+        }
+        records.push_back(std::move(*record));
     }
     if (records.empty()) return std::nullopt;
     return records;

@@ -23,9 +23,13 @@ namespace {
 constexpr std::size_t kMaxBodyLines = 80;
 constexpr std::size_t kMaxFailureLines = 8;
 
-// Any snake-case word followed by white space is taken as a state.
+// A state is a snake-case word that ends in a phase of an operation
+// (CREATE_IN_PROGRESS, UPDATE_ROLLBACK_COMPLETE, DELETE_SKIPPED), followed by
+// white space or ending its line: a row with no reason after its state ends
+// with it, and another snake-case word (a variable, a name) is no state.
 const Regex& event_regex() {
-    static const Regex regex(unicode_pattern("([A-Z0-9]+_[A-Z0-9_]+)\\s+([A-Za-z0-9-]+)?\\s*(.*)$"), true);
+    static const Regex regex(
+        unicode_pattern("([A-Z0-9]+(?:_[A-Z0-9]+)*_(?:IN_PROGRESS|COMPLETE|FAILED|SKIPPED))(?:\\s|$)"), true);
     return regex;
 }
 
@@ -55,13 +59,20 @@ struct EventListing {
 
     void leave_out_frame_line() { table_frame.leave_out(); }
 
+    // The state of an event line, counted; none for another line.
+    std::optional<std::string> count_state(std::string_view t) {
+        const auto event = event_regex().find(t);
+        if (!event) return std::nullopt;
+        std::string state = ascii_upper(*event->groups[1]);
+        ++state_counts[state];
+        return state;
+    }
+
     void read_line(std::string_view t) {
         ++lines_read;
-        if (const auto event = event_regex().find(t)) {
-            const std::string state = ascii_upper(*event->groups[1]);
-            ++state_counts[state];
+        if (const auto state = count_state(t)) {
             push_body(collapse_space_runs(t));
-            if (state.find("FAILED") != std::string::npos || state.find("ROLLBACK") != std::string::npos) {
+            if (state->find("FAILED") != std::string::npos || state->find("ROLLBACK") != std::string::npos) {
                 failures.push_back({body.back(), body.size() - 1});
             }
         } else if (is_failure_line(t)) {
@@ -147,7 +158,8 @@ void append_body_and_failures(OutputLines& lines, const EventListing& listing) {
 }
 
 // The listing below its heading, the first nonblank line, which is written
-// apart.
+// apart; where that line is an event (a listing with no heading), its state
+// is counted among the others.
 EventListing read_listing(const std::vector<std::string_view>& text_lines) {
     const std::string_view first_line = first_nonblank_line(text_lines);
     EventListing listing;
@@ -157,6 +169,7 @@ EventListing read_listing(const std::vector<std::string_view>& text_lines) {
         if (t.empty()) continue;
         if (t == first_line && !heading_passed) {
             heading_passed = true;
+            listing.count_state(t);
         } else if (t == first_line || is_table_border(t)) {
             listing.leave_out_frame_line();
         } else {

@@ -226,9 +226,11 @@ std::string jest_suites_line(std::uint32_t passed_suites, std::uint32_t failed_s
 
 }  // namespace
 
+// The suites' lines are counted by the run's own "Test Suites:" line, which
+// stays as written with the summary lines the fold does not restate.
 FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines) {
     std::uint32_t passed_suites = 0, failed_suites = 0;
-    std::vector<std::string_view> failed_names, details;
+    std::vector<std::string_view> failed_names, details, summary_lines;
     bool in_failure = false;
     std::size_t consumed = 0;
     for (const std::string_view line : lines) {
@@ -240,6 +242,7 @@ FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines)
             in_failure = true;
             if (const auto name = nodejs::first_word(trimmed.substr(5))) failed_names.push_back(*name);
         } else if (line.starts_with("Test Suites:")) {
+            summary_lines.push_back(line);
             ++consumed;
             break;
         } else if (in_failure) {
@@ -260,7 +263,9 @@ FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines)
             tests_line_read = true;
         } else if (line.starts_with("Time:")) {
             time = second_word(line);
-        } else if (!(line.starts_with("Snapshots:") || line.starts_with("Ran all") || is_blank(line))) {
+        } else if (line.starts_with("Snapshots:") || line.starts_with("Ran all")) {
+            summary_lines.push_back(line);
+        } else if (!is_blank(line)) {
             break;
         }
         ++consumed;
@@ -271,6 +276,7 @@ FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines)
     if (!failed_names.empty())
         text += "[JEST] Failed suites: " + join_with(failed_names, ", ") + " (see details below)\n";
     for (const std::string_view line : details) (text += line) += '\n';
+    for (const std::string_view line : summary_lines) (text += line) += '\n';
     return FoldedRun{std::move(text), consumed};
 }
 

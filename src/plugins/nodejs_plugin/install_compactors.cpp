@@ -7,7 +7,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
-#include "plugins/plugin_support/left_out_lines.hpp"
+#include "plugins/plugin_support/counted_lines.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
@@ -35,11 +35,18 @@ bool is_pnpm_quiet_line(std::string_view trimmed) {
 }  // namespace
 
 // Deprecations are counted in the summary; any other warning stays as written.
+// pnpm's quiet lines and the progress and package lines a later one restates
+// are counted beside the summary.
 FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines) {
-    std::uint64_t deprecated = 0;
+    std::uint64_t deprecated = 0, left_out = 0;
     std::string_view packages_line, progress_line, done_line;
     std::vector<std::string_view> other_warnings;
     std::size_t consumed = 0, input_size = 0;
+    // The line a later one of its kind restates is counted as left out.
+    const auto restate = [&left_out](std::string_view& kept, std::string_view line) {
+        if (!kept.empty()) ++left_out;
+        kept = line;
+    };
     for (const std::string_view line : lines) {
         input_size += examined_size(line);
         const std::string_view trimmed = trim_unicode_space(line);
@@ -50,15 +57,17 @@ FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines
                 other_warnings.push_back(trimmed);
             }
         } else if (trimmed.starts_with("Packages: ")) {
-            packages_line = trimmed;
+            restate(packages_line, trimmed);
         } else if (trimmed.starts_with("Progress: ")) {
-            progress_line = trimmed;
+            restate(progress_line, trimmed);
         } else if (trimmed.starts_with("Done in ")) {
             done_line = trimmed;
             ++consumed;
             break;
         } else if (!is_pnpm_quiet_line(trimmed)) {
             break;
+        } else if (!trimmed.empty()) {
+            ++left_out;
         }
         ++consumed;
     }
@@ -66,6 +75,7 @@ FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines
     std::string text = "[PNPM] install deprecated=" + std::to_string(deprecated);
     if (!packages_line.empty()) (text += ' ') += packages_line;
     text += '\n';
+    if (left_out > 0) append_line(text, suppressed_lines_note(left_out, "pnpm install"));
     for (const std::string_view warning : other_warnings) append_line(text, warning);
     if (!progress_line.empty()) append_line(text, progress_line);
     if (!done_line.empty()) append_line(text, done_line);
@@ -136,33 +146,33 @@ NpmAddedLine read_npm_added_line(std::string_view line) {
 
 }  // namespace
 
-// The added line is written again without its audit clause; every
-// deprecation warning is counted where its run stood.
+// The added line is written again without its audit clause (as written where
+// it gives no count); every deprecation warning, script banner and funding
+// note is counted where its run stood.
 FoldResult compress_npm_install(RemainingLines lines, std::size_t* barren_lines) {
     bool added_any = false;
-    std::string text;
-    LeftOutLines deprecations("npm deprecation warning");
+    CountedLines out;
     std::size_t consumed = 0, input_size = 0;
     for (const std::string_view line : lines) {
         input_size += examined_size(line);
         if (contains(line, "npm WARN deprecated")) {
-            deprecations.leave_out();
+            out.leave_out("npm deprecation warning");
         } else if (line.starts_with('>')) {
-            // a script banner: dropped
+            out.leave_out("npm script banner");
         } else if (line.starts_with("added ") && contains(line, " packages")) {
             const NpmAddedLine read = read_npm_added_line(line);
             if (read.count) {
                 added_any = added_any || *read.count > 0;
-                deprecations.append_note(text);
-                text += "added " + std::to_string(*read.count) + " packages";
-                if (read.time) (text += " in ") += *read.time;
-                text += '\n';
+                std::string added = "added " + std::to_string(*read.count) + " packages";
+                if (read.time) (added += " in ") += *read.time;
+                out.keep(std::move(added));
+            } else {
+                out.keep(std::string(line));
             }
         } else if (contains(line, "packages are looking for funding") || contains(line, "run `npm fund`")) {
-            // funding notes: dropped
+            out.leave_out("npm funding note");
         } else if (contains(line, "found ") && contains(line, " vulnerabilities")) {
-            deprecations.append_note(text);
-            append_line(text, trim_unicode_space(line));
+            out.keep(std::string(trim_unicode_space(line)));
             ++consumed;
             break;
         } else if (!is_blank(line)) {
@@ -171,7 +181,8 @@ FoldResult compress_npm_install(RemainingLines lines, std::size_t* barren_lines)
         ++consumed;
     }
     if (!added_any) return barren_run(consumed, barren_lines);
-    deprecations.append_note(text);
+    std::string text;
+    for (const std::string& line : std::move(out).take()) append_line(text, line);
     return if_shorter(std::move(text), consumed, input_size);
 }
 

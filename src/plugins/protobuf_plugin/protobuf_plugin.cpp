@@ -1,7 +1,10 @@
 // The protoc compaction: diagnostics listed with path placeholders, a quiet run said in one line.
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/utils/regex.hpp"
 #include "base/utils/line_rules.hpp"
@@ -10,7 +13,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/command_word.hpp"
-#include "plugins/plugin_support/left_out_lines.hpp"
+#include "plugins/plugin_support/counted_lines.hpp"
 
 namespace zantibrel {
 
@@ -24,30 +27,47 @@ const Regex& diagnostic_regex() {
     return regex;
 }
 
-// The one line said about output without diagnostics: generated files, a
-// descriptor set or the compiler's version.
-std::optional<std::string> report_line(std::string_view text) {
+// The one line said about output without diagnostics (generated files, a
+// descriptor set or the compiler's version) and the compiler's lines it
+// stands for.
+struct ReportLine {
+    std::string line;
+    bool (*stands_for)(std::string_view trimmed);
+};
+
+bool is_generated_line(std::string_view trimmed) { return trimmed.size() >= 10 && trimmed.starts_with("Generated "); }
+
+bool is_descriptor_line(std::string_view trimmed) {
+    return trimmed.starts_with("Writing descriptor set") || trimmed.starts_with("Included files: ");
+}
+
+bool is_version_line(std::string_view trimmed) { return trimmed.starts_with("libprotoc "); }
+
+std::optional<ReportLine> report_line(std::string_view text) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     std::size_t generated = 0;
     for (const std::string_view line : lines) {
         if (line.size() >= 10 && line.starts_with("Generated ")) ++generated;
     }
-    if (generated > 0) return "GENERATED: " + std::to_string(generated) + " files";
+    if (generated > 0) return ReportLine{"GENERATED: " + std::to_string(generated) + " files", is_generated_line};
     if (text.find("Writing descriptor set") != std::string_view::npos) {
         constexpr std::string_view kIncluded = "Included files: ";
         for (const std::string_view line : lines) {
             if (line.size() > 15 && line.starts_with(kIncluded)) {
-                return "DESCRIPTOR: files=" + std::string(line.substr(kIncluded.size()));
+                return ReportLine{"DESCRIPTOR: files=" + std::string(line.substr(kIncluded.size())),
+                                  is_descriptor_line};
             }
         }
-        return "DESCRIPTOR: files=?";
+        return ReportLine{"DESCRIPTOR: files=?", is_descriptor_line};
     }
-    return as_line(first_line_starting_with(text, "libprotoc "));
+    if (const auto version = first_line_starting_with(text, "libprotoc ")) {
+        return ReportLine{std::string(*version), is_version_line};
+    }
+    return std::nullopt;
 }
 
-// The compiler's lines that the report stands for without keeping them: its
-// command line, its version, and a quiet run's generated files and
-// descriptor set.
+// The compiler's own lines that are no diagnostic: its command line, its
+// version, the files it generated and its descriptor set.
 bool is_protoc_status_line(std::string_view trimmed) {
     const std::string_view name = command_name(trimmed);
     return equals_ignoring_ascii_case(name, "protoc") || trimmed.starts_with("libprotoc ") ||
@@ -62,6 +82,18 @@ bool reads_as_protoc_line(std::string_view line) {
            starts_with_ignoring_ascii_case(trim_start_unicode_space(line), "type \"");
 }
 
+// A status line after the first: a command line stays, saying which run the
+// lines after it are of; any other is counted where it stood, unless the
+// report line stands for it. Returns whether the line stays.
+bool take_status_line(CountedLines& out, std::string_view trimmed, const std::optional<ReportLine>& report) {
+    if (equals_ignoring_ascii_case(command_name(trimmed), "protoc")) {
+        out.keep(std::string(trimmed));
+        return true;
+    }
+    if (!report || !report->stands_for(trimmed)) out.leave_out("protoc status");
+    return false;
+}
+
 }  // namespace
 
 bool reads_as_protoc_output(std::string_view text) { return any_line_content(text, reads_as_protoc_line); }
@@ -71,55 +103,71 @@ bool protobuf_owns_line(std::string_view trimmed_line) { return diagnostic_regex
 std::string compact_protobuf(std::string_view text, const PluginContext& context) {
     OutputLines lines;
     push_first_nonempty_line(lines, text);
-    OutputLines diagnostics;
+    // Every line's diagnostic read once; whether any line is a diagnostic or
+    // a failure decides whether a report line speaks for the run.
+    const std::vector<std::string_view> text_lines = split_lines_crlf_or_lf(text);
+    std::vector<std::optional<RegexMatch>> diagnostics_read;
+    diagnostics_read.reserve(text_lines.size());
+    bool reports_trouble = false;
+    for (const std::string_view line : text_lines) {
+        const std::string_view t = trim_unicode_space(line);
+        diagnostics_read.push_back(diagnostic_regex().find(t));
+        reports_trouble = reports_trouble || diagnostics_read.back() || is_failure_line(t);
+    }
+    std::optional<ReportLine> report;
+    if (!reports_trouble) report = report_line(text);
+    CountedLines diagnostics;
     std::size_t errors = 0;
     std::size_t warnings = 0;
     // The diagnostics listed: lines of other tools kept among them, where
     // they stood, take no warning's room, failing or not.
     std::size_t listed = 0;
-    // Warnings past the room, counted where they stood.
-    LeftOutLines left_out{"warning"};
-    // Lines of other tools, which alone make no report.
-    std::size_t other_lines = 0;
-    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
-        const std::string_view t = trim_unicode_space(line);
-        if (const auto diagnostic = diagnostic_regex().find(t)) {
+    // The compiler's own lines written (the first, the diagnostics, the
+    // failures, its command lines): other tools' lines and notes alone make no report.
+    std::size_t own_lines = lines.size();
+    bool first_passed = false;
+    for (std::size_t i = 0; i < text_lines.size(); ++i) {
+        const std::string_view t = trim_unicode_space(text_lines[i]);
+        if (t.empty()) continue;
+        // The first line heads the output, written apart.
+        const bool first = !std::exchange(first_passed, true);
+        if (const std::optional<RegexMatch>& diagnostic = diagnostics_read[i]) {
             // Every diagnostic's file enters the dictionary, listed or not,
             // so placeholder numbers do not depend on the room left.
             const std::string file = context.tokenize_path(*diagnostic->groups[1]);
             const bool is_error = *diagnostic->groups[4] == "error";
             ++(is_error ? errors : warnings);
             if (!is_error && listed >= kWarningRoom) {
-                left_out.leave_out();
+                diagnostics.leave_out("warning");
                 continue;
             }
             ++listed;
-            left_out.push_note(diagnostics);
-            diagnostics.push_back(std::string(*diagnostic->groups[4]) + " " + file + ":" +
-                                  std::string(*diagnostic->groups[2]) + ": " +
-                                  collapse_space_runs(*diagnostic->groups[5]));
+            ++own_lines;
+            diagnostics.keep(std::string(*diagnostic->groups[4]) + " " + file + ":" +
+                             std::string(*diagnostic->groups[2]) + ": " + collapse_space_runs(*diagnostic->groups[5]));
         } else if (is_failure_line(t)) {
-            left_out.push_note(diagnostics);
-            diagnostics.emplace_back(t);
-        } else if (!t.empty() && !is_protoc_status_line(t)) {
-            left_out.push_note(diagnostics);
-            diagnostics.emplace_back(t);
-            ++other_lines;
+            diagnostics.keep(std::string(t));
+            ++own_lines;
+        } else if (!is_protoc_status_line(t)) {
+            diagnostics.keep(std::string(t));
+        } else if (!first && take_status_line(diagnostics, t, report)) {
+            ++own_lines;
         }
     }
-    left_out.push_note(diagnostics);
     if (errors + warnings > 0) {
         // The counts are this slice's, and say so: a run cut by another
         // voice's lines gives a count in each part.
         lines.push_back("PROTOC: " + std::to_string(errors) + " errors, " + std::to_string(warnings) +
                         " warnings in this block");
+        ++own_lines;
     }
-    append_lines(lines, std::move(diagnostics));
-    if (lines.size() - other_lines < 2) {
-        if (auto line = report_line(text)) lines.push_back(std::move(*line));
+    append_lines(lines, std::move(diagnostics).take());
+    if (report) {
+        lines.push_back(std::move(report->line));
+        ++own_lines;
     }
     // Other tools' lines alone make no report: the output stays as it came.
-    if (lines.size() - other_lines < 2) return std::string(text);
+    if (own_lines < 2) return std::string(text);
     return join_lines_or_original(std::move(lines), text);
 }
 

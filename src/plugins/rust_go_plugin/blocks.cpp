@@ -73,9 +73,10 @@ struct CargoTestTally {
     std::uint32_t failed = 0;
     std::uint32_t ignored = 0;
     std::vector<std::string_view> failing;
-    // Why the failing tests failed: each panic line and the message after it.
+    // Why the failing tests failed: every line of the failures section as
+    // written (what each test printed, its panic and message, the notes, the
+    // list of their names), but the blank ones.
     std::vector<std::string_view> reasons;
-    bool keep_next_line = false;
 
     void take_test_line(std::string_view line) {
         if (line.find(" ... ok") != std::string_view::npos) {
@@ -90,10 +91,7 @@ struct CargoTestTally {
     }
 
     void take_failure_line(std::string_view line) {
-        const bool panic_line = line.find("panicked at") != std::string_view::npos ||
-                                trim_start_unicode_space(line).starts_with("note: test did not panic");
-        if (panic_line || (keep_next_line && !is_blank(line))) reasons.push_back(line);
-        keep_next_line = line.find("panicked at") != std::string_view::npos;
+        if (!is_blank(line)) reasons.push_back(line);
     }
 };
 
@@ -346,6 +344,7 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
             tally.take_test_line(line);
         } else if (line.starts_with("failures:")) {
             if (failures_start == kNoFailures) failures_start = end;
+            tally.take_failure_line(line);
         } else if (failures_start != kNoFailures) {
             tally.take_failure_line(line);
         } else if (!is_blank(line)) {

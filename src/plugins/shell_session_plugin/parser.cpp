@@ -104,16 +104,6 @@ constexpr std::array<CommandWord, 17> kCommandWords = {{
     {"unzip", ShellCommandKind::Archive},
 }};
 
-bool is_directory_summary(std::string_view clean) {
-    const std::string_view rest = trim_start_unicode_space(clean);
-    if (rest.empty() || !is_ascii_digit(rest.front())) return false;
-    return rest.find(" File(s) ") != std::string_view::npos || rest.find(" Dir(s) ") != std::string_view::npos;
-}
-
-bool is_volume_header(std::string_view clean) {
-    return clean.starts_with(" Volume in drive") || clean.starts_with(" Volume Serial Number");
-}
-
 std::string squeeze_blank_runs(std::string_view line) {
     std::string out;
     out.reserve(line.size());
@@ -219,16 +209,9 @@ private:
         kind_ = classify_shell_command(command);
     }
 
+    // Every line of a command's output is written, shortened, or counted by
+    // the note of its kind.
     void take_output(std::string_view clean) {
-        if (is_volume_header(clean)) return;
-        if (is_directory_summary(clean)) {
-            if (kind_ == ShellCommandKind::DirectoryListing) {
-                append(squeeze_blank_runs(clean));
-            } else if (kind_ == ShellCommandKind::Robocopy) {
-                take_robocopy_line(clean);
-            }
-            return;
-        }
         switch (kind_) {
             case ShellCommandKind::Environment:
                 take_environment_line(clean);

@@ -7,6 +7,7 @@
 #include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/first_lines_share.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 #include "plugins/web_log_plugin/access_report.hpp"
 #include "plugins/web_log_plugin/access_rewrite.hpp"
 #include "plugins/web_log_plugin/access_v3_report.hpp"
@@ -75,6 +76,9 @@ bool is_detect_hit(HeaderState& state, std::string_view line) {
 struct AccessLines {
     std::vector<AccessRecord> records;
     std::vector<std::string_view> passthrough;  // lines of the text, without their endings
+    // The header, comment and table border lines the report does without,
+    // counted beside the lines it passes through.
+    std::size_t framing = 0;
     std::size_t rewrite_size = 0;
 };
 
@@ -82,14 +86,20 @@ void take_report_line(AccessLines& lines, HeaderState& state, const CombinedRead
     const std::string_view trimmed = trim_unicode_space(reading.line);
     const LineRole role = offer_header_line(state, trimmed);
     // A comment that reports an error stays readable; other comments, and
-    // headers, are framing the report does without.
-    if (role == LineRole::comment && holds_error_word(trimmed)) lines.passthrough.push_back(reading.line);
-    if (role != LineRole::other) return;
+    // headers, are framing the report does without, counted.
+    if (role == LineRole::comment && holds_error_word(trimmed)) {
+        lines.passthrough.push_back(reading.line);
+        return;
+    }
+    if (trimmed.empty()) return;
+    if (role != LineRole::other || is_cloudwatch_table_noise(trimmed)) {
+        ++lines.framing;
+        return;
+    }
     // A "#" line is a header or a comment, so what remains is content.
-    if (is_cloudwatch_table_noise(trimmed)) return;
     if (auto record = parse_content_access_record(reading.line, trimmed, state.csv, state.w3c, &reading)) {
         lines.records.push_back(std::move(*record));
-    } else if (!trimmed.empty()) {
+    } else {
         lines.passthrough.push_back(reading.line);
     }
 }
@@ -117,6 +127,7 @@ std::optional<std::string> access_report(const AccessLines& parsed) {
     const AccessSummaryStats stats = collect_access_summary_stats(parsed.records, routes);
     std::string report;
     emit_passthrough_lines(report, parsed.passthrough);
+    if (parsed.framing > 0) append_line(report, suppressed_lines_note(parsed.framing, "header and comment"));
     if (try_emit_compact_health_summary(report, parsed.records, stats)) return report;
     emit_access_summary_block(report, parsed.records, stats);
     append_access_v3_ir(report, parsed.records, routes, stats);
