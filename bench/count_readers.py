@@ -587,6 +587,16 @@ def terraform_progress_lines(lines):
     return [line for line in lines if TERRAFORM_PROGRESS.match(line.strip())]
 
 
+# Terraform's count of a plan's actions, the total it writes itself.
+TERRAFORM_PLAN = re.compile(r"^Plan: (\d+) to add, (\d+) to change, (\d+) to destroy\b")
+
+
+def terraform_plans(lines):
+    """Per plan, in order: the counts terraform writes on its "Plan:" line."""
+    plans = [plan for line in lines for plan in [TERRAFORM_PLAN.match(line.strip())] if plan]
+    return {at: {"add": int(plan[1]), "change": int(plan[2]), "destroy": int(plan[3])} for at, plan in enumerate(plans)}
+
+
 # A CI runner's log framed as GitHub Actions and Azure Pipelines frame it: a step opens at
 # "##[group]Run …"; its lines are those up to the next step's, the runner's group markers aside.
 def ci_step_output_lines(lines, step=None):

@@ -170,6 +170,8 @@ FORMS = [
     Form("CI|BLOCK SUMMARY|… steps=N", fields_of(r"^CI\|BLOCK SUMMARY\|provider=\S+ status=\S+ steps=(?P<steps>\d+) "),
          reader.ci_steps),
     Form("CI|STEP|n=… l=N", fields_of(r"^CI\|STEP\|n=(?P<key>.*) st=\S+ l=(?P<l>\d+) e=\d+ w=\d+$"), reader.ci_steps),
+    Form("PLAN: +N ~N -N", fields_of(r"^PLAN: \+(?P<add>\d+) ~(?P<change>\d+) -(?P<destroy>\d+)$"), reader.terraform_plans,
+         key="ordinal"),
 ] + [
     Form(f"(N {kind} lines suppressed)", note_of(kind), None, lines_of_kind=lines_of_kind)
     for kind, lines_of_kind in (("task", reader.gradle_task_lines), ("surefire", reader.surefire_section_lines),
@@ -194,7 +196,6 @@ FORMS = [
         ("[CHAINED] N exceptions", r"^\[CHAINED\] (?P<exceptions>\d+) exceptions"),
         ("[ERROR_STATS]", r"^\[ERROR_STATS\] (?P<stats>.*\d.*)$"),
         ("[MODULES] N …", r"^\[MODULES\] (?P<count>\d+) "),
-        ("PLAN: +N ~N -N", r"^PLAN: \+(?P<add>\d+) ~(?P<change>\d+) -(?P<destroy>\d+)"),
         ("[JEST] Tests:", r"^\[JEST\] (?:Tests|Suites): (?P<passed>\d+) passed"),
         ("[ESLINT]", r"^\[ESLINT\] (?P<summary>.*\d.*)$"),
         ("[TSC]", r"^\[TSC\] (?P<summary>.*\d.*)$"),
