@@ -277,14 +277,17 @@ TEST(TerraformBlockEnd, OutputEndsWhereTerraformStopsPrinting) {
 // compaction made of terraform's lines, up to the next terraform command.
 TEST(CompactTerraform, TheNextTextComesBackAsWritten) {
     const PluginContext no_dictionary(nullptr);
+    // A progress line of terraform's shape in it is the next text's too.
+    const std::string next_text =
+        "$ kubectl get pods\n"
+        "api-1  0/1  CrashLoopBackOff  7  15m\n"
+        "aws_s3_bucket.old: Destroying...\n";
     const std::string input =
         "$ terraform apply -auto-approve\n"
         "aws_s3_bucket.logs: Creating...\n"
         "aws_s3_bucket.logs: Creation complete after 2s [id=shop-logs]\n"
-        "Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\n"
-        "$ kubectl get pods\n"
-        "api-1  0/1  CrashLoopBackOff  7  15m\n"
-        "aws_s3_bucket.old: Destroying...\n"
+        "Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\n" +
+        next_text +
         "$ terraform destroy -auto-approve\n"
         "aws_s3_bucket.old: Destroying...\n"
         "aws_s3_bucket.old: Destruction complete after 1s\n";
@@ -292,13 +295,11 @@ TEST(CompactTerraform, TheNextTextComesBackAsWritten) {
               "$ terraform apply -auto-approve\n"
               "(1 progress lines suppressed)\n"
               "aws_s3_bucket.logs: Creation complete after 2s [id=shop-logs]\n"
-              "Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\n"
-              "$ kubectl get pods\n"
-              "api-1  0/1  CrashLoopBackOff  7  15m\n"
-              "aws_s3_bucket.old: Destroying...\n"
-              "$ terraform destroy -auto-approve\n"
-              "(1 progress lines suppressed)\n"
-              "aws_s3_bucket.old: Destruction complete after 1s");
+              "Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\n" +
+                  next_text +
+                  "$ terraform destroy -auto-approve\n"
+                  "(1 progress lines suppressed)\n"
+                  "aws_s3_bucket.old: Destruction complete after 1s");
 }
 
 }  // namespace
