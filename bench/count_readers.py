@@ -489,7 +489,57 @@ def python_exceptions(lines):
             if exception:
                 types[exception[1].rsplit(".", 1)[-1]] += 1
             inside = False
+    return types
+
+
+# Java and Kotlin traces: each exception of a trace is the class its opening line names (after
+# "Exception in thread" and the thread's name, or at the line's start with a frame after it), or a
+# cause's or suppressed exception's, at any depth.
+JAVA_CLASS = r"((?:[A-Za-z_$][\w$]*\.)+[A-Z][\w$]*)(?::|\s*$)"
+JAVA_UNCAUGHT = re.compile(r'Exception in thread (?:"[^"]*" )?' + JAVA_CLASS)
+JAVA_CHAINED = re.compile(r"^\s*(?:Caused by|Suppressed): " + JAVA_CLASS)
+JAVA_PRINTED = re.compile(r"^" + JAVA_CLASS)
+JAVA_FRAME = re.compile(r"^\s*at \S")
+JAVA_SUPPRESSED = re.compile(r"^(\s*)Suppressed: ")
+
+
+def java_exceptions(lines):
+    types = Counter()
+    for at, line in enumerate(lines):
+        frame_next = at + 1 < len(lines) and JAVA_FRAME.match(lines[at + 1])
+        exception = JAVA_UNCAUGHT.search(line) or JAVA_CHAINED.match(line) or (frame_next and JAVA_PRINTED.match(line))
+        if exception:
+            types[exception[1].rsplit(".", 1)[-1]] += 1
+    return types
+
+
+def trace_exceptions(lines):
+    """The exceptions of Python's and Java's traces, by class."""
+    types = python_exceptions(lines) + java_exceptions(lines)
     return {None: {"exceptions": sum(types.values()), **types}} if types else {}
+
+
+def java_suppressed(lines):
+    suppressed = sum(bool(JAVA_SUPPRESSED.match(line)) for line in lines)
+    return {None: {"exceptions": suppressed}} if suppressed else {}
+
+
+def java_suppressed_section_lines(lines):
+    """A suppressed exception's lines: its own, those printed deeper under it, and its causes, printed at
+    its depth; the enclosing exception's next line, less deep, ends them."""
+    found, depth = [], None
+    for line in lines:
+        indent = len(line) - len(line.lstrip())
+        inside = depth is not None and line.strip() and (
+            indent > depth or (indent == depth and line.lstrip().startswith("Caused by: ")))
+        opens = JAVA_SUPPRESSED.match(line)
+        if opens and not inside:
+            depth = indent
+        elif not inside and not opens:
+            depth = None
+        if inside or opens:
+            found.append(line)
+    return found
 
 
 # gcc and clang, the linker, the driver and make: a diagnostic's level after its location, the linker's

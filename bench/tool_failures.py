@@ -1215,6 +1215,79 @@ def code(rng):
             f"    return {rng.choice(NAMES)}(result)", "", "", "class OrderError(Exception):", "    pass"]
 
 
+def _jdk_enclosed(exception, enclosing, caption, prefix):
+    """An exception printed inside another as the JDK's printStackTrace prints it: its own frames down
+    to those it shares with the enclosing trace ("... N more"), then its suppressed exceptions one tab
+    deeper and its cause at its own depth."""
+    name, frames, suppressed, cause = exception
+    shared = 0
+    while shared < min(len(frames), len(enclosing)) and frames[-1 - shared] == enclosing[-1 - shared]:
+        shared += 1
+    lines = [f"{prefix}{caption}{name}"] + [f"{prefix}\tat {frame}" for frame in frames[:len(frames) - shared]]
+    lines += [f"{prefix}\t... {shared} more"] if shared else []
+    for inner in suppressed:
+        lines += _jdk_enclosed(inner, frames, "Suppressed: ", prefix + "\t")
+    return lines + (_jdk_enclosed(cause, frames, "Caused by: ", prefix) if cause else [])
+
+
+def java17_suppressed(rng):
+    """JDK 17's trace (uncaught, or by printStackTrace) of a request whose try-with-resources block closes
+    two resources, each close throwing: two suppressed exceptions, the second with a cause of its own or
+    not, held by the thrown exception or by its first cause, over one to three causes."""
+    main = ["com.acme.shop.App.main(App.java:67)"]
+    handle = ["com.acme.shop.OrderService.handle(OrderService.java:45)"] + main
+    causes = rng.randint(1, 3)
+    chain = [("java.lang.NumberFormatException: For input string: \"x1\"",
+              ["java.base/java.lang.NumberFormatException.forInputString(NumberFormatException.java:67)",
+               "java.base/java.lang.Integer.parseInt(Integer.java:668)", "com.acme.shop.Rows.parse(Rows.java:20)",
+               "com.acme.shop.Rows.decode(Rows.java:31)", "com.acme.shop.Orders.load(Orders.java:33)"] + handle),
+             ("java.sql.SQLException: bad row 17", ["com.acme.shop.Rows.decode(Rows.java:23)",
+                                                  "com.acme.shop.Orders.load(Orders.java:33)"] + handle),
+             ("java.lang.RuntimeException: read of orders failed", ["com.acme.shop.Orders.read(Orders.java:27)",
+                                                                   "com.acme.shop.Orders.load(Orders.java:34)"] + handle)]
+    chain = chain[:causes]
+    nested = rng.random() < 0.5
+    release = ("java.lang.IllegalStateException: socket already released",
+               ["com.acme.shop.Pool$Conn.release(Pool.java:17)", "com.acme.shop.Pool$Conn.close(Pool.java:13)",
+                "com.acme.shop.OrderService.handle(OrderService.java:44)"] + main, [], None)
+    closes = [(f"java.io.IOException: pool-{pool} close failed",
+               [f"com.acme.shop.Pool$Conn.close(Pool.java:{13 if cause else 15})",
+                "com.acme.shop.OrderService.handle(OrderService.java:44)"] + main, [], cause)
+              for pool, cause in (("b", None), ("a", release if nested else None))]
+    on_top = rng.random() < 0.5
+    cause = None
+    for at, (name, frames) in enumerate(chain):
+        cause = (name, frames, closes if at == len(chain) - 1 and not on_top else [], cause)
+    top = ("java.lang.IllegalStateException: request failed",
+           ["com.acme.shop.OrderService.handle(OrderService.java:47)"] + main, closes if on_top else [], cause)
+    lines = _jdk_enclosed(top, [], "", "")
+    return ([f'Exception in thread "main" {lines[0]}'] if rng.random() < 0.5 else lines[:1]) + lines[1:]
+
+
+def junit_jest(rng):
+    """jest-junit 16's report of a jest 29 run (its defaults: the describe block and title as class name and
+    name, each failure as its element's text with jest's message and stack, every "<", ">", "&" and quote
+    escaped) and the run's own totals and time on <testsuites>: the suites ran side by side, so their times
+    add up to less."""
+    case = lambda title, time, failure=None: (  # noqa: E731
+        [f'    <testcase classname="{title}" name="{title}" time="{time}">']
+        + ([f"      <failure>{failure}</failure>"] if failure else []) + ["    </testcase>"])
+    failing = rng.randint(1, 3)
+    failures = [line for j in range(failing) for line in case(
+        f"cart totals {rng.choice(NAMES)} {j}", f"0.0{j + 1}2",
+        f"Error: expect(received).toEqual(expected) // deep equality\n\nExpected: &quot;VAT &amp; duty {j}&quot;\n"
+        f"Received: &quot;VAT&quot;\n    at Object.&lt;anonymous&gt; (/home/runner/work/shop/shop/src/cart.test.js:{j + 14}:32)\n"
+        "    at Promise.then.completed (/home/runner/work/shop/shop/node_modules/jest-circus/build/utils.js:298:28)\n"
+        "    at new Promise (&lt;anonymous&gt;)")]
+    return (['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<testsuites name="jest tests" tests="{failing + 2}" failures="{failing}" errors="0" time="3.214">',
+             f'  <testsuite name="cart totals" errors="0" failures="{failing}" skipped="0" '
+             f'timestamp="2024-06-10T12:00:01" time="2.871" tests="{failing + 1}">']
+            + case("cart totals adds line items", "0.004") + failures + ["  </testsuite>",
+            '  <testsuite name="api client" errors="0" failures="0" skipped="0" timestamp="2024-06-10T12:00:01" '
+            'time="0.188" tests="1">'] + case("api client gets orders", "0.051") + ["  </testsuite>", "</testsuites>"])
+
+
 SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_with_warnings,
           "gradle8_javac_failure": gradle8_javac_failure, "gradle8_kotlin_warnings": gradle8_kotlin_warnings,
           "gradle8_android_warnings": gradle8_android_warnings, "gradle8_excerpt": gradle8_excerpt, "bazel": bazel,
@@ -1240,7 +1313,11 @@ SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_wit
           "pytest_live_log": pytest_live_log, "apt": apt, "go_test_json": go_test_json,
           "go_test_json_cached": go_test_json_cached, "traefik_text": traefik_text, "traefik_json": traefik_json,
           "envoy_json": envoy_json, "otel_json": otel_json, "lambda_json": lambda_json,
-          "aws_logs_tail_json": aws_logs_tail_json, "go_test_json_four_packages": go_test_json_four_packages}
+          "aws_logs_tail_json": aws_logs_tail_json,
+          "go_test_json_four_packages": go_test_json_four_packages,
+          "java17_suppressed": java17_suppressed,
+          "junit_jest": junit_jest,
+          }
 
 
 if __name__ == "__main__":
