@@ -1,4 +1,4 @@
-// The Terraform plugin (`TerraformTool`): a plan or apply run compacted to its resource actions.
+// The Terraform plugin (`TerraformTool`): a plan or apply run with its resource actions and progress compacted.
 #pragma once
 
 #include <array>
@@ -26,7 +26,8 @@ bool reads_as_terraform_output(std::string_view text);
 // every other line as written (a plan's attribute lines, its values known
 // only after apply, the failures, a diagnostic's box), the progress lines
 // counted where they stood; a quiet run's line said in a few words. What
-// follows terraform's output comes back as written.
+// follows terraform's output comes back as written, up to a terraform
+// command's line.
 struct TerraformTool {
     static constexpr std::string_view NAME = "terraform";
     static constexpr std::uint8_t PRIORITY = 90;
