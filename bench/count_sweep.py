@@ -120,10 +120,12 @@ class Form:
 FORMS = [
     Form("[GRADLE] tasks=", fields_of(r"^\[GRADLE\] (?P<pairs>tasks=\d+(?: \w+=\d+)*)$", name_equals_number),
          reader.gradle_tasks, zero_when_absent=tuple(reader.GRADLE_OUTCOMES.values())),
+    # The source files compiled are said only where javac reported no error: their absence is no 0.
     Form("[MAVEN] BUILD …, N tests (M failed)",
-         fields_of(r"^\[MAVEN\] BUILD \w+(?:: (?P<classes>\d+) classes compiled)?(?:, (?P<warnings>\d+) warnings)?"
-                   r"(?:, (?P<tests>\d+) tests \((?P<failed>\d+) failed\))?(?: \((?P<seconds>[\d.]+) s\))?$"),
-         reader.maven_build, zero_when_absent=("classes", "tests", "failed")),
+         fields_of(r"^\[MAVEN\] BUILD \w+(?:: (?P<source_files>\d+) source files compiled)?"
+                   r"(?:, (?P<warnings>\d+) warnings)?(?:, (?P<tests>\d+) tests \((?P<failed>\d+) failed"
+                   r"(?:, (?P<skipped>\d+) skipped)?\))?(?: \((?P<seconds>[\d.]+) s\))?$"),
+         reader.maven_build, zero_when_absent=("warnings", "tests", "failed", "skipped")),
     Form("[JUNIT] Tests run:", fields_of(r"^\[JUNIT\] Tests run: (?P<run>\d+), Failures: (?P<failures>\d+), "
                                          r"Errors: (?P<errors>\d+), Skipped: (?P<skipped>\d+)$"),
          reader.surefire_totals, key="ordinal"),
@@ -191,7 +193,6 @@ FORMS = [
 ] + [
     # Forms no shape of bench/ holds yet: met, a reader must be written for them.
     Form(name, fields_of(pattern), None) for name, pattern in (
-        ("[GRADLE] downloads=", r"^\[GRADLE\] downloads=(?P<downloads>\d+)"),
         ("[ENV_BLOCK: N vars]", r"^\[ENV_BLOCK: (?P<vars>\d+) vars"),
         ("[RES_WARN_AGG: … (total N)]", r"^\[RES_WARN_AGG: .*\(total (?P<total>\d+)\)"),
         ("[ENGINE_ASSETS: N objects loaded]", r"^\[ENGINE_ASSETS: (?P<objects>\d+) objects loaded\]"),
