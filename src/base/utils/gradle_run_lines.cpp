@@ -14,7 +14,7 @@ constexpr std::string_view kTaskHeader = "> Task :";
 
 }  // namespace
 
-std::optional<GradleTaskHeader> read_gradle_task_header(std::string_view line) {
+std::optional<GradleTaskHeader> gradle_run_lines_detail::read_task_header(std::string_view line) {
     const std::string_view trimmed = trim_start_unicode_space(line);
     if (!trimmed.starts_with(kTaskHeader)) return std::nullopt;
     // The path runs from its colon to the first blank; Gradle writes the outcome after one.

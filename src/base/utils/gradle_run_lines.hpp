@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 
 // A task's header as Gradle prints it ("> Task :app:compileJava FAILED", after
@@ -16,7 +18,19 @@ struct GradleTaskHeader {
     std::string_view path;
     std::string_view outcome;
 };
-std::optional<GradleTaskHeader> read_gradle_task_header(std::string_view line);
+
+namespace gradle_run_lines_detail {
+std::optional<GradleTaskHeader> read_task_header(std::string_view line);
+}  // namespace gradle_run_lines_detail
+
+inline std::optional<GradleTaskHeader> read_gradle_task_header(std::string_view line) {
+    // A header opens with '>' or white space: most lines are told apart by
+    // their first byte, without a call.
+    if (line.empty()) return std::nullopt;
+    const auto first = static_cast<unsigned char>(line.front());
+    if (first != '>' && first < 0x80 && !is_ascii_space(line.front())) return std::nullopt;
+    return gradle_run_lines_detail::read_task_header(line);
+}
 
 // Whether a line ends the run of Gradle that task headers before it opened:
 // Gradle's close of the run, its failure report ("FAILURE: Build failed with
