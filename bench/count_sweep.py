@@ -120,9 +120,10 @@ class Form:
 FORMS = [
     Form("[GRADLE] tasks=", fields_of(r"^\[GRADLE\] (?P<pairs>tasks=\d+(?: \w+=\d+)*)$", name_equals_number),
          reader.gradle_tasks, zero_when_absent=tuple(reader.GRADLE_OUTCOMES.values())),
-    # The source files compiled are said only where javac reported no error: their absence is no 0.
+    # The source files compiled are said only where javac reported no error: their absence is no 0. An
+    # older build's "N classes compiled" is read as the source files it counts.
     Form("[MAVEN] BUILD …, N tests (M failed)",
-         fields_of(r"^\[MAVEN\] BUILD \w+(?:: (?P<source_files>\d+) source files compiled)?"
+         fields_of(r"^\[MAVEN\] BUILD \w+(?:: (?P<source_files>\d+) (?:source files|classes) compiled)?"
                    r"(?:, (?P<warnings>\d+) warnings)?(?:, (?P<tests>\d+) tests \((?P<failed>\d+) failed"
                    r"(?:, (?P<skipped>\d+) skipped)?\))?(?: \((?P<seconds>[\d.]+) s\))?$"),
          reader.maven_build, zero_when_absent=("warnings", "tests", "failed", "skipped")),
