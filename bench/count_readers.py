@@ -120,15 +120,22 @@ def surefire_totals(lines):
     return dict(enumerate(surefire_sections(lines)))
 
 
+# javac's warnings as Maven writes them, one line each.
+MAVEN_JAVAC_WARNING = re.compile(r"^\[WARNING\] \S+\.java:\[\d+,\d+\] ")
+
+
 def maven_build(lines):
-    """A build's classes compiled over its modules, its tests and failed tests (those in error too)
-    over its test sections, its time as Maven writes it."""
+    """A build's source files compiled over its modules, javac's warnings, its tests, failed tests (those
+    in error too) and skipped tests over its test sections, its time as Maven writes it."""
     if not any(re.search(r"\bBUILD (SUCCESS|FAILURE)\b", line) for line in lines):
         return {}
     sections = surefire_sections(lines)
-    fields = {"classes": sum(int(found) for line in lines for found in re.findall(r"Compiling (\d+) source files?", line)),
+    fields = {"source_files": sum(int(found) for line in lines
+                                  for found in re.findall(r"Compiling (\d+) source files?", line)),
+              "warnings": sum(bool(MAVEN_JAVAC_WARNING.match(line)) for line in lines),
               "tests": sum(section["run"] for section in sections),
-              "failed": sum(section["failures"] + section["errors"] for section in sections)}
+              "failed": sum(section["failures"] + section["errors"] for section in sections),
+              "skipped": sum(section["skipped"] for section in sections)}
     seconds = first_number(r"Total time: +([\d.]+) s\b", lines)
     if seconds:
         fields["seconds"] = Seconds(float(seconds))
@@ -635,6 +642,16 @@ TERRAFORM_PROGRESS = re.compile(r"^\S+: (Refreshing state\.\.\.|Reading\.\.\.|Re
 
 def terraform_progress_lines(lines):
     return [line for line in lines if TERRAFORM_PROGRESS.match(line.strip())]
+
+
+# Terraform's count of a plan's actions, the total it writes itself.
+TERRAFORM_PLAN = re.compile(r"^Plan: (\d+) to add, (\d+) to change, (\d+) to destroy\b")
+
+
+def terraform_plans(lines):
+    """Per plan, in order: the counts terraform writes on its "Plan:" line."""
+    plans = [plan for line in lines for plan in [TERRAFORM_PLAN.match(line.strip())] if plan]
+    return {at: {"add": int(plan[1]), "change": int(plan[2]), "destroy": int(plan[3])} for at, plan in enumerate(plans)}
 
 
 # A CI runner's log framed as GitHub Actions and Azure Pipelines frame it: a step opens at

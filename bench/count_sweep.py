@@ -120,10 +120,13 @@ class Form:
 FORMS = [
     Form("[GRADLE] tasks=", fields_of(r"^\[GRADLE\] (?P<pairs>tasks=\d+(?: \w+=\d+)*)$", name_equals_number),
          reader.gradle_tasks, zero_when_absent=tuple(reader.GRADLE_OUTCOMES.values())),
+    # The source files compiled are said only where javac reported no error: their absence is no 0. An
+    # older build's "N classes compiled" is read as the source files it counts.
     Form("[MAVEN] BUILD …, N tests (M failed)",
-         fields_of(r"^\[MAVEN\] BUILD \w+(?:: (?P<classes>\d+) classes compiled)?(?:, (?P<warnings>\d+) warnings)?"
-                   r"(?:, (?P<tests>\d+) tests \((?P<failed>\d+) failed\))?(?: \((?P<seconds>[\d.]+) s\))?$"),
-         reader.maven_build, zero_when_absent=("classes", "tests", "failed")),
+         fields_of(r"^\[MAVEN\] BUILD \w+(?:: (?P<source_files>\d+) (?:source files|classes) compiled)?"
+                   r"(?:, (?P<warnings>\d+) warnings)?(?:, (?P<tests>\d+) tests \((?P<failed>\d+) failed"
+                   r"(?:, (?P<skipped>\d+) skipped)?\))?(?: \((?P<seconds>[\d.]+) s\))?$"),
+         reader.maven_build, zero_when_absent=("warnings", "tests", "failed", "skipped")),
     Form("[JUNIT] Tests run:", fields_of(r"^\[JUNIT\] Tests run: (?P<run>\d+), Failures: (?P<failures>\d+), "
                                          r"Errors: (?P<errors>\d+), Skipped: (?P<skipped>\d+)$"),
          reader.surefire_totals, key="ordinal"),
@@ -174,6 +177,8 @@ FORMS = [
     Form("CI|BLOCK SUMMARY|… steps=N", fields_of(r"^CI\|BLOCK SUMMARY\|provider=\S+ status=\S+ steps=(?P<steps>\d+) "),
          reader.ci_steps),
     Form("CI|STEP|n=… l=N", fields_of(r"^CI\|STEP\|n=(?P<key>.*) st=\S+ l=(?P<l>\d+) e=\d+ w=\d+$"), reader.ci_steps),
+    Form("PLAN: +N ~N -N", fields_of(r"^PLAN: \+(?P<add>\d+) ~(?P<change>\d+) -(?P<destroy>\d+)$"), reader.terraform_plans,
+         key="ordinal"),
 ] + [
     Form(f"(N {kind} lines suppressed)", note_of(kind), None, lines_of_kind=lines_of_kind)
     for kind, lines_of_kind in (("task", reader.gradle_task_lines), ("surefire", reader.surefire_section_lines),
@@ -189,7 +194,6 @@ FORMS = [
 ] + [
     # Forms no shape of bench/ holds yet: met, a reader must be written for them.
     Form(name, fields_of(pattern), None) for name, pattern in (
-        ("[GRADLE] downloads=", r"^\[GRADLE\] downloads=(?P<downloads>\d+)"),
         ("[ENV_BLOCK: N vars]", r"^\[ENV_BLOCK: (?P<vars>\d+) vars"),
         ("[RES_WARN_AGG: … (total N)]", r"^\[RES_WARN_AGG: .*\(total (?P<total>\d+)\)"),
         ("[ENGINE_ASSETS: N objects loaded]", r"^\[ENGINE_ASSETS: (?P<objects>\d+) objects loaded\]"),
@@ -197,7 +201,6 @@ FORMS = [
         ("[CHAINED] N exceptions", r"^\[CHAINED\] (?P<exceptions>\d+) exceptions"),
         ("[ERROR_STATS]", r"^\[ERROR_STATS\] (?P<stats>.*\d.*)$"),
         ("[MODULES] N …", r"^\[MODULES\] (?P<count>\d+) "),
-        ("PLAN: +N ~N -N", r"^PLAN: \+(?P<add>\d+) ~(?P<change>\d+) -(?P<destroy>\d+)"),
         ("[JEST] Tests:", r"^\[JEST\] (?:Tests|Suites): (?P<passed>\d+) passed"),
         ("[ESLINT]", r"^\[ESLINT\] (?P<summary>.*\d.*)$"),
         ("[TSC]", r"^\[TSC\] (?P<summary>.*\d.*)$"),

@@ -120,6 +120,106 @@ def gradle8_excerpt(rng):
             + ["BUILD FAILED in 12s", "9 actionable tasks: 7 executed, 2 up-to-date"])
 
 
+# A task that prints while it runs has its header written before its output, and its outcome on a second header
+# once it ends; a blank line stands before a header that follows output, and inside the test task's report.
+def _gradle8_test_report(rng, failing, total):
+    lines = []
+    for j in range(failing):
+        lines += ["", f"ShopTest > {NAMES[j]}() FAILED", f"    java.lang.AssertionError at ShopTest.java:{12 + 7 * j}"]
+    return lines + ["", f"{total} tests completed, {failing} failed"]
+
+
+def _gradle8_failure(task, cause):
+    return (["", "FAILURE: Build failed with an exception.", "", "* What went wrong:", f"Execution failed for task '{task}'.",
+             cause, ""] + GRADLE8_TRY)
+
+
+def gradle8_test_failure(rng):
+    """The test task's outcome on its header, after a blank line, its report under it."""
+    lines = _gradle8_tasks("app", ["compileJava", "processResources NO-SOURCE", "classes", "compileTestJava",
+                                   "processTestResources NO-SOURCE", "testClasses"])
+    failing = rng.randint(1, 3)
+    lines += ["", "> Task :app:test FAILED"] + _gradle8_test_report(rng, failing, failing + rng.randint(1, 9))
+    return lines + _gradle8_failure(":app:test", "> There were failing tests. See the report at: file:///home/runner/"
+                                    "work/shop/shop/app/build/reports/tests/test/index.html") + [
+        "BUILD FAILED in 6s", "3 actionable tasks: 3 executed"]
+
+
+def gradle8_test_failure_after_report(rng):
+    """The test task's header before its report, its outcome on a second header after it."""
+    lines = ["$ ./gradlew build"] if rng.random() < 0.5 else []
+    lines += _gradle8_tasks("core", ["compileJava UP-TO-DATE", "processResources NO-SOURCE", "classes UP-TO-DATE",
+                                     "jar UP-TO-DATE"])
+    lines += _gradle8_tasks("app", ["compileJava", "classes", "compileTestJava", "testClasses", "test"])
+    failing = rng.randint(1, 2)
+    lines += _gradle8_test_report(rng, failing, 3) + ["", "> Task :app:test FAILED"]
+    return lines + _gradle8_failure(":app:test", "> There were failing tests. See the report at: file:///home/runner/"
+                                    "work/shop/shop/app/build/reports/tests/test/index.html") + [
+        "BUILD FAILED in 14s", "5 actionable tasks: 3 executed, 2 up-to-date"]
+
+
+def gradle8_javac_failure_after_errors(rng):
+    """javac's errors under the compile task's header, its outcome on a second header after them."""
+    lines = _gradle8_tasks("core", ["compileJava", "processResources", "classes", "jar"], "UP-TO-DATE")
+    lines += ["> Task :app:compileJava"]
+    errors = _some(rng, lambda j: _javac_diagnostic(rng, "error", j), 3)
+    count = sum(line.startswith("/home") for line in errors)
+    lines += errors + [f"{count} error{'s' * (count > 1)}", "", "> Task :app:compileJava FAILED"]
+    return lines + _gradle8_failure(":app:compileJava", "> Compilation failed; see the compiler error output for "
+                                    "details.") + ["BUILD FAILED in 3s", "4 actionable tasks: 1 executed, 3 up-to-date"]
+
+
+def gradle8_android_lint_failure(rng):
+    """An Android build on a fresh runner: the wrapper's download, its welcome, the daemon, lint failing."""
+    lines = ["Downloading https://services.gradle.org/distributions/gradle-8.7-bin.zip",
+             "............10%.............20%.............30%.............40%.............50%............."
+             "60%.............70%.............80%.............90%.............100%", "", "Welcome to Gradle 8.7!", "",
+             "Here are the highlights of this release:", " - Compiling and testing with Java 22",
+             " - Cacheable Groovy script compilation", " - New methods in lazy collection properties", "",
+             "For more details see https://docs.gradle.org/8.7/release-notes.html", "",
+             "Starting a Gradle Daemon (subsequent builds will be faster)"]
+    lines += _gradle8_tasks("app", ["preBuild UP-TO-DATE", "preDebugBuild UP-TO-DATE", "checkDebugAarMetadata",
+                                    "generateDebugResValues", "mapDebugSourceSetPaths", "generateDebugResources",
+                                    "mergeDebugResources", "processDebugMainManifest", "processDebugManifest",
+                                    "processDebugResources", "compileDebugKotlin"])
+    lines += [f"w: file:///home/runner/work/notes/notes/app/src/main/java/com/acme/notes/MainActivity.kt:"
+              f"{rng.randint(20, 90)}:13 'getter for defaultDisplay: Display!' is deprecated. Deprecated in Java", ""]
+    lines += _gradle8_tasks("app", ["javaPreCompileDebug", "compileDebugJavaWithJavac NO-SOURCE", "lintAnalyzeDebug",
+                                    "lintReportDebug"])
+    lines += ["Wrote HTML report to file:///home/runner/work/notes/notes/app/build/reports/lint-results-debug.html", "",
+              "> Task :app:lintDebug FAILED", "Lint found 1 error, 2 warnings. First failure:",
+              "/home/runner/work/notes/notes/app/src/main/AndroidManifest.xml:14: Error: Class referenced in the "
+              "manifest, com.acme.notes.SettingsActivity, was not found in the project or the libraries [MissingClass]",
+              "            android:name=\".SettingsActivity\"", "                          ~~~~~~~~~~~~~~~~~",
+              "", "The full lint text report is located at:",
+              "  /home/runner/work/notes/notes/app/build/intermediates/lint_intermediate_text_report/debug/"
+              "lint-results-debug.txt"]
+    return lines + _gradle8_failure(":app:lintDebug", "> Lint found errors in the project; aborting build.") + [
+        "BUILD FAILED in 1m 4s", "12 actionable tasks: 12 executed"]
+
+
+def gradle8_continue_failures(rng):
+    """`--continue` over two projects: a test task fails in one, javac in the other, and the build goes on."""
+    lines = _gradle8_tasks("core", ["compileJava", "processResources NO-SOURCE", "classes", "compileTestJava",
+                                    "testClasses", "test"])
+    lines += _gradle8_test_report(rng, 1, 4) + ["", "> Task :core:test FAILED", "", "> Task :web:compileJava"]
+    errors = _some(rng, lambda j: _javac_diagnostic(rng, "error", j), 2)
+    count = sum(line.startswith("/home") for line in errors)
+    lines += errors + [f"{count} error{'s' * (count > 1)}", "", "> Task :web:compileJava FAILED"]
+    lines += _gradle8_tasks("core", ["jar", "assemble"])
+    report = []
+    for j, (task, cause) in enumerate([(":core:test", "> There were failing tests. See the report at: file:///home/"
+                                        "runner/work/shop/shop/core/build/reports/tests/test/index.html"),
+                                       (":web:compileJava", "> Compilation failed; see the compiler error output for "
+                                        "details.")]):
+        report += [f"{j + 1}: Task failed with an exception.", "-----------", "* What went wrong:",
+                   f"Execution failed for task '{task}'.", cause, "", "* Try:",
+                   "> Run with --stacktrace option to get the stack trace.", "> Run with --scan to get full insights.",
+                   "=" * 78, ""]
+    return lines + ["", "FAILURE: Build completed with 2 failures.", ""] + report + [
+        "BUILD FAILED in 9s", "5 actionable tasks: 5 executed"]
+
+
 def bazel(rng):
     if rng.random() < 0.5:
         return ["$ bazel test //...", "INFO: Analyzed 12 targets (0 packages loaded, 0 targets configured).",
@@ -1317,6 +1417,11 @@ SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_wit
           "go_test_json_four_packages": go_test_json_four_packages,
           "java17_suppressed": java17_suppressed,
           "junit_jest": junit_jest,
+          "gradle8_test_failure": gradle8_test_failure,
+          "gradle8_test_failure_after_report": gradle8_test_failure_after_report,
+          "gradle8_javac_failure_after_errors": gradle8_javac_failure_after_errors,
+          "gradle8_android_lint_failure": gradle8_android_lint_failure,
+          "gradle8_continue_failures": gradle8_continue_failures,
           }
 
 

@@ -65,15 +65,16 @@ DRIVER = ROOT / "build" / "plain" / "bench" / "slice_claims" / "zantibrel_slice_
 REAL = ROOT / "tests" / "fixtures" / "real"
 PAIRS = ROOT / "tests" / "fixtures" / "colour_twins"
 COUNT_NOTE = re.compile(r"(\d+)\b[^\n\d]*?\b(suppressed|truncated|omitted)", re.I)
-# The compact forms the README names: a tool's compact lines, a CI runner's summary and step lines,
-# the summaries plugins add, the digests of hex and binary data.
+# The compact forms the README names: a tool's compact lines (terraform's resource actions and plan
+# counts among them), a CI runner's summary and step lines, the summaries plugins add, the digests of
+# hex and binary data.
 NAMED_FORM = re.compile(r"^\s*!?(\$[A-Z]+[\s|]|[A-Z_]+\||\[(?!(INFO|ERROR|WARN|WARNING|DEBUG|TRACE|FATAL|NOTICE)\])[A-Z_ ]+\]|"
-                        r"PYTEST:|SUMMARY:|\[HEX_DUMP|\[BINARY_DATA)")
+                        r"PYTEST:|SUMMARY:|\[HEX_DUMP|\[BINARY_DATA|PLAN: \+\d+ ~\d+ -\d+$|[ADMR] [\w./\[\]\"-]+$)")
 # A word holds a letter or digit: a rule of underscores ("____ test_x ____") is none.
 # A count a form states: a number of things ("3 items", not a size or a time) or a field holding one
-# ("tests=12").
+# ("tests=12", a plan's "+2 ~0 -1").
 FORM_COUNT = re.compile(r"(?<![\d.,])(\d+) (?!(?:[kmgt]?i?b|bytes?|ms|s|secs?|seconds?|min|minutes?)\b)[a-z]"
-                        r"|\b[a-z_]+=(\d+)\b", re.I)
+                        r"|\b[a-z_]+=(\d+)\b|(?<!\S)[+~-](\d+)(?!\S)", re.I)
 WORD = re.compile(r"(?=[a-z0-9_]*[a-z0-9])[a-z0-9_]{3,}")
 STAMP = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d:\d\d[.,\d]*(Z|[+-]\d\d:?\d\d| ?UTC)?|\[?\d\d:\d\d:\d\d[.,\d]*\]?")
 
@@ -205,7 +206,7 @@ class FormsStandingFor:
 
     def __init__(self, form_lines, data_read_whole):
         self.form_words = [words(line) for line in form_lines]
-        self.things_counted = sum(int(m.group(1) or m.group(2)) for line in form_lines for m in FORM_COUNT.finditer(line))
+        self.things_counted = sum(int(m.group(1) or m.group(2) or m.group(3)) for line in form_lines for m in FORM_COUNT.finditer(line))
         self.data_read_whole = data_read_whole and bool(form_lines)
 
     def stand_for(self, line):

@@ -226,7 +226,7 @@ COUNT_LINE = re.compile(
     ], id="pytest -v cut in its results"),
     pytest.param(MAVEN_TESTS, [
         "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
-        "[MAVEN] BUILD SUCCESS: 4 classes compiled, 5 tests (0 failed) (2.345 s)",
+        "[MAVEN] BUILD SUCCESS: 4 source files compiled, 5 tests (0 failed) (2.345 s)",
     ], id="surefire class lines and their total"),
     pytest.param(cut_by_other_voice(MAVEN_TESTS, "[INFO] --- maven-jar-plugin"), [
         "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
