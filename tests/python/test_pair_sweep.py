@@ -20,12 +20,9 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 # this at merge.
 RECAP_MOVES = "ansible writes one run's recap after the next run's tasks (ansible)"
 AWAITING_MENDS = {
-    ("shape terraform", ANY, ANY): "terraform's block runs on past its plan into the next output (terraform)",
-    ("real mypy/type_errors.txt", "real terraform/apply_failure.txt", "$ prompt"):
-        "terraform's block drops the command line that opens its run (terraform)",
     ("shape pulumi3_preview_diff", ANY, ANY): "pulumi's preview --diff block runs on into the next output (pulumi)",
     ("real pip/missing_package.txt", "shape pulumi3_preview", "$ prompt"):
-        "an installer's block counts the next command line and pulumi's header as its own (pulumi)",
+        "pulumi's reader counts its own command line and header as other lines after pip's (pulumi)",
     ("shape ansible_core", "shape ansible_excerpt", "straight"): RECAP_MOVES,
     ("real ansible/playbook_failure.txt", "shape ansible_excerpt", "CI step"): RECAP_MOVES,
 }

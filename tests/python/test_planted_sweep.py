@@ -17,16 +17,11 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
 import planted_sweep  # noqa: E402
 import tool_outputs  # noqa: E402
 from tool_outputs import driven, last_claim  # noqa: E402
-from tool_runs import ANY, awaited, slice_driver  # noqa: E402
+from tool_runs import awaited, slice_driver  # noqa: E402
 
 # (host output, planted line) cases whose fault lies in a reader mended on another branch: the lead
-# empties this at merge.
-PLAN_CLAIMS = "a terraform line makes terraform claim the lines around it, and drop them unsaid (terraform)"
+# empties this at merge; a part of a key may be tool_runs.ANY, for every host or line.
 AWAITING_MENDS = {
-    ("shape terraform", ANY): "terraform drops its own Plan: line or attributes when another tool's line stands in its plan "
-                              "(terraform)",
-    (ANY, "Plan: 0 to add, 0 to change, 3 to destroy."): PLAN_CLAIMS,
-    (ANY, "Terraform will perform the following actions:"): PLAN_CLAIMS,
 }
 
 
