@@ -120,15 +120,22 @@ def surefire_totals(lines):
     return dict(enumerate(surefire_sections(lines)))
 
 
+# javac's warnings as Maven writes them, one line each.
+MAVEN_JAVAC_WARNING = re.compile(r"^\[WARNING\] \S+\.java:\[\d+,\d+\] ")
+
+
 def maven_build(lines):
-    """A build's classes compiled over its modules, its tests and failed tests (those in error too)
-    over its test sections, its time as Maven writes it."""
+    """A build's source files compiled over its modules, javac's warnings, its tests, failed tests (those
+    in error too) and skipped tests over its test sections, its time as Maven writes it."""
     if not any(re.search(r"\bBUILD (SUCCESS|FAILURE)\b", line) for line in lines):
         return {}
     sections = surefire_sections(lines)
-    fields = {"classes": sum(int(found) for line in lines for found in re.findall(r"Compiling (\d+) source files?", line)),
+    fields = {"source_files": sum(int(found) for line in lines
+                                  for found in re.findall(r"Compiling (\d+) source files?", line)),
+              "warnings": sum(bool(MAVEN_JAVAC_WARNING.match(line)) for line in lines),
               "tests": sum(section["run"] for section in sections),
-              "failed": sum(section["failures"] + section["errors"] for section in sections)}
+              "failed": sum(section["failures"] + section["errors"] for section in sections),
+              "skipped": sum(section["skipped"] for section in sections)}
     seconds = first_number(r"Total time: +([\d.]+) s\b", lines)
     if seconds:
         fields["seconds"] = Seconds(float(seconds))
@@ -302,6 +309,37 @@ def ansible_recap(lines):
         if host:
             found[host[1]] = {field: int(value) for field, value in re.findall(r"(\w+)=(\d+)", host[2])}
     return found
+
+
+# ansible: the lines a playbook run's summary folds: included files, ignored failures and plays that matched no
+# host; a passing result's values on its line that state no message or error (a loop item's, whatever they
+# state); a result written over lines, its header ending with "=>" (the YAML result format) or an opening
+# bracket, with the lines indented under it (and the bracket that closes it).
+ANSIBLE_RESULT = re.compile(r"^(ok|changed|failed|unreachable|skipping): \[[^\]]+\]\s*(?:=>\s*)?(\(item=[^)]+\)\s*(?:=>\s*)?)?(.*)$")
+ANSIBLE_FRAMING = ("included: ", "...ignoring", "skipping: no hosts matched")
+
+
+def ansible_folded_lines(lines):
+    kind, header_indent = [], None
+    for line in lines:
+        text, indent = line.strip(), len(line) - len(line.lstrip())
+        if header_indent is not None:
+            closes = indent == header_indent and text[:1] in ("}", "]")
+            if not text or indent > header_indent or closes:
+                kind += [line] if text else []
+                header_indent = None if closes else header_indent
+                continue
+            header_indent = None
+        result = ANSIBLE_RESULT.match(text)
+        if text.startswith(ANSIBLE_FRAMING):
+            kind.append(line)
+        elif result and text.endswith(("=>", "{", "[")):
+            kind.append(line)
+            header_indent = indent
+        elif result and result[1] not in ("failed", "unreachable") and re.search(r"\w", result[3]) and (
+                result[2] or not re.search(r'"msg": "[^"]|stderr|error|fail', result[3], re.I)):
+            kind.append(line)
+    return kind
 
 
 # SARIF: a result's level is its own, else its rule's default configuration's, else "warning"; its rule
@@ -491,8 +529,8 @@ def python_exception_lines(lines):
 
 
 def python_exceptions(lines):
-    types = Counter(exception for exception, _ in python_exception_lines(lines))
-    return {None: {"exceptions": sum(types.values()), **types}} if types else {}
+    """Python's exceptions by type, as Python writes it (dotted where it is)."""
+    return Counter(exception for exception, _ in python_exception_lines(lines))
 
 
 def python_repeats(lines):
@@ -517,6 +555,56 @@ def python_deep_tracebacks(lines):
         elif frames and _python_exception(line.strip(" |")):
             found[" ".join(line.split())] = {"frames": frames, "shown and omitted": frames}
             frames = 0
+    return found
+
+
+# Java and Kotlin traces: each exception of a trace is the class its opening line names (after
+# "Exception in thread" and the thread's name, or at the line's start with a frame after it), or a
+# cause's or suppressed exception's, at any depth.
+JAVA_CLASS = r"((?:[A-Za-z_$][\w$]*\.)+[A-Z][\w$]*)(?::|\s*$)"
+JAVA_UNCAUGHT = re.compile(r'Exception in thread (?:"[^"]*" )?' + JAVA_CLASS)
+JAVA_CHAINED = re.compile(r"^\s*(?:Caused by|Suppressed): " + JAVA_CLASS)
+JAVA_PRINTED = re.compile(r"^" + JAVA_CLASS)
+JAVA_FRAME = re.compile(r"^\s*at \S")
+JAVA_SUPPRESSED = re.compile(r"^(\s*)Suppressed: ")
+
+
+def java_exceptions(lines):
+    types = Counter()
+    for at, line in enumerate(lines):
+        frame_next = at + 1 < len(lines) and JAVA_FRAME.match(lines[at + 1])
+        exception = JAVA_UNCAUGHT.search(line) or JAVA_CHAINED.match(line) or (frame_next and JAVA_PRINTED.match(line))
+        if exception:
+            types[exception[1].rsplit(".", 1)[-1]] += 1
+    return types
+
+
+def trace_exceptions(lines):
+    """The exceptions of Python's and Java's traces, by class."""
+    types = python_exceptions(lines) + java_exceptions(lines)
+    return {None: {"exceptions": sum(types.values()), **types}} if types else {}
+
+
+def java_suppressed(lines):
+    suppressed = sum(bool(JAVA_SUPPRESSED.match(line)) for line in lines)
+    return {None: {"exceptions": suppressed}} if suppressed else {}
+
+
+def java_suppressed_section_lines(lines):
+    """A suppressed exception's lines: its own, those printed deeper under it, and its causes, printed at
+    its depth; the enclosing exception's next line, less deep, ends them."""
+    found, depth = [], None
+    for line in lines:
+        indent = len(line) - len(line.lstrip())
+        inside = depth is not None and line.strip() and (
+            indent > depth or (indent == depth and line.lstrip().startswith("Caused by: ")))
+        opens = JAVA_SUPPRESSED.match(line)
+        if opens and not inside:
+            depth = indent
+        elif not inside and not opens:
+            depth = None
+        if inside or opens:
+            found.append(line)
     return found
 
 
@@ -613,6 +701,16 @@ TERRAFORM_PROGRESS = re.compile(r"^\S+: (Refreshing state\.\.\.|Reading\.\.\.|Re
 
 def terraform_progress_lines(lines):
     return [line for line in lines if TERRAFORM_PROGRESS.match(line.strip())]
+
+
+# Terraform's count of a plan's actions, the total it writes itself.
+TERRAFORM_PLAN = re.compile(r"^Plan: (\d+) to add, (\d+) to change, (\d+) to destroy\b")
+
+
+def terraform_plans(lines):
+    """Per plan, in order: the counts terraform writes on its "Plan:" line."""
+    plans = [plan for line in lines for plan in [TERRAFORM_PLAN.match(line.strip())] if plan]
+    return {at: {"add": int(plan[1]), "change": int(plan[2]), "destroy": int(plan[3])} for at, plan in enumerate(plans)}
 
 
 # A CI runner's log framed as GitHub Actions and Azure Pipelines frame it: a step opens at

@@ -143,10 +143,13 @@ class Form:
 FORMS = [
     Form("[GRADLE] tasks=", fields_of(r"^\[GRADLE\] (?P<pairs>tasks=\d+(?: \w+=\d+)*)$", name_equals_number),
          reader.gradle_tasks, zero_when_absent=tuple(reader.GRADLE_OUTCOMES.values())),
+    # The source files compiled are said only where javac reported no error: their absence is no 0. An
+    # older build's "N classes compiled" is read as the source files it counts.
     Form("[MAVEN] BUILD …, N tests (M failed)",
-         fields_of(r"^\[MAVEN\] BUILD \w+(?:: (?P<classes>\d+) classes compiled)?(?:, (?P<warnings>\d+) warnings)?"
-                   r"(?:, (?P<tests>\d+) tests \((?P<failed>\d+) failed\))?(?: \((?P<seconds>[\d.]+) s\))?$"),
-         reader.maven_build, zero_when_absent=("classes", "tests", "failed")),
+         fields_of(r"^\[MAVEN\] BUILD \w+(?:: (?P<source_files>\d+) (?:source files|classes) compiled)?"
+                   r"(?:, (?P<warnings>\d+) warnings)?(?:, (?P<tests>\d+) tests \((?P<failed>\d+) failed"
+                   r"(?:, (?P<skipped>\d+) skipped)?\))?(?: \((?P<seconds>[\d.]+) s\))?$"),
+         reader.maven_build, zero_when_absent=("warnings", "tests", "failed", "skipped")),
     Form("[JUNIT] Tests run:", fields_of(r"^\[JUNIT\] Tests run: (?P<run>\d+), Failures: (?P<failures>\d+), "
                                          r"Errors: (?P<errors>\d+), Skipped: (?P<skipped>\d+)$"),
          reader.surefire_totals, key="ordinal"),
@@ -183,12 +186,16 @@ FORMS = [
     Form("[YARN] install warnings= steps=", fields_of(r"^\[YARN\] install warnings=(?P<warnings>\d+) steps=(?P<steps>\d+)\b"),
          reader.yarn_install),
     Form("[BLOCK SUMMARY] N exceptions",
-         fields_of(r"^\[BLOCK SUMMARY\] (?P<exceptions>\d+) exceptions: (?P<pairs>.*)$", number_type), reader.python_exceptions),
+         fields_of(r"^\[BLOCK SUMMARY\] (?P<exceptions>\d+) exceptions: (?P<pairs>.*)$", number_type), reader.trace_exceptions),
     Form("[DUPLICATE] Similar T #N", fields_of(r"^\[DUPLICATE\] Similar [\w.]+ #(?P<nth>\d+): "), reader.python_repeats,
          key="ordinal"),
     # A deep stack's cut, by the exception line of the traceback it stands in: Python's. (Java's cut writes
     # the same line among the frames after its exception line; no shape of bench/ holds one yet.)
     Form("[STACK] N frames", stack_cut, reader.python_deep_tracebacks, key=PYTHON_EXCEPTION_LINE),
+    Form("[SUPPRESSED] N exceptions", fields_of(r"^\[SUPPRESSED\] (?P<exceptions>\d+) exceptions"), reader.java_suppressed),
+    Form("[SUPPRESSED] … (N lines omitted)", lambda line: [(None, {"lines": found[1]}) for found in
+                                                          re.finditer(r"^\[SUPPRESSED\] .*\((\d+) lines omitted\)$", line)],
+         None, lines_of_kind=reader.java_suppressed_section_lines),
     Form("[SUMMARY] N errors … in this block", fields_of(r"^\[SUMMARY\] (?P<pairs>.*) in this block$", number_name),
          reader.compiler_diagnostics, zero_when_absent=("errors", "warnings", "notes")),
     Form("[CARGO] Compiling N crates", fields_of(r"^\[CARGO\] Compiling (?P<crates>\d+) crates\b"), reader.cargo_compiling),
@@ -200,6 +207,8 @@ FORMS = [
          reader.ci_steps),
     Form("CI|STEP|n=… l=N e=N w=N", fields_of(r"^CI\|STEP\|n=(?P<key>.*) st=\S+ l=(?P<l>\d+) e=(?P<e>\d+) w=(?P<w>\d+)$"),
          reader.ci_steps),
+    Form("PLAN: +N ~N -N", fields_of(r"^PLAN: \+(?P<add>\d+) ~(?P<change>\d+) -(?P<destroy>\d+)$"), reader.terraform_plans,
+         key="ordinal"),
 ] + [
     Form(f"(N {kind} lines suppressed)", note_of(kind), None, lines_of_kind=lines_of_kind,
          told_by=ci_steps_told_by_counts if kind == "output" else None)
@@ -211,19 +220,17 @@ FORMS = [
                                 ("repeated error", reader.maven_repeated_errors),
                                 ("further error record", reader.access_error_records_past_the_largest),
                                 ("output", reader.ci_step_output_lines),
-                                ("progress", reader.terraform_progress_lines))
+                                ("progress", reader.terraform_progress_lines),
+                                ("folded playbook", reader.ansible_folded_lines))
 ] + [
     # Forms no shape of bench/ holds yet: met, a reader must be written for them.
     Form(name, fields_of(pattern), None) for name, pattern in (
-        ("[GRADLE] downloads=", r"^\[GRADLE\] downloads=(?P<downloads>\d+)"),
         ("[ENV_BLOCK: N vars]", r"^\[ENV_BLOCK: (?P<vars>\d+) vars"),
         ("[RES_WARN_AGG: … (total N)]", r"^\[RES_WARN_AGG: .*\(total (?P<total>\d+)\)"),
         ("[ENGINE_ASSETS: N objects loaded]", r"^\[ENGINE_ASSETS: (?P<objects>\d+) objects loaded\]"),
-        ("[SUPPRESSED] N exceptions", r"^\[SUPPRESSED\] (?P<exceptions>\d+) exceptions"),
         ("[CHAINED] N exceptions", r"^\[CHAINED\] (?P<exceptions>\d+) exceptions"),
         ("[ERROR_STATS]", r"^\[ERROR_STATS\] (?P<stats>.*\d.*)$"),
         ("[MODULES] N …", r"^\[MODULES\] (?P<count>\d+) "),
-        ("PLAN: +N ~N -N", r"^PLAN: \+(?P<add>\d+) ~(?P<change>\d+) -(?P<destroy>\d+)"),
         ("[JEST] Tests:", r"^\[JEST\] (?:Tests|Suites): (?P<passed>\d+) passed"),
         ("[ESLINT]", r"^\[ESLINT\] (?P<summary>.*\d.*)$"),
         ("[TSC]", r"^\[TSC\] (?P<summary>.*\d.*)$"),

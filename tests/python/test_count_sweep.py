@@ -15,16 +15,6 @@ SEEDS = (0, 1)
 # Faults in other helpers' areas, mended on their branches: (form, shape) -> what is wrong. Emptied as
 # those branches merge.
 AWAITING_MENDS = {
-    ("[GRADLE] tasks=", "gradle8_passing_with_warnings"):
-        "android_gradle: the task lines after the first run of them go uncounted (wt-builds)",
-    ("[GRADLE] tasks=", "gradle8_kotlin_warnings"):
-        "android_gradle: the task lines after the first run of them go uncounted (wt-builds)",
-    ("[GRADLE] tasks=", "gradle8_android_warnings"):
-        "android_gradle: the task lines after the first run of them go uncounted (wt-builds)",
-    ("[MAVEN] BUILD …, N tests (M failed)", "maven3_multi_module_compile_error"):
-        "maven: the classes compiled are the last module's, not the build's (wt-builds' area, reported)",
-    ("SUMMARY: N packages (M failed)", "real go/test_json.txt"):
-        "go test -json: a package failed by its tests is not among the failed packages (wt-goans)",
 }
 
 

@@ -70,8 +70,8 @@ std::optional<std::string> collapsed_line(std::optional<std::string_view> line);
 
 // Two or more lines joined by line feeds, none after the last; with fewer, a
 // copy of the input, so a compactor that found nothing to add changes nothing.
-// The first line, which heads the list, is written once: a later entry equal
-// to it is left out.
+// The first line, which heads the list, is written no more often than the
+// input holds it: a later entry equal to it past that count is left out.
 std::string join_lines_or_original(OutputLines lines, std::string_view input);
 
 }  // namespace zantibrel
