@@ -89,6 +89,10 @@ def line_claims(text, reply, join):
     return claims
 
 
+# An output of no lines: what a join writes around the outputs it joins.
+EMPTY_OUTPUT = tool_outputs.Output("nothing", "true", ())
+
+
 def first_place(join):
     """Where the first output stands alone for its restore to be compared with the pair's: in the step
     when the pair is, else alone."""
@@ -154,9 +158,11 @@ def lost_after(first, second, join, text, reply):
         claims = line_claims(text, reply, join)
         missing = [(at, line) for at, line in missing if claims[len(first.output.lines) + at][1] not in second.readers()]
     lost = [line for _, line in missing]
-    # A line of the first's after the second's first line found as written stands out of its order.
+    # A line of the first's after the second's first line found as written stands out of its order; one
+    # the join writes too (a CI step's close, which a CI log's own step may end with) stands where it wrote it.
     if found_as_written:
-        firsts = {line for _, line in first.readable(first_place(join))} - set(shown_lines(second.output.text))
+        firsts = ({line for _, line in first.readable(first_place(join))} - set(shown_lines(second.output.text))
+                  - set(shown_lines(placed(EMPTY_OUTPUT, join))))
         lost += [f"moved: {line}" for line in searched[found_as_written[0][1] + 1:] if line in firsts]
     return lost, searched
 
