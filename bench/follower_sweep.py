@@ -24,6 +24,8 @@ It asserts nothing: it is a lens, not a test. Run it with another build's python
 to measure that build.
 """
 import argparse
+import bisect
+import itertools
 import json
 import subprocess
 import sys
@@ -152,30 +154,55 @@ def matches(wanted, line):
 def kept_in_order(wanted, lines):
     """The longest run of `wanted`, in order, found among `lines`: the indexes of `wanted` kept. A
     restored line may hold several wanted lines in a row."""
-    # A longest common subsequence over a short list and a short tail: small tables.
-    rows = [[0] * (len(lines) + 1) for _ in range(len(wanted) + 1)]
-    for i in range(len(wanted) - 1, -1, -1):
-        for j in range(len(lines) - 1, -1, -1):
-            best = max(rows[i + 1][j], rows[i][j + 1])
-            if matches(wanted[i], lines[j]):
-                best = max(best, 1 + rows[i + 1][j], 1 + rows[i + 1][j + 1])
-            rows[i][j] = best
-    kept, i, j = set(), 0, 0
-    while i < len(wanted) and j < len(lines):
-        here = rows[i][j]
-        if here == 0:
-            break
-        if matches(wanted[i], lines[j]) and here == 1 + rows[i + 1][j]:
-            kept.add(i)
-            i += 1
-        elif matches(wanted[i], lines[j]) and here == 1 + rows[i + 1][j + 1]:
-            kept.add(i)
-            i, j = i + 1, j + 1
-        elif here == rows[i + 1][j]:
-            i += 1
-        else:
-            j += 1
-    return kept
+    return {i for i, _ in found_in_order(wanted, lines)}
+
+
+def found_in_order(wanted, lines, alike=None):
+    """The longest run of `wanted`, in order, found among `lines`: per wanted line kept, in order, its
+    index and the index of the line holding it. `alike(wanted_line, line)`, where given, names more
+    lines that hold a wanted line."""
+    # The longest chain of matching (wanted, line) pairs, rising in wanted and never falling in lines:
+    # a longest rising run over the few pairs that match, each wanted line's lines taken last first.
+    ends, end_nodes, nodes = [], [], []
+    for i, at in enumerate(matching_lines(wanted, lines, alike)):
+        for j in reversed(at):
+            length = bisect.bisect_right(ends, j)
+            nodes.append((i, j, end_nodes[length - 1] if length else None))
+            if length == len(ends):
+                ends.append(j)
+                end_nodes.append(len(nodes) - 1)
+            else:
+                ends[length] = j
+                end_nodes[length] = len(nodes) - 1
+    found, node = [], end_nodes[-1] if end_nodes else None
+    while node is not None:
+        i, j, node = nodes[node]
+        found.append((i, j))
+    return found[::-1]
+
+
+def matching_lines(wanted, lines, alike=None):
+    """Per wanted line, the indexes of the lines that `matches` it (or are `alike` it), rising."""
+    at_line = defaultdict(list)
+    for j, line in enumerate(lines):
+        at_line[line].append(j)
+    squeezed = ["".join(line.split()) for line in lines]
+    joined_all = "\0".join(squeezed)
+    starts = list(itertools.accumulate((len(line) + 1 for line in squeezed[:-1]), initial=0))
+    found = []
+    for line in wanted:
+        at = set(at_line.get(line, ()))
+        piece = "".join(line.split())
+        if len(piece) >= 8:
+            start = joined_all.find(piece)
+            while start >= 0:
+                j = bisect.bisect_right(starts, start) - 1
+                at.add(j)
+                start = joined_all.find(piece, starts[j + 1]) if j + 1 < len(starts) else -1
+        if alike:
+            at.update(j for j, other in enumerate(lines) if alike(line, other))
+        found.append(sorted(at))
+    return found
 
 
 def kinds_of(texts, driver):

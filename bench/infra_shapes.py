@@ -4,9 +4,10 @@ tables, a deployed release's status over a failing pod, an install followed by t
 pod table, uninstall, rollback, repository update, dependency build), pulumi (updates that fail in one
 or several resources, with multi-error causes and their continuations; pulumi 3's `up` in CI, a row
 per status change, and its `preview` with the plan's tree), cloudformation, protoc,
-ansible and terraform. Each shape is a function of a `random.Random` giving one text's lines;
-`SHAPES` names them by tool, and `PLACES` says where a text stands: alone, after other lines or
-inside a CI step. Used by bench/uncounted_sweep.py.
+ansible and terraform (1.11's plans and applies as CI runs it too, and an excerpt without blank
+lines). Each shape is a function of a `random.Random` giving one text's lines; `SHAPES` names them
+by tool, and `PLACES` says where a text stands: alone, after other lines or inside a CI step. Used
+by bench/uncounted_sweep.py.
 
     .venv/bin/python bench/infra_shapes.py helm --seed 3
 """
@@ -426,6 +427,32 @@ def ansible_excerpt(rng):
     return lines[rng.choice([0] + tasks):]
 
 
+# ansible-core 2.21's `ansible-playbook -v` of a local play with a loop whose second item fails, as it printed it
+# (tests/fixtures/tool_output/README.md): in the default result format, a result and its values on one line; in
+# the YAML one (ANSIBLE_CALLBACK_RESULT_FORMAT=yaml), a result's header over its values indented below it.
+ANSIBLE_LOOP_RUNS = {result_format: (Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "tool_output"
+                                     / f"ansible_loop_{result_format}_v.txt").read_text(encoding="utf-8").splitlines()
+                     for result_format in ("default", "yaml")}
+
+
+def _ansible_loop_run(rng, result_format):
+    """The run as printed, or an excerpt of it with its blank lines stripped, from its start or from a task on."""
+    lines = ANSIBLE_LOOP_RUNS[result_format]
+    if rng.random() < 0.5:
+        return list(lines)
+    lines = [line for line in lines if line.strip()]
+    tasks = [at for at, line in enumerate(lines) if line.startswith("TASK [")]
+    return lines[rng.choice([0] + tasks):]
+
+
+def ansible_core_loop_verbose(rng):
+    return _ansible_loop_run(rng, "default")
+
+
+def ansible_core_loop_yaml_results(rng):
+    return _ansible_loop_run(rng, "yaml")
+
+
 def terraform(rng):
     names = [f"site{j}" for j in range(rng.randint(1, 4))]
     lines = ["Terraform used the selected providers to generate the following execution plan. Resource actions are",
@@ -437,9 +464,94 @@ def terraform(rng):
     return lines
 
 
+def _terraform_resource(rng, name, action):
+    """One resource's action as terraform 1.11 prints it without colour: its header, then its changes
+    (a value changed in place, a replacement's trigger, nested values, a heredoc, a sensitive value)."""
+    header = {"create": "will be created", "update": "will be updated in-place", "replace": "must be replaced",
+              "delete": "will be destroyed"}[action]
+    sign = {"create": "+", "update": "~", "replace": "-/+", "delete": "-"}[action]
+    old = f"{name}-{rng.randrange(1 << 16):04x}"
+    lines = [f"  # terraform_data.{name} {header}", f'{sign:>3} resource "terraform_data" "{name}" {{']
+    if action == "create":
+        lines += ["      + id     = (known after apply)", "      + input  = {",
+                  f'          + name  = "{name}"', "          + ports = [", "              + 80,", "            ]",
+                  "          + body  = <<-EOT", "                server {", "                  listen 80;",
+                  "                }", "            EOT", "        }", "      + output = (known after apply)"]
+    elif action == "update":
+        lines += [f'        id     = "{rng.randrange(1 << 32):08x}-4c3e-9f37-a2b4-0e99e7e2c158"',
+                  f'      ~ input  = "{old}" -> "{name}-v2"', "      ~ output = (sensitive value)"]
+    elif action == "replace":
+        lines += [f'      ~ id               = "{rng.randrange(1 << 32):08x}-0366-e759" -> (known after apply)',
+                  "      ~ triggers_replace = [", f'          ~ "{old}" -> "{name}-v2",', "        ]"]
+    else:
+        lines += [f'      - id     = "{rng.randrange(1 << 32):08x}-8b07-e73f" -> null',
+                  f'      - input  = "{old}" -> null']
+    return lines + ["    }", ""]
+
+
+def _terraform_run(rng):
+    """An apply as CI runs terraform 1.11 (TF_IN_AUTOMATION set, without colour): the state refreshed,
+    the plan's actions and counts, the apply's lines, then its summary and outputs, or the
+    diagnostic of a provisioner that failed."""
+    names = rng.sample(["web", "queue", "config", "schema", "migrate", "cache"], rng.randint(2, 5))
+    actions = {name: rng.choice(["create", "update", "replace", "delete"]) for name in names}
+    lines = [f"terraform_data.{name}: Refreshing state... [id={rng.randrange(1 << 32):08x}]"
+             for name in names if actions[name] != "create"]
+    lines += ["", "Terraform used the selected providers to generate the following execution",
+              "plan. Resource actions are indicated with the following symbols:"]
+    legend = {"create": "  + create", "update": "  ~ update in-place", "delete": "  - destroy",
+              "replace": "-/+ destroy and then create replacement"}
+    lines += [line for action, line in legend.items() if action in actions.values()]
+    lines += ["", "Terraform will perform the following actions:", ""]
+    for name in sorted(names):
+        lines += _terraform_resource(rng, name, actions[name])
+    counts = [sum(actions[n] in kinds for n in names) for kinds in (("create", "replace"), ("update",), ("replace", "delete"))]
+    lines.append("Plan: {} to add, {} to change, {} to destroy.".format(*counts))
+    verbs = {"create": ("Creating...", "Creation complete after 0s"), "update": ("Modifying...", "Modifications complete after 0s"),
+             "replace": ("Creating...", "Creation complete after 1s"), "delete": ("Destroying...", "Destruction complete after 0s")}
+    failing = rng.choice(names + [None, None])
+    for name in names:
+        under_way, done = verbs[actions[name]]
+        lines.append(f"terraform_data.{name}: {under_way}")
+        if name == failing:
+            lines += [f"terraform_data.{name}: Provisioning with 'local-exec'...",
+                      f"terraform_data.{name} (local-exec): ERROR: column orders.total does not exist", "",
+                      "Error: local-exec provisioner error", "", f"  with terraform_data.{name},",
+                      f'  on main.tf line {rng.randint(3, 40)}, in resource "terraform_data" "{name}":', "",
+                      "Error running command './migrate.sh': exit status 1. Output: ERROR: column",
+                      "orders.total does not exist"]
+            return lines
+        lines.append(f"terraform_data.{name}: {done} [id={rng.randrange(1 << 32):08x}]")
+    added, changed, destroyed = counts
+    return lines + ["", f"Apply complete! Resources: {added} added, {changed} changed, {destroyed} destroyed.", "",
+                    "Outputs:", "", f'bucket = "{names[0]}-logs"', "config = {", '  "ports" = [', "    80,", "  ]", "}",
+                    "secret = <sensitive>"]
+
+
+def terraform_ci_plan(rng):
+    """A plan as CI runs terraform 1.11: it ends with its counts."""
+    lines = _terraform_run(rng)
+    return lines[:next(at for at, line in enumerate(lines) if line.startswith("Plan: ")) + 1]
+
+
+def terraform_ci_apply(rng):
+    """An apply as CI runs terraform 1.11, blank lines and all."""
+    return _terraform_run(rng)
+
+
+def terraform_excerpt(rng):
+    """An apply with its blank lines stripped (an excerpt, a log that drops them), from its start or
+    from a resource's action on."""
+    lines = [line for line in _terraform_run(rng) if line.strip()]
+    actions = [at for at, line in enumerate(lines) if line.startswith("  # terraform_data.")]
+    return lines[rng.choice([0] + actions):]
+
+
 SHAPES = {"helm": helm, "pulumi": pulumi, "pulumi3_up": pulumi3_up, "pulumi3_preview": pulumi3_preview, "pulumi3_preview_diff": pulumi3_preview_diff,
           "cloudformation": cloudformation, "protoc": protoc, "ansible": ansible, "ansible_core": ansible_core,
-          "ansible_excerpt": ansible_excerpt, "terraform": terraform}
+          "ansible_excerpt": ansible_excerpt, "terraform": terraform, "ansible_core_loop_verbose": ansible_core_loop_verbose,
+          "ansible_core_loop_yaml_results": ansible_core_loop_yaml_results, "terraform_ci_plan": terraform_ci_plan,
+          "terraform_ci_apply": terraform_ci_apply, "terraform_excerpt": terraform_excerpt}
 # What may stand before a tool's output: nothing, its command at a prompt, another tool's lines.
 BEFORE = ["", "$ make deploy\n", "+ ./deploy.sh\nDeploying to cluster prod-eu-1\n",
           "2024-06-10 12:00:00 INFO starting deploy\n2024-06-10 12:00:01 INFO using context prod\n"]

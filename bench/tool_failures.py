@@ -120,6 +120,106 @@ def gradle8_excerpt(rng):
             + ["BUILD FAILED in 12s", "9 actionable tasks: 7 executed, 2 up-to-date"])
 
 
+# A task that prints while it runs has its header written before its output, and its outcome on a second header
+# once it ends; a blank line stands before a header that follows output, and inside the test task's report.
+def _gradle8_test_report(rng, failing, total):
+    lines = []
+    for j in range(failing):
+        lines += ["", f"ShopTest > {NAMES[j]}() FAILED", f"    java.lang.AssertionError at ShopTest.java:{12 + 7 * j}"]
+    return lines + ["", f"{total} tests completed, {failing} failed"]
+
+
+def _gradle8_failure(task, cause):
+    return (["", "FAILURE: Build failed with an exception.", "", "* What went wrong:", f"Execution failed for task '{task}'.",
+             cause, ""] + GRADLE8_TRY)
+
+
+def gradle8_test_failure(rng):
+    """The test task's outcome on its header, after a blank line, its report under it."""
+    lines = _gradle8_tasks("app", ["compileJava", "processResources NO-SOURCE", "classes", "compileTestJava",
+                                   "processTestResources NO-SOURCE", "testClasses"])
+    failing = rng.randint(1, 3)
+    lines += ["", "> Task :app:test FAILED"] + _gradle8_test_report(rng, failing, failing + rng.randint(1, 9))
+    return lines + _gradle8_failure(":app:test", "> There were failing tests. See the report at: file:///home/runner/"
+                                    "work/shop/shop/app/build/reports/tests/test/index.html") + [
+        "BUILD FAILED in 6s", "3 actionable tasks: 3 executed"]
+
+
+def gradle8_test_failure_after_report(rng):
+    """The test task's header before its report, its outcome on a second header after it."""
+    lines = ["$ ./gradlew build"] if rng.random() < 0.5 else []
+    lines += _gradle8_tasks("core", ["compileJava UP-TO-DATE", "processResources NO-SOURCE", "classes UP-TO-DATE",
+                                     "jar UP-TO-DATE"])
+    lines += _gradle8_tasks("app", ["compileJava", "classes", "compileTestJava", "testClasses", "test"])
+    failing = rng.randint(1, 2)
+    lines += _gradle8_test_report(rng, failing, 3) + ["", "> Task :app:test FAILED"]
+    return lines + _gradle8_failure(":app:test", "> There were failing tests. See the report at: file:///home/runner/"
+                                    "work/shop/shop/app/build/reports/tests/test/index.html") + [
+        "BUILD FAILED in 14s", "5 actionable tasks: 3 executed, 2 up-to-date"]
+
+
+def gradle8_javac_failure_after_errors(rng):
+    """javac's errors under the compile task's header, its outcome on a second header after them."""
+    lines = _gradle8_tasks("core", ["compileJava", "processResources", "classes", "jar"], "UP-TO-DATE")
+    lines += ["> Task :app:compileJava"]
+    errors = _some(rng, lambda j: _javac_diagnostic(rng, "error", j), 3)
+    count = sum(line.startswith("/home") for line in errors)
+    lines += errors + [f"{count} error{'s' * (count > 1)}", "", "> Task :app:compileJava FAILED"]
+    return lines + _gradle8_failure(":app:compileJava", "> Compilation failed; see the compiler error output for "
+                                    "details.") + ["BUILD FAILED in 3s", "4 actionable tasks: 1 executed, 3 up-to-date"]
+
+
+def gradle8_android_lint_failure(rng):
+    """An Android build on a fresh runner: the wrapper's download, its welcome, the daemon, lint failing."""
+    lines = ["Downloading https://services.gradle.org/distributions/gradle-8.7-bin.zip",
+             "............10%.............20%.............30%.............40%.............50%............."
+             "60%.............70%.............80%.............90%.............100%", "", "Welcome to Gradle 8.7!", "",
+             "Here are the highlights of this release:", " - Compiling and testing with Java 22",
+             " - Cacheable Groovy script compilation", " - New methods in lazy collection properties", "",
+             "For more details see https://docs.gradle.org/8.7/release-notes.html", "",
+             "Starting a Gradle Daemon (subsequent builds will be faster)"]
+    lines += _gradle8_tasks("app", ["preBuild UP-TO-DATE", "preDebugBuild UP-TO-DATE", "checkDebugAarMetadata",
+                                    "generateDebugResValues", "mapDebugSourceSetPaths", "generateDebugResources",
+                                    "mergeDebugResources", "processDebugMainManifest", "processDebugManifest",
+                                    "processDebugResources", "compileDebugKotlin"])
+    lines += [f"w: file:///home/runner/work/notes/notes/app/src/main/java/com/acme/notes/MainActivity.kt:"
+              f"{rng.randint(20, 90)}:13 'getter for defaultDisplay: Display!' is deprecated. Deprecated in Java", ""]
+    lines += _gradle8_tasks("app", ["javaPreCompileDebug", "compileDebugJavaWithJavac NO-SOURCE", "lintAnalyzeDebug",
+                                    "lintReportDebug"])
+    lines += ["Wrote HTML report to file:///home/runner/work/notes/notes/app/build/reports/lint-results-debug.html", "",
+              "> Task :app:lintDebug FAILED", "Lint found 1 error, 2 warnings. First failure:",
+              "/home/runner/work/notes/notes/app/src/main/AndroidManifest.xml:14: Error: Class referenced in the "
+              "manifest, com.acme.notes.SettingsActivity, was not found in the project or the libraries [MissingClass]",
+              "            android:name=\".SettingsActivity\"", "                          ~~~~~~~~~~~~~~~~~",
+              "", "The full lint text report is located at:",
+              "  /home/runner/work/notes/notes/app/build/intermediates/lint_intermediate_text_report/debug/"
+              "lint-results-debug.txt"]
+    return lines + _gradle8_failure(":app:lintDebug", "> Lint found errors in the project; aborting build.") + [
+        "BUILD FAILED in 1m 4s", "12 actionable tasks: 12 executed"]
+
+
+def gradle8_continue_failures(rng):
+    """`--continue` over two projects: a test task fails in one, javac in the other, and the build goes on."""
+    lines = _gradle8_tasks("core", ["compileJava", "processResources NO-SOURCE", "classes", "compileTestJava",
+                                    "testClasses", "test"])
+    lines += _gradle8_test_report(rng, 1, 4) + ["", "> Task :core:test FAILED", "", "> Task :web:compileJava"]
+    errors = _some(rng, lambda j: _javac_diagnostic(rng, "error", j), 2)
+    count = sum(line.startswith("/home") for line in errors)
+    lines += errors + [f"{count} error{'s' * (count > 1)}", "", "> Task :web:compileJava FAILED"]
+    lines += _gradle8_tasks("core", ["jar", "assemble"])
+    report = []
+    for j, (task, cause) in enumerate([(":core:test", "> There were failing tests. See the report at: file:///home/"
+                                        "runner/work/shop/shop/core/build/reports/tests/test/index.html"),
+                                       (":web:compileJava", "> Compilation failed; see the compiler error output for "
+                                        "details.")]):
+        report += [f"{j + 1}: Task failed with an exception.", "-----------", "* What went wrong:",
+                   f"Execution failed for task '{task}'.", cause, "", "* Try:",
+                   "> Run with --stacktrace option to get the stack trace.", "> Run with --scan to get full insights.",
+                   "=" * 78, ""]
+    return lines + ["", "FAILURE: Build completed with 2 failures.", ""] + report + [
+        "BUILD FAILED in 9s", "5 actionable tasks: 5 executed"]
+
+
 def bazel(rng):
     if rng.random() < 0.5:
         return ["$ bazel test //...", "INFO: Analyzed 12 targets (0 packages loaded, 0 targets configured).",
@@ -307,6 +407,21 @@ def go_test_json_cached(rng):
     if rng.random() < 0.5:
         return list(GO_TEST_JSON_CACHED_RUN)
     return [line for line in GO_TEST_JSON_CACHED_RUN if '"example.com/shop/pay"' in line]
+
+# `go test -count=1 -json ./...` of go 1.19.8 over a module of four packages, as it printed it
+# (tests/fixtures/tool_output/README.md): cart failed by a subtest, pricing by a test that panics, inventory by its
+# TestMain's exit with its tests passing, ledger passing.
+GO_TEST_JSON_FOUR_PACKAGES = (Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "tool_output"
+                              / "go_test_json_four_packages.txt").read_text(encoding="utf-8").splitlines()
+
+
+def go_test_json_four_packages(rng):
+    """The run above: all four packages, or one package's events alone."""
+    if rng.random() < 0.5:
+        return list(GO_TEST_JSON_FOUR_PACKAGES)
+    package = rng.choice(["cart", "pricing", "inventory", "ledger"])
+    return [line for line in GO_TEST_JSON_FOUR_PACKAGES if f'"example.com/shop/{package}"' in line]
+
 
 def php(rng):
     return [f"PHP Fatal error:  Uncaught Error: Call to undefined function {rng.choice(NAMES)}() in "
@@ -1168,7 +1283,7 @@ def markdown(rng):
 
 def git_diff(rng):
     return ["diff --git a/src/app.py b/src/app.py", "index 3b18e51..a9c4f2d 100644", "--- a/src/app.py", "+++ b/src/app.py",
-            "@@ -10,7 +10,7 @@ def main():", "     config = load()", "     if not config:", "-        raise SystemExit(1)",
+            "@@ -10,6 +10,6 @@ def main():", "     config = load()", "     if not config:", "-        raise SystemExit(1)",
             f"+        raise RuntimeError('no {rng.choice(NAMES)} config')", "     run(config)", "     return 0", ""]
 
 
@@ -1200,6 +1315,194 @@ def code(rng):
             f"    return {rng.choice(NAMES)}(result)", "", "", "class OrderError(Exception):", "    pass"]
 
 
+# Python's own traceback display (3.12 and 3.13): a frame's line, its source, and the marks under the part
+# of it that failed where that is not the whole line.
+def _py_frame(path, line, function, source, marks=None):
+    return [f'  File "{path}", line {line}, in {function}', f"    {source}"] + ([f"    {marks}"] if marks else [])
+
+
+SITE = "/home/ci/.venv/lib/python3.12/site-packages"
+
+
+def python312_requests_chain(rng):
+    """requests failing to connect, as Python 3.12 prints the chain: two direct causes, then an exception
+    raised while handling the third."""
+    host, port = rng.choice(["localhost", "orders.internal"]), rng.choice([8000, 8080, 9090])
+    new_conn = ("<urllib3.connection.HTTPConnection object at 0x7f3a2c1d5e50>: Failed to establish a new "
+                "connection: [Errno 111] Connection refused")
+    retries = (f"HTTPConnectionPool(host='{host}', port={port}): Max retries exceeded with url: /api/orders "
+               f"(Caused by NewConnectionError('{new_conn}'))")
+    cause = ["", "The above exception was the direct cause of the following exception:", ""]
+    return (["Traceback (most recent call last):"]
+            + _py_frame(f"{SITE}/urllib3/connection.py", 198, "_new_conn", "sock = connection.create_connection(")
+            + _py_frame(f"{SITE}/urllib3/util/connection.py", 85, "create_connection", "raise err")
+            + _py_frame(f"{SITE}/urllib3/util/connection.py", 73, "create_connection", "sock.connect(sa)")
+            + ["ConnectionRefusedError: [Errno 111] Connection refused"] + cause + ["Traceback (most recent call last):"]
+            + _py_frame(f"{SITE}/urllib3/connectionpool.py", 793, "urlopen", "response = self._make_request(",
+                        "           ^^^^^^^^^^^^^^^^^^^")
+            + _py_frame(f"{SITE}/urllib3/connection.py", 213, "_new_conn", "raise NewConnectionError(")
+            + [f"urllib3.exceptions.NewConnectionError: {new_conn}"] + cause + ["Traceback (most recent call last):"]
+            + _py_frame(f"{SITE}/requests/adapters.py", 486, "send", "resp = conn.urlopen(", "       ^^^^^^^^^^^^^")
+            + _py_frame(f"{SITE}/urllib3/util/retry.py", 515, "increment",
+                        "raise MaxRetryError(_pool, url, reason) from reason  # type: ignore[arg-type]")
+            + [f"urllib3.exceptions.MaxRetryError: {retries}", "",
+               "During handling of the above exception, another exception occurred:", "",
+               "Traceback (most recent call last):"]
+            + _py_frame("/home/ci/app/sync.py", 41, "<module>", "main()")
+            + _py_frame("/home/ci/app/sync.py", 36, "main", f"orders = fetch_orders({rng.choice(NAMES)!r})",
+                        "         ^^^^^^^^^^^^^^^^^^^^^^^")
+            + _py_frame(f"{SITE}/requests/adapters.py", 519, "send", "raise ConnectionError(e, request=request)")
+            + [f"requests.exceptions.ConnectionError: {retries}"])
+
+
+def python313_exception_group(rng):
+    """An asyncio TaskGroup whose tasks failed, as Python 3.13 prints the group: its own traceback, then
+    each sub-exception's under its rule; two tasks failed alike."""
+    shard = rng.randint(2, 9)
+    fetch = ["    | Traceback (most recent call last):",
+             '    |   File "/home/ci/app/stock.py", line 14, in fetch',
+             "    |     return await client.get(f\"/stock/{sku}\")",
+             "    |            ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^",
+             '    |   File "/home/ci/app/client.py", line 31, in get',
+             "    |     raise ConnectionError(f\"inventory shard {self.shard} unavailable\")",
+             f"    | ConnectionError: inventory shard {shard} unavailable"]
+    return (["  + Exception Group Traceback (most recent call last):",
+             '  |   File "/home/ci/app/stock.py", line 40, in <module>', "  |     asyncio.run(main())",
+             "  |     ~~~~~~~~~~~^^^^^^^^", '  |   File "/usr/lib/python3.13/asyncio/runners.py", line 195, in run',
+             "  |     return runner.run(main)", "  |            ~~~~~~~~~~^^^^^^",
+             '  |   File "/home/ci/app/stock.py", line 33, in main', "  |     async with asyncio.TaskGroup() as tg:",
+             "  |                ~~~~~~~~~~~~~~~~~^^",
+             '  |   File "/usr/lib/python3.13/asyncio/taskgroups.py", line 71, in __aexit__',
+             "  |     return await self._aexit(et, exc)", "  |            ^^^^^^^^^^^^^^^^^^^^^^^^^^",
+             "  | ExceptionGroup: unhandled errors in a TaskGroup (3 sub-exceptions)",
+             "  +-+---------------- 1 ----------------"] + fetch + ["    +---------------- 2 ----------------"]
+            + fetch + ["    +---------------- 3 ----------------", "    | Traceback (most recent call last):",
+                       '    |   File "/home/ci/app/stock.py", line 22, in price',
+                       "    |     raise ValueError(f\"invalid price for {sku!r}: {raw!r}\")",
+                       f"    | ValueError: invalid price for 'sku-{shard}1': '12,50'",
+                       "    +------------------------------------"])
+
+
+def python_deep_stack(rng):
+    """A Flask request failing deep in a template, as Python 3.12 prints one traceback of many frames."""
+    flask, jinja = f"{SITE}/flask", f"{SITE}/jinja2"
+    return (["[2024-06-10 12:00:01,204] ERROR in app: Exception on /orders [GET]", "Traceback (most recent call last):"]
+            + _py_frame(f"{flask}/app.py", 1473, "wsgi_app", "response = self.full_dispatch_request()")
+            + _py_frame(f"{flask}/app.py", 882, "full_dispatch_request", "rv = self.handle_user_exception(e)")
+            + _py_frame(f"{flask}/app.py", 880, "full_dispatch_request", "rv = self.dispatch_request()")
+            + _py_frame(f"{flask}/app.py", 865, "dispatch_request",
+                        "return self.ensure_sync(self.view_functions[rule.endpoint])(**view_args)  # type: ignore[no-any-return]",
+                        "       ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^")
+            + _py_frame("/home/ci/app/shop/views.py", 27, "orders", 'return render_template("orders.html", orders=rows)')
+            + _py_frame(f"{flask}/templating.py", 150, "render_template", "return _render(app, template, context)")
+            + _py_frame(f"{flask}/templating.py", 131, "_render", "rv = template.render(context)")
+            + _py_frame(f"{jinja}/environment.py", 1304, "render", "self.environment.handle_exception()")
+            + _py_frame(f"{jinja}/environment.py", 939, "handle_exception", "raise rewrite_traceback_stack(source=source)")
+            + _py_frame("/home/ci/app/shop/templates/orders.html", 1, "top-level template code", '{% extends "base.html" %}')
+            + _py_frame("/home/ci/app/shop/templates/base.html", 12, "top-level template code", "{% block content %}{% endblock %}")
+            + _py_frame("/home/ci/app/shop/templates/orders.html", 5, "block 'content'", "{% for order in orders %}")
+            + _py_frame(f"{jinja}/runtime.py", 394, "__iter__", "return self._iter()")
+            + _py_frame("/home/ci/app/shop/templates/orders.html", 6, "block 'content'",
+                        "{{ macros.row(order, currency) }}")
+            + _py_frame(f"{jinja}/runtime.py", 777, "_invoke", "rv = self._func(*arguments)")
+            + _py_frame("/home/ci/app/shop/templates/macros.html", 3, "template", "{{ order.total | money(currency) }}")
+            + _py_frame(f"{jinja}/utils.py", 83, "from_obj", f"return format(value, {rng.choice(NAMES)!r})")
+            + ["jinja2.exceptions.UndefinedError: 'currency' is undefined",
+               '127.0.0.1 - - [10/Jun/2024 12:00:01] "GET /orders HTTP/1.1" 500 -'])
+
+
+def github_actions_job(rng):
+    """A GitHub Actions job's raw log: a package installed whose name holds a word of trouble, an install
+    that warns, a test step that fails."""
+    failing = rng.choice(NAMES)
+    return (["##[group]Run actions/checkout@v4", "with:", "  repository: acme/shop", "##[endgroup]",
+             "Syncing repository: acme/shop", "##[group]Run sudo apt-get install -y git",
+             "sudo apt-get install -y git", "shell: /usr/bin/bash -e {0}", "##[endgroup]",
+             "Reading package lists...", "Selecting previously unselected package liberror-perl.",
+             "Preparing to unpack .../liberror-perl_0.17029-2_all.deb ...", "Unpacking liberror-perl (0.17029-2) ...",
+             "Setting up liberror-perl (0.17029-2) ...", "Setting up git (1:2.39.5-0+deb12u2) ...",
+             "##[group]Run npm ci", "npm ci", "shell: /usr/bin/bash -e {0}", "##[endgroup]",
+             "npm WARN deprecated inflight@1.0.6: This module is not supported, and leaks memory.",
+             "npm WARN deprecated glob@7.2.3: Glob versions prior to v9 are no longer supported",
+             "added 412 packages, and audited 413 packages in 6s", "found 0 vulnerabilities",
+             "##[group]Run npm test", "npm test", "shell: /usr/bin/bash -e {0}", "##[endgroup]",
+             "> shop@1.4.0 test", "> jest --ci",
+             f"FAIL src/{failing}.test.js", f"  ● {failing} › totals the cart", "",
+             "    expect(received).toBe(expected) // Object.is equality", "", "    Expected: 42", "    Received: 41",
+             "Tests:       1 failed, 11 passed, 12 total", "##[error]Process completed with exit code 1."])
+def _jdk_enclosed(exception, enclosing, caption, prefix):
+    """An exception printed inside another as the JDK's printStackTrace prints it: its own frames down
+    to those it shares with the enclosing trace ("... N more"), then its suppressed exceptions one tab
+    deeper and its cause at its own depth."""
+    name, frames, suppressed, cause = exception
+    shared = 0
+    while shared < min(len(frames), len(enclosing)) and frames[-1 - shared] == enclosing[-1 - shared]:
+        shared += 1
+    lines = [f"{prefix}{caption}{name}"] + [f"{prefix}\tat {frame}" for frame in frames[:len(frames) - shared]]
+    lines += [f"{prefix}\t... {shared} more"] if shared else []
+    for inner in suppressed:
+        lines += _jdk_enclosed(inner, frames, "Suppressed: ", prefix + "\t")
+    return lines + (_jdk_enclosed(cause, frames, "Caused by: ", prefix) if cause else [])
+
+
+def java17_suppressed(rng):
+    """JDK 17's trace (uncaught, or by printStackTrace) of a request whose try-with-resources block closes
+    two resources, each close throwing: two suppressed exceptions, the second with a cause of its own or
+    not, held by the thrown exception or by its first cause, over one to three causes."""
+    main = ["com.acme.shop.App.main(App.java:67)"]
+    handle = ["com.acme.shop.OrderService.handle(OrderService.java:45)"] + main
+    causes = rng.randint(1, 3)
+    chain = [("java.lang.NumberFormatException: For input string: \"x1\"",
+              ["java.base/java.lang.NumberFormatException.forInputString(NumberFormatException.java:67)",
+               "java.base/java.lang.Integer.parseInt(Integer.java:668)", "com.acme.shop.Rows.parse(Rows.java:20)",
+               "com.acme.shop.Rows.decode(Rows.java:31)", "com.acme.shop.Orders.load(Orders.java:33)"] + handle),
+             ("java.sql.SQLException: bad row 17", ["com.acme.shop.Rows.decode(Rows.java:23)",
+                                                  "com.acme.shop.Orders.load(Orders.java:33)"] + handle),
+             ("java.lang.RuntimeException: read of orders failed", ["com.acme.shop.Orders.read(Orders.java:27)",
+                                                                   "com.acme.shop.Orders.load(Orders.java:34)"] + handle)]
+    chain = chain[:causes]
+    nested = rng.random() < 0.5
+    release = ("java.lang.IllegalStateException: socket already released",
+               ["com.acme.shop.Pool$Conn.release(Pool.java:17)", "com.acme.shop.Pool$Conn.close(Pool.java:13)",
+                "com.acme.shop.OrderService.handle(OrderService.java:44)"] + main, [], None)
+    closes = [(f"java.io.IOException: pool-{pool} close failed",
+               [f"com.acme.shop.Pool$Conn.close(Pool.java:{13 if cause else 15})",
+                "com.acme.shop.OrderService.handle(OrderService.java:44)"] + main, [], cause)
+              for pool, cause in (("b", None), ("a", release if nested else None))]
+    on_top = rng.random() < 0.5
+    cause = None
+    for at, (name, frames) in enumerate(chain):
+        cause = (name, frames, closes if at == len(chain) - 1 and not on_top else [], cause)
+    top = ("java.lang.IllegalStateException: request failed",
+           ["com.acme.shop.OrderService.handle(OrderService.java:47)"] + main, closes if on_top else [], cause)
+    lines = _jdk_enclosed(top, [], "", "")
+    return ([f'Exception in thread "main" {lines[0]}'] if rng.random() < 0.5 else lines[:1]) + lines[1:]
+
+
+def junit_jest(rng):
+    """jest-junit 16's report of a jest 29 run (its defaults: the describe block and title as class name and
+    name, each failure as its element's text with jest's message and stack, every "<", ">", "&" and quote
+    escaped) and the run's own totals and time on <testsuites>: the suites ran side by side, so their times
+    add up to less."""
+    case = lambda title, time, failure=None: (  # noqa: E731
+        [f'    <testcase classname="{title}" name="{title}" time="{time}">']
+        + ([f"      <failure>{failure}</failure>"] if failure else []) + ["    </testcase>"])
+    failing = rng.randint(1, 3)
+    failures = [line for j in range(failing) for line in case(
+        f"cart totals {rng.choice(NAMES)} {j}", f"0.0{j + 1}2",
+        f"Error: expect(received).toEqual(expected) // deep equality\n\nExpected: &quot;VAT &amp; duty {j}&quot;\n"
+        f"Received: &quot;VAT&quot;\n    at Object.&lt;anonymous&gt; (/home/runner/work/shop/shop/src/cart.test.js:{j + 14}:32)\n"
+        "    at Promise.then.completed (/home/runner/work/shop/shop/node_modules/jest-circus/build/utils.js:298:28)\n"
+        "    at new Promise (&lt;anonymous&gt;)")]
+    return (['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<testsuites name="jest tests" tests="{failing + 2}" failures="{failing}" errors="0" time="3.214">',
+             f'  <testsuite name="cart totals" errors="0" failures="{failing}" skipped="0" '
+             f'timestamp="2024-06-10T12:00:01" time="2.871" tests="{failing + 1}">']
+            + case("cart totals adds line items", "0.004") + failures + ["  </testsuite>",
+            '  <testsuite name="api client" errors="0" failures="0" skipped="0" timestamp="2024-06-10T12:00:01" '
+            'time="0.188" tests="1">'] + case("api client gets orders", "0.051") + ["  </testsuite>", "</testsuites>"])
+
+
 SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_with_warnings,
           "gradle8_javac_failure": gradle8_javac_failure, "gradle8_kotlin_warnings": gradle8_kotlin_warnings,
           "gradle8_android_warnings": gradle8_android_warnings, "gradle8_excerpt": gradle8_excerpt, "bazel": bazel,
@@ -1225,7 +1528,20 @@ SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_wit
           "pytest_live_log": pytest_live_log, "apt": apt, "go_test_json": go_test_json,
           "go_test_json_cached": go_test_json_cached, "traefik_text": traefik_text, "traefik_json": traefik_json,
           "envoy_json": envoy_json, "otel_json": otel_json, "lambda_json": lambda_json,
-          "aws_logs_tail_json": aws_logs_tail_json}
+          "aws_logs_tail_json": aws_logs_tail_json,
+          "go_test_json_four_packages": go_test_json_four_packages,
+          "java17_suppressed": java17_suppressed,
+          "junit_jest": junit_jest,
+          "gradle8_test_failure": gradle8_test_failure,
+          "gradle8_test_failure_after_report": gradle8_test_failure_after_report,
+          "gradle8_javac_failure_after_errors": gradle8_javac_failure_after_errors,
+          "gradle8_android_lint_failure": gradle8_android_lint_failure,
+          "gradle8_continue_failures": gradle8_continue_failures,
+          "python312_requests_chain": python312_requests_chain,
+          "python313_exception_group": python313_exception_group,
+          "python_deep_stack": python_deep_stack,
+          "github_actions_job": github_actions_job,
+          }
 
 
 if __name__ == "__main__":

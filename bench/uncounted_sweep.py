@@ -65,15 +65,16 @@ DRIVER = ROOT / "build" / "plain" / "bench" / "slice_claims" / "zantibrel_slice_
 REAL = ROOT / "tests" / "fixtures" / "real"
 PAIRS = ROOT / "tests" / "fixtures" / "colour_twins"
 COUNT_NOTE = re.compile(r"(\d+)\b[^\n\d]*?\b(suppressed|truncated|omitted)", re.I)
-# The compact forms the README names: a tool's compact lines, a CI runner's summary and step lines,
-# the summaries plugins add, the digests of hex and binary data.
+# The compact forms the README names: a tool's compact lines (terraform's resource actions and plan
+# counts among them), a CI runner's summary and step lines, the summaries plugins add, the digests of
+# hex and binary data.
 NAMED_FORM = re.compile(r"^\s*!?(\$[A-Z]+[\s|]|[A-Z_]+\||\[(?!(INFO|ERROR|WARN|WARNING|DEBUG|TRACE|FATAL|NOTICE)\])[A-Z_ ]+\]|"
-                        r"PYTEST:|SUMMARY:|\[HEX_DUMP|\[BINARY_DATA)")
+                        r"PYTEST:|SUMMARY:|\[HEX_DUMP|\[BINARY_DATA|PLAN: \+\d+ ~\d+ -\d+$|[ADMR] [\w./\[\]\"-]+$)")
 # A word holds a letter or digit: a rule of underscores ("____ test_x ____") is none.
 # A count a form states: a number of things ("3 items", not a size or a time) or a field holding one
-# ("tests=12").
+# ("tests=12", a plan's "+2 ~0 -1").
 FORM_COUNT = re.compile(r"(?<![\d.,])(\d+) (?!(?:[kmgt]?i?b|bytes?|ms|s|secs?|seconds?|min|minutes?)\b)[a-z]"
-                        r"|\b[a-z_]+=(\d+)\b", re.I)
+                        r"|\b[a-z_]+=(\d+)\b|(?<!\S)[+~-](\d+)(?!\S)", re.I)
 WORD = re.compile(r"(?=[a-z0-9_]*[a-z0-9])[a-z0-9_]{3,}")
 STAMP = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d:\d\d[.,\d]*(Z|[+-]\d\d:?\d\d| ?UTC)?|\[?\d\d:\d\d:\d\d[.,\d]*\]?")
 
@@ -205,7 +206,7 @@ class FormsStandingFor:
 
     def __init__(self, form_lines, data_read_whole):
         self.form_words = [words(line) for line in form_lines]
-        self.things_counted = sum(int(m.group(1) or m.group(2)) for line in form_lines for m in FORM_COUNT.finditer(line))
+        self.things_counted = sum(int(m.group(1) or m.group(2) or m.group(3)) for line in form_lines for m in FORM_COUNT.finditer(line))
         self.data_read_whole = data_read_whole and bool(form_lines)
 
     def stand_for(self, line):
@@ -240,10 +241,20 @@ def one_document(text):
 
 
 def account(run, restored):
-    """Per plugin of the run: lines, missing, counted; and what the run's named forms stand for
-    (`FormsStandingFor`). The run's lines are matched to the restored lines in order; a line left
-    unmatched is back where a restored line of another text holds all its words, or, where no
-    restored line is that line, the restored lines joined hold it."""
+    """Per plugin of the run: lines, missing, counted (`missing_lines`); and what the run's named forms
+    stand for (`FormsStandingFor`)."""
+    per_plugin, counted, kept = missing_lines(run, restored)
+    run_text = "\n".join(shown(text) for text, _ in run)
+    forms = FormsStandingFor([line for line in kept if NAMED_FORM.match(line)],
+                             loads_alike(run_text, "\n".join(shown_line(line) for line in restored)) or one_document(run_text))
+    return per_plugin, counted, forms
+
+
+def missing_lines(run, restored):
+    """Per plugin of the run: lines, missing, rewritten (as the module's doc says them); what the notes
+    count; and the restored lines kept (notes and blanks aside). The run's lines are matched to the
+    restored lines in order; a line left unmatched is back where a restored line of another text holds
+    all its words, or, where no restored line is that line, the restored lines joined hold it."""
     restored = [shown_line(line) for line in restored]
     notes = [line for line in restored if COUNT_NOTE.search(line)]
     counted = sum(int(m.group(1)) for line in notes for m in COUNT_NOTE.finditer(line))
@@ -252,9 +263,6 @@ def account(run, restored):
     joined = " ".join(kept)
     squeezed = "".join(joined.split())
     kept_words = [(line, words(line)) for line in kept]
-    run_text = "\n".join(shown(text) for text, _ in run)
-    forms = FormsStandingFor([line for line in kept if NAMED_FORM.match(line)],
-                             loads_alike(run_text, "\n".join(restored)) or one_document(run_text))
     # A line that holds only a runner's time stamp is a blank line of the step.
     read = [(plugin, norm(line)) for text, plugin in run for line in (shown_line(raw) for raw in text.split("\n"))
             if STAMP.sub("", line).strip()]
@@ -283,7 +291,7 @@ def account(run, restored):
         first = key.split()[0]
         rewritten = len(said) > 1 and any(line.startswith(first) and len(said & w) * 2 >= len(said) for line, w in kept_words)
         row[2 if rewritten else 1].append(key)
-    return per_plugin, counted, forms
+    return per_plugin, counted, kept
 
 
 def sweep(driver, texts):

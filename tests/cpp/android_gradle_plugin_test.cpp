@@ -19,6 +19,15 @@ std::string compress_text(std::string_view text) {
     return testing::only_text(out);
 }
 
+// `count` task lines, each of its own task (":lib<first + i>:compileJava").
+std::string up_to_date_tasks(int count, int first = 0) {
+    std::string text;
+    for (int i = first; i < first + count; ++i) {
+        text += "> Task :lib" + std::to_string(i) + ":compileJava UP-TO-DATE\n";
+    }
+    return text;
+}
+
 std::string ten_task_build() {
     std::string text = "Starting a Gradle Daemon (subsequent builds will be faster)\n";
     for (const char* task : {"preBuild", "preDebugBuild", "mergeDebugResources", "processDebugManifest",
@@ -38,18 +47,26 @@ TEST(AndroidGradlePlugin, BuildBecomesTaskCountsFailuresAndTheClosingLine) {
               "BUILD FAILED in 12s\n");
 }
 
-TEST(AndroidGradlePlugin, DetectIsCaseSensitiveAndAlways08) {
-    const std::pair<std::string_view, bool> cases[] = {
-        {"> Task :app:build", true},
-        {"at com.android.tools.X", true},
-        {"./gradlew build", true},
-        {"Gradle 8.5", false},
-        {"", false},
+// A word says 0.8; a run of five task headers is Gradle's by its structure
+// and outweighs another tool's word in its lines (a test report's
+// "AssertionError at ShopTest.java:12", which java_stack reads at 0.9).
+TEST(AndroidGradlePlugin, DetectIsCaseSensitiveAndARunOfTaskHeadersOutweighsWords) {
+    const std::string run = up_to_date_tasks(4) +
+                            "> Task :app:test FAILED\n\nShopTest > total() FAILED\n"
+                            "    java.lang.AssertionError at ShopTest.java:12";
+    const std::pair<std::string, Detection> cases[] = {
+        {"> Task :app:build", {true, 0.8f}},
+        {"at com.android.tools.X", {true, 0.8f}},
+        {"./gradlew build", {true, 0.8f}},
+        {"Gradle 8.5", {false, 0.8f}},
+        {"", {false, 0.8f}},
+        {run, {true, 0.92f}},
+        {up_to_date_tasks(4) + "> Task:app:test", {true, 0.8f}},
     };
-    for (const auto& [text, matched] : cases) {
+    for (const auto& [text, detection] : cases) {
         SliceInput slice;
         slice.text_storage = text;
-        EXPECT_EQ(AndroidGradlePlugin().detect(slice), (Detection{matched, 0.8f})) << text;
+        EXPECT_EQ(AndroidGradlePlugin().detect(slice), detection) << text;
     }
 }
 
@@ -95,11 +112,12 @@ TEST(OptimizeGenericGradle, ProgressLinesAreCountedWhereTheyStoodAndEveryOtherLi
         "  BUILD FAILED in 3s",
         "30 actionable tasks: 2 executed, 28 up-to-date",
     });
-    // The counts are the task lines' own, whatever the build's closing line says of its actionable tasks.
+    // The counts are the task lines' own, whatever the build's closing line says of its actionable tasks;
+    // the download lines are counted where they stood, and nowhere else: a run's downloads may stand in
+    // a paragraph before its tasks (its configuration's), which a count here would leave out.
     EXPECT_EQ(optimize_generic_gradle(text),
               "(1 download lines suppressed)\n"
               "[GRADLE] tasks=5 executed=1 from_cache=1 skipped=1 no_source=1 failed=1\n"
-              "[GRADLE] downloads=3\n"
               "(4 task lines suppressed)\n"
               "> Task :e FAILED\n"
               "(2 download lines suppressed)\n"
@@ -111,12 +129,6 @@ TEST(OptimizeGenericGradle, ProgressLinesAreCountedWhereTheyStoodAndEveryOtherLi
               "warning: unchecked call\n"
               "  BUILD FAILED in 3s\n"
               "30 actionable tasks: 2 executed, 28 up-to-date");
-}
-
-std::string up_to_date_tasks(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "> Task :lib" + std::to_string(i) + ":compileJava UP-TO-DATE\n";
-    return text;
 }
 
 TEST(OptimizeGenericGradle, WhatAToolPrintsUnderATaskStaysUnderItsTaskLine) {
@@ -137,11 +149,70 @@ TEST(OptimizeGenericGradle, WhatAToolPrintsUnderATaskStaysUnderItsTaskLine) {
          "> Task :app:compileJava FAILED\n/w/A.java:9: error: cannot find symbol\n1 error"},
         // Kotlin's warnings; the last task line, whose output may follow the blank line that ends the text.
         {up_to_date_tasks(4) + "> Task :app:compileKotlin\nw: file:///w/A.kt:3:9 Variable 'x' is never used\n" +
-             up_to_date_tasks(3) + "> Task :app:build",
+             up_to_date_tasks(3, 4) + "> Task :app:build",
          "[GRADLE] tasks=9 executed=2 up_to_date=7\n(4 task lines suppressed)\n> Task :app:compileKotlin\n"
          "w: file:///w/A.kt:3:9 Variable 'x' is never used\n(3 task lines suppressed)\n> Task :app:build"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(optimize_generic_gradle(text), expected) << text;
+}
+
+// A run as the slicer hands it over (the blank lines between Gradle's task
+// groups and inside a test report dropped): a task that printed while it ran
+// has its outcome on a second header after its output, and it is one task of
+// the run, failed where that header says so. A run ends at Gradle's close or
+// at the next command line: the next run's tasks are counted apart.
+TEST(OptimizeGenericGradle, EveryTaskOfARunIsCountedOnceWithItsLastOutcome) {
+    const std::string javac = "> Task :app:compileJava\n/w/Cart.java:17: error: cannot find symbol\n1 error\n";
+    const std::string report =
+        "> Task :app:test\nShopTest > total() FAILED\n"
+        "    java.lang.AssertionError at ShopTest.java:12\n3 tests completed, 1 failed\n";
+    const std::string close = "FAILURE: Build failed with an exception.\nBUILD FAILED in 3s";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"javac's errors before the compile task's outcome",
+         up_to_date_tasks(4) + javac + "> Task :app:compileJava FAILED\n" + close,
+         "[GRADLE] tasks=5 executed=0 up_to_date=4 failed=1\n(4 task lines suppressed)\n" + javac +
+             "> Task :app:compileJava FAILED\n" + close},
+        {"a test report before the test task's outcome",
+         up_to_date_tasks(4) + report + "> Task :app:test FAILED\n" + close,
+         "[GRADLE] tasks=5 executed=0 up_to_date=4 failed=1\n(4 task lines suppressed)\n" + report +
+             "> Task :app:test FAILED\n" + close},
+        {"a task that printed and ended well",
+         up_to_date_tasks(4) + "> Task :app:run\nHello\n> Task :app:build\nBUILD SUCCESSFUL in 2s",
+         "[GRADLE] tasks=6 executed=2 up_to_date=4\n(4 task lines suppressed)\n> Task :app:run\nHello\n"
+         "> Task :app:build\nBUILD SUCCESSFUL in 2s"},
+        {"two runs, one after the other's close",
+         up_to_date_tasks(3) + "BUILD SUCCESSFUL in 1s\n" + up_to_date_tasks(3) + "> Task :lib3:test FAILED\n",
+         "[GRADLE] tasks=3 executed=0 up_to_date=3\n(2 task lines suppressed)\n> Task :lib2:compileJava UP-TO-DATE\n"
+         "BUILD SUCCESSFUL in 1s\n[GRADLE] tasks=4 executed=0 up_to_date=3 failed=1\n(3 task lines suppressed)\n"
+         "> Task :lib3:test FAILED"},
+        {"two runs, the second after its command line",
+         "$ ./gradlew clean\n" + up_to_date_tasks(3) + "$ ./gradlew build\n" + up_to_date_tasks(3),
+         "$ ./gradlew clean\n[GRADLE] tasks=3 executed=0 up_to_date=3\n(2 task lines suppressed)\n"
+         "> Task :lib2:compileJava UP-TO-DATE\n$ ./gradlew build\n[GRADLE] tasks=3 executed=0 up_to_date=3\n"
+         "(2 task lines suppressed)\n> Task :lib2:compileJava UP-TO-DATE"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(optimize_generic_gradle(c.text), c.expected) << c.name;
+}
+
+// A piece of a paragraph longer than a slice holds a part of its run: its
+// task lines are counted where they stood, and no count of the run's tasks
+// is said.
+TEST(AndroidGradlePlugin, APieceOfALongerParagraphSaysNoCountOfTheRun) {
+    const std::string text = up_to_date_tasks(6) + "> Task :app:test FAILED";
+    EXPECT_EQ(optimize_generic_gradle(text, RunSummaries::left_to_the_lines),
+              "(6 task lines suppressed)\n> Task :app:test FAILED");
+    SliceInput piece;
+    piece.text_storage = text;
+    piece.cut_from_longer_paragraph = true;
+    testing::PluginHarness harness;
+    const AndroidGradlePlugin plugin;
+    EXPECT_EQ(testing::only_text(*plugin.compress(piece, harness.context, harness.scratch, harness.arena)),
+              "(6 task lines suppressed)\n> Task :app:test FAILED\n");
 }
 
 TEST(OptimizeGenericGradle, AReportLongerThanItsInputGivesTheInput) {

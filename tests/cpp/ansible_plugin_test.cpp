@@ -75,6 +75,8 @@ TEST(AnsiblePlugin, DetectsPlayInCapitalsAndNothingInAnEmptySlice) {
     }
 }
 
+// Past the recap no line is read as a result: each comes back after it as
+// written, a later task's header still named in the summary.
 TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheRecap) {
     const std::string input =
         "$ ansible-playbook site.yml\n"
@@ -111,7 +113,8 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
               "(1 folded playbook lines suppressed)\n"
               "PLAY RECAP ***\n"
               "RECAP: web1 ok=2 changed=1\n"
-              "fatal: [web9]: a failure after the recap is no host's counters, and comes back");
+              "fatal: [web9]: a failure after the recap is no host's counters, and comes back\n"
+              "ok: [web9]\nok: [web9]");
 }
 
 TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
@@ -126,9 +129,10 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
          "    \"msg\": \"already installed\"\n}\nincluded: /srv/tasks/extra.yml for web1\n"
          "Segmentation fault (core dumped)\nchanged: [web2]\n...ignoring\nPLAY RECAP ***\n"
          "web1 : ok=3 changed=1 failed=0\n",
-         // A crash names trouble: what follows it stays as its context.
+         // A crash names trouble: what follows it stays as its context. The
+         // result written over lines is counted whole, its header with them.
          "PLAY [web] ***\nTASK [install nginx] ***\nSegmentation fault (core dumped)\n...ignoring\nTASK [install "
-         "nginx] changed:web2 ok:web1\n(4 folded playbook lines suppressed)\nPLAY RECAP ***\n"
+         "nginx] changed:web2 ok:web1\n(5 folded playbook lines suppressed)\nPLAY RECAP ***\n"
          "RECAP: web1 ok=3 changed=1 failed=0"},
         {"a recap header no host's counters stand for",
          "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
@@ -176,6 +180,48 @@ TEST(CompactAnsible, AFailingTaskIsNamedWhateverStandsAroundItsHeader) {
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
 }
 
+// A result whose detail ansible writes under it (the YAML result format's
+// header ending with "=>", or a JSON bracket) owns the lines indented
+// deeper than its header: a failing one, or one whose lines name trouble,
+// stands as written, its header over its body; any other is told by its
+// task's line, its header and body counted where they stood.
+TEST(CompactAnsible, AResultsBodyStandsUnderItsHeaderOrIsCounted) {
+    const std::string changed = "changed: [web1] => (item=1) => \n    changed: true\n    cmd:\n    - echo\n    rc: 0\n";
+    const std::string failing =
+        "failed: [web1] (item=cache) => \n    cmd:\n    - test\n    msg: The command exited with a non-zero return "
+        "code.\n    rc: 1\n";
+    const std::string failing_kept =
+        "failed: [web1] (item=cache) =>\n    cmd:\n    - test\n    msg: The command exited with a non-zero return "
+        "code.\n    rc: 1";
+    const std::pair<std::string, std::string> cases[] = {
+        {"TASK [probe] ***\n" + changed + failing + "PLAY RECAP ***\nweb1 : ok=1 failed=1\n",
+         "TASK [probe] ***\n" + failing_kept +
+             "\nTASK [probe] changed:web1[1] failed:web1[cache]\n"
+             "(5 folded playbook lines suppressed)\nPLAY RECAP ***\nRECAP: web1 ok=1 failed=1"},
+        // The failing item names its task, whatever stood before it.
+        {"Deploying\nTASK [probe] ***\n" + failing + changed, "Deploying\nTASK [probe] ***\n" + failing_kept +
+                                                                  "\nTASK [probe] changed:web1[1] failed:web1[cache]\n"
+                                                                  "(5 folded playbook lines suppressed)"},
+        // A body's blank line is its own; a line at the header's margin ends it.
+        {"TASK [probe] ***\nok: [web2] =>\n    msg: |-\n        first\n\n        second\nrsync: connection reset\n",
+         "TASK [probe] ***\nrsync: connection reset\nTASK [probe] ok:web2\n(4 folded playbook lines suppressed)"},
+        {"TASK [probe] ***\nok: [web2] =>\n    stderr: 'error: disk quota exceeded'\n    rc: 0\n",
+         "TASK [probe] ***\nok: [web2] =>\n    stderr: 'error: disk quota exceeded'\n    rc: 0\nTASK [probe] ok:web2"},
+        // An excerpt that opens at a result: its header is the first line already.
+        {changed + "TASK [next] ***\nok: [web1]\n",
+         "changed: [web1] => (item=1) =>\nRESULTS: changed:web1[1]\nTASK [next] ok:web1\n(4 folded playbook lines "
+         "suppressed)"},
+        // A JSON detail over lines ends at its closing bracket.
+        {"TASK [probe] ***\nfailed: [web3] => {\n    \"msg\": \"boom\"\n}\n  indented, another tool's\n",
+         "TASK [probe] ***\nfailed: [web3] => {\n    \"msg\": \"boom\"\n}\n  indented, another tool's\n"
+         "TASK [probe] failed:web3"},
+        // On one line, a failing item keeps its message as a failing host does.
+        {"TASK [probe] ***\nfailed: [web1] (item=cache) => {\"msg\": \"boom\", \"rc\": 1}\nok: [web2]\n",
+         "TASK [probe] ***\nTASK [probe] failed:web1[cache] ok:web2 detail:msg=boom"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
+}
+
 TEST(CompactAnsible, SyntaxErrorBecomesOneLine) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"$ ansible-playbook bad.yml\n"
@@ -185,7 +231,16 @@ TEST(CompactAnsible, SyntaxErrorBecomesOneLine) {
          "$ ansible-playbook bad.yml\n"
          "ERROR! YAML syntax: mapping values are not allowed here @/srv/play.yml:5:3"},
         {"ERROR! Syntax Error while loading YAML.\n\nThe offending line appears to be:\n",
-         "ERROR! Syntax Error while loading YAML.\nERROR! YAML syntax: unknown syntax problem"},
+         "ERROR! Syntax Error while loading YAML.\nERROR! YAML syntax: unknown syntax problem\n"
+         "(1 syntax error lines suppressed)"},
+        // What stood before the report stays; the report's lines the one line
+        // does not hold are counted, up to the next command line.
+        {"Deploying release 88\n  to prod-eu\nERROR! Syntax Error while loading YAML.\n  did not find expected key\n\n"
+         "The error appears to be in '/srv/site.yml': line 5, column 7, but may\nbe elsewhere in the file.\n\n"
+         "The offending line appears to be:\n\n    - name: x\n     debug: msg=y\n     ^ here\n$ make rollback\n"
+         "rolling back release 88\n",
+         "Deploying release 88\n  to prod-eu\nERROR! YAML syntax: did not find expected key @/srv/site.yml:5:7\n"
+         "(5 syntax error lines suppressed)\n$ make rollback\nrolling back release 88"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
 }
@@ -232,6 +287,22 @@ TEST(AnsibleLines, HostItemLabelsAndRecapLines) {
         {"web1 : \n", {}},
     };
     for (const auto& [line, host] : recaps) EXPECT_EQ(first_group(ansible::find_recap(line)), host) << line;
+}
+
+TEST(AnsibleLines, AResultsDetailFollowsItsArrowOrOpensWithAFailingItem) {
+    const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
+        {"ok: [web1]", {}},
+        {"ok: [web1] =>", {}},
+        {"ok: [web1] => {\"x\": 1}", "{\"x\": 1}"},
+        {"changed: [web1] => (item=1) =>", "(item=1) =>"},
+        {"failed: [web1] (item=cache) => {}", "(item=cache) => {}"},
+        {"failed: [web1] (not an item)", {}},
+    };
+    for (const auto& [line, detail] : cases) {
+        const auto result = ansible::find_result(line);
+        ASSERT_TRUE(result) << line;
+        EXPECT_EQ(ansible::result_detail(*result, line), detail) << line;
+    }
 }
 
 TEST(AnsibleLines, HeadersAndResultsOpenWithTheirWords) {

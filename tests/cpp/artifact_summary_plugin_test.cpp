@@ -58,15 +58,15 @@ TEST(ArtifactSummaryPlugin, JunitEdgeCases) {
     const std::pair<std::string, std::string> cases[] = {
         // Counted elements stand in for missing counts; no suite gives "?".
         {"<r><testcase name=\"t\"><error type=\"E\"/>trace</testcase><testcase name=\"u\"/><testsuite/></r>",
-         "JUNIT|SUMMARY|suites=1 tests=2 failures=0 errors=0 skipped=0 time=0.000s\n"
+         "JUNIT|SUMMARY|suites=1 tests=2 failures=0 errors=1 skipped=0 time=0.000s\n"
          "!JUNIT|ERROR|suite=? test=t time=0.000s msg=E trace"},
         // A failure stays listed when a later status element follows; CDATA
-        // and references are not gathered.
+        // is not gathered, a reference is read as its character.
         {"<testsuite tests=\"1\"><testcase name=\"t\" time=\"1,5\"><failure message=\"f\"/>"
          "<skipped message=\"later\"/><![CDATA[hidden]]>x &amp; y</testcase></testsuite>",
-         "JUNIT|SUMMARY|suites=1 tests=1 failures=0 errors=0 skipped=0 time=0.000s\n"
+         "JUNIT|SUMMARY|suites=1 tests=1 failures=1 errors=0 skipped=1 time=0.000s\n"
          "!JUNIT|FAIL|suite=? test=t time=0.000s msg=f\n"
-         "JUNIT|SKIP|sample=t reason=later x y"},
+         "JUNIT|SKIP|sample=t reason=later x & y"},
         // Hostnames repeat, properties keep their first value, others are dropped.
         {"<testsuites><testsuite hostname=\"h1\" tests=\"1\" time=\"inf\"><properties>"
          "<property name=\"hostname\" value=\"p\"/><property name=\"commit\" value=\"c1\"/>"
@@ -82,12 +82,12 @@ TEST(ArtifactSummaryPlugin, JunitEdgeCases) {
 
 // Each failure and error of a case is listed (a case fails once for each
 // failing subtest), and nested suites count their tests once: the outermost
-// suite that states the counts gives them.
+// suite that states a count gives it (errors no suite states are counted).
 TEST(ArtifactSummaryPlugin, JunitListsEveryFailureAndCountsNestedSuitesOnce) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"<testsuite name=\"S\" tests=\"1\" failures=\"2\"><testcase name=\"t\"><failure message=\"one\">i = 1"
          "</failure><failure message=\"two\">i = 2</failure><error message=\"three\"/></testcase></testsuite>",
-         "JUNIT|SUMMARY|suites=1 tests=1 failures=2 errors=0 skipped=0 time=0.000s\n"
+         "JUNIT|SUMMARY|suites=1 tests=1 failures=2 errors=1 skipped=0 time=0.000s\n"
          "!JUNIT|FAIL|suite=S test=t time=0.000s msg=one i = 1\n"
          "!JUNIT|FAIL|suite=S test=t time=0.000s msg=two i = 2\n"
          "!JUNIT|ERROR|suite=S test=t time=0.000s msg=three"},
@@ -115,6 +115,66 @@ TEST(ArtifactSummaryPlugin, JunitListsEveryFailureAndCountsNestedSuitesOnce) {
     };
     for (const auto& [xml, expected] : cases) {
         EXPECT_EQ(lines_after_first(compact_artifact_summary("report\n" + std::string(xml))), expected) << xml;
+    }
+}
+
+// A failure's text comes back with the characters its escapes stand for
+// (jest-junit escapes every "<", ">", "&" and quote of a jest failure).
+TEST(ArtifactSummaryPlugin, JunitFailureMessagesKeepTheirEscapedCharacters) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"<failure>Expected: &quot;a &amp; b&quot;\n    at Object.&lt;anonymous&gt; (/app/x.test.js:3:5)</failure>",
+         "msg=Expected: \"a & b\" at Object.<anonymous> (/app/x.test.js:3:5)"},
+        {"<failure message=\"expected &lt;b&gt;\">it&apos;s &#8594; &#x2192;\n    at new Promise (&lt;anonymous&gt;)"
+         "</failure>",
+         "msg=expected <b> it's \u2192 \u2192 at new Promise (<anonymous>)"},
+        // Text split by a comment or a CDATA section still reads as separate pieces.
+        {"<failure>a&lt;b<!-- c -->d<![CDATA[hidden]]>e&gt;f</failure>", "msg=a<b d e>f"},
+    };
+    for (const auto& [failure, message] : cases) {
+        const std::string xml = "<testsuite name=\"S\" tests=\"1\" failures=\"1\"><testcase name=\"t\">" +
+                                std::string(failure) + "</testcase></testsuite>";
+        EXPECT_EQ(lines_after_first(compact_artifact_summary("report\n" + xml)),
+                  "JUNIT|SUMMARY|suites=1 tests=1 failures=1 errors=0 skipped=0 time=0.000s\n"
+                  "!JUNIT|FAIL|suite=S test=t time=0.000s " +
+                      std::string(message))
+            << xml;
+    }
+}
+
+// Each total is the report's own where it writes one (a <testsuites> root,
+// jest-junit's time of the run), the outermost that states it otherwise;
+// where no element states a count, its elements are counted.
+TEST(ArtifactSummaryPlugin, JunitStatesTheTotalsTheReportWritesItself) {
+    const std::string jest_suites =
+        "<testsuite name=\"cart\" errors=\"0\" failures=\"1\" skipped=\"1\" timestamp=\"2024-06-10T12:00:01\" "
+        "time=\"2.871\" tests=\"3\"><testcase classname=\"cart adds\" name=\"cart adds\" time=\"0.004\">\n"
+        "</testcase><testcase classname=\"cart totals\" name=\"cart totals\" time=\"0.012\"><failure>Expected: 27"
+        "</failure></testcase><testcase classname=\"cart later\" name=\"cart later\" time=\"0\"><skipped/></testcase>"
+        "</testsuite><testsuite name=\"api\" errors=\"0\" failures=\"0\" skipped=\"0\" "
+        "timestamp=\"2024-06-10T12:00:01\" time=\"0.188\" tests=\"1\"><testcase classname=\"api gets\" "
+        "name=\"api gets\" time=\"0.051\"/></testsuite>";
+    const std::pair<std::string, std::string> cases[] = {
+        {"<testsuites name=\"jest tests\" tests=\"4\" failures=\"1\" errors=\"0\" time=\"3.214\">" + jest_suites +
+             "</testsuites>",
+         "suites=2 tests=4 failures=1 errors=0 skipped=1 time=3.214s"},
+        {"<testsuites name=\"jest tests\">" + jest_suites + "</testsuites>",
+         "suites=2 tests=4 failures=1 errors=0 skipped=1 time=3.059s"},
+        // Two documents: each root's own totals.
+        {"<testsuites tests=\"4\" time=\"3.214\">" + jest_suites +
+             "</testsuites>\n<testsuites tests=\"4\" time=\"1\">" + jest_suites + "</testsuites>",
+         "suites=4 tests=8 failures=2 errors=0 skipped=2 time=4.214s"},
+        // A count the outermost suite leaves unstated is its nested suites'.
+        {"<testsuite name=\"all\" tests=\"2\" time=\"1\"><testsuite name=\"A\" tests=\"2\" failures=\"1\" "
+         "time=\"1\"><testcase name=\"a\"/><testcase name=\"b\"><failure/></testcase></testsuite></testsuite>",
+         "suites=2 tests=2 failures=1 errors=0 skipped=0 time=1.000s"},
+        // No element states failures, errors or skipped tests: their elements are counted.
+        {"<testsuite name=\"S\" tests=\"3\"><testcase name=\"a\"><failure/></testcase><testcase name=\"b\">"
+         "<error/></testcase><testcase name=\"c\"><skipped/></testcase></testsuite>",
+         "suites=1 tests=3 failures=1 errors=1 skipped=1 time=0.000s"},
+    };
+    for (const auto& [xml, totals] : cases) {
+        const std::string out = compact_artifact_summary("report\n" + xml);
+        EXPECT_NE(out.find("\nJUNIT|SUMMARY|" + totals + "\n"), std::string::npos) << xml << "\n" << out;
     }
 }
 

@@ -71,6 +71,52 @@ TEST(BazelPlugin, SummariesAndFallbacks) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(compact_bazel(text), expected) << text;
 }
 
+// A one-line form speaks for its command's own output: a command line ends
+// it, and so does the first line past its own that the command does not
+// print; what follows is read as its own output, another tool's as written.
+TEST(BazelPlugin, AOneLineFormEndsWhereItsCommandsOutputEnds) {
+    const std::string version =
+        "Bazelisk version: v1.19.0\nBuild label: 7.4.1\nBuild target: @@//src/main:BazelServer\n"
+        "Build time: Mon Nov 11 21:24:07 2024 (1731360247)\n";
+    const std::string build =
+        "INFO: Analyzed 3 targets (0 packages loaded, 0 targets configured).\n"
+        "src/a.cc:7:3: error: 'foo' was not declared in this scope\n    7 |   foo();\n"
+        "FAILED: Build did NOT complete successfully\n";
+    const std::string build_kept =
+        "INFO: Analyzed 3 targets (0 packages loaded, 0 targets configured).\n"
+        "src/a.cc:7:3: error: 'foo' was not declared in this scope\n(1 other lines suppressed)\n"
+        "FAILED: Build did NOT complete successfully";
+    const std::string tests =
+        "//src:lexer_test                                                PASSED in 0.3s\n"
+        "==================== Test output for //src:parser_test:\nparser_test.cc:12: Failure\n"
+        "================================================================================\n"
+        "//src:parser_test                                               FAILED in 0.5s\n";
+    const std::string tests_kept =
+        "//src:lexer_test PASSED in 0.3s\n==================== Test output for //src:parser_test:\n"
+        "parser_test.cc:12: Failure\n(1 other lines suppressed)\n//src:parser_test FAILED in 0.5s";
+    const std::pair<std::string, std::string> cases[] = {
+        {"$ bazel version\n" + version + build,
+         "$ bazel version\nVER 7.4.1 target=@@//src/main:BazelServer\n(2 other lines suppressed)\n" + build_kept},
+        {"$ bazel version\n" + version + "$ bazel build //...\n" + build,
+         "$ bazel version\nVER 7.4.1 target=@@//src/main:BazelServer\n(2 other lines suppressed)\n"
+         "$ bazel build //...\n" +
+             build_kept},
+        {"$ bazel query //src/...\nLoading: 1 packages loaded\n//src:lexer_test\n//src:parser_test\n" + tests,
+         "$ bazel query //src/...\nTARGETS[2]: //src:lexer_test, //src:parser_test\n(1 other lines suppressed)\n" +
+             tests_kept},
+        {"$ bazel query //src/...\n//src:lexer_test\n+ bazel test //src/...\n" + tests,
+         "$ bazel query //src/...\nTARGETS[1]: //src:lexer_test\n+ bazel test //src/...\n" + tests_kept},
+        // A script's output is Bazel's where its lines open as Bazel's do.
+        {"$ ./scripts/ci.sh\n" + build, "$ ./scripts/ci.sh\n" + build_kept},
+        // Another command's output comes back as written; a command run
+        // again stands again.
+        {"$ bazel build //...\n" + build + "$ ls bazel-bin\nsrc\n  external\n$ bazel build //...\n" + build,
+         "$ bazel build //...\n" + build_kept + "\n$ ls bazel-bin\nsrc\n  external\n$ bazel build //...\n" +
+             build_kept},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(compact_bazel(text), expected) << text;
+}
+
 TEST(BazelPlugin, DetectsByPhraseAndKeepsAnErrorLine) {
     BazelPlugin plugin;
     for (const auto& [text, matched] : std::initializer_list<std::pair<std::string_view, bool>>{

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -476,6 +477,32 @@ TEST(CiLogPlugin, TroubleThatNoLineCallsAFailureLeavesTheStatusUnknown) {
         EXPECT_NE(out.find("provider=jenkins status=unknown steps=2 errors=1 "), std::string::npos) << out;
         EXPECT_NE(out.find("CI|STEP|n=Build st=unknown l=29 e=1 w=0"), std::string::npos) << out;
         EXPECT_EQ(lines_under(out, "Build"), stage.substr(0, stage.size() - 1)) << out;
+    }
+}
+
+// A step's counts count the lines that say error or warning in words of
+// their own: a package whose name holds the letters is no error, though its
+// lines, naming trouble by the kit's rule, come back with the step's output.
+TEST(CiLogPlugin, ErrorAndWarningCountsCountLinesThatSayTheWord) {
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"2025-06-24 14:36:38 install liberror-perl:all <none> 0.17029-2\n"
+         "2025-06-24 14:36:38 status unpacked liberror-perl:all 0.17029-2\n"
+         "2025-06-24 14:36:39 status installed liberror-perl:all 0.17029-2\n",
+         "e=1 w=0"},
+        {"Setting up forewarn (2.1-3) ...\nSetting up libwarning3:amd64 (3.0-1) ...\n", "e=1 w=0"},
+        {"app.py:3: DeprecationWarning: use load()\nnpm WARN deprecated glob@7.2.3\nwarning: unused import\n"
+         "RuntimeError: boom\nERRORS: 2\n",
+         "e=3 w=3"},
+    };
+    for (const auto& [lines, counts] : cases) {
+        const std::string step = numbered("unit ", 12) + lines + "##[error]Process completed with exit code 1.";
+        const std::string out = compact_ci_log("##[group]Run make setup\n" + numbered("installing package ", 120) +
+                                               "##[group]Run make\nmake\n##[endgroup]\n" + step + "\n");
+        EXPECT_NE(out.find(" st=failed l=" + std::to_string(std::count(step.begin(), step.end(), '\n') + 2) + " " +
+                           std::string(counts) + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(lines_under(out, "Run make"), "make\n" + step) << out;
     }
 }
 

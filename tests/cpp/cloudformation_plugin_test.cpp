@@ -77,10 +77,10 @@ TEST(CompactCloudformation, CountsStatesKeepsEightyBodyLinesThenTheFirstEightFai
         const std::string state = i == 10 || i == 20 ? "CREATE_FAILED" : "CREATE_COMPLETE";
         expected.push_back("| " + state + " Res" + std::to_string(i) + " |");
     }
-    // The 41 rows past the 79th, less the six failed ones shown after them.
-    expected.push_back("(35 further listing lines suppressed)");
-    for (int i = 100; i < 106; ++i) expected.push_back("| CREATE_FAILED Res" + std::to_string(i) + " |");
-    expected.push_back("(1 further failure lines suppressed)");
+    // The 41 rows past the 79th and the failure line, less the eight failed rows shown after them: the
+    // two failed rows the body shows take none of their room.
+    expected.push_back("(34 further listing lines suppressed)");
+    for (int i = 100; i < 108; ++i) expected.push_back("| CREATE_FAILED Res" + std::to_string(i) + " |");
     EXPECT_EQ(compact_cloudformation(input), join_lines(expected));
 }
 
@@ -96,7 +96,7 @@ TEST(CompactCloudformation, CountsTableBordersRepeatedHeadingsAndRepeatedFailure
          "CloudFormation events from stack operations\n"
          "EVENTS: CREATE_COMPLETE=1 CREATE_FAILED=1\n"
          "(1 table frame lines suppressed)\n"
-         "ResourceStatus ResourceType LogicalResourceId\n"
+         "ResourceStatus   ResourceType     LogicalResourceId\n"
          "(1 table frame lines suppressed)\n"
          "CREATE_COMPLETE AWS::IAM::Role FunctionRole\n"
          "CREATE_FAILED Custom::Seeder SeedData\n"
@@ -111,7 +111,32 @@ TEST(CompactCloudformation, CountsTableBordersRepeatedHeadingsAndRepeatedFailure
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_cloudformation(input), expected) << input;
 }
 
-TEST(CompactCloudformation, StatesFoldCaseAndFailuresOutsideEventsKeepTheirBlanks) {
+TEST(CompactCloudformation, CountsTheStateOfEveryEventItsFirstRowAndARowEndingInItsStateToo) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Res0  AWS::S3::Bucket  CREATE_IN_PROGRESS  Resource creation Initiated\n"
+         "Res0  AWS::S3::Bucket  CREATE_COMPLETE\n"
+         "Res1  AWS::IAM::Role  CREATE_FAILED  Access Denied\n",
+         "Res0  AWS::S3::Bucket  CREATE_IN_PROGRESS  Resource creation Initiated\n"
+         "EVENTS: CREATE_COMPLETE=1 CREATE_FAILED=1 CREATE_IN_PROGRESS=1\n"
+         "Res0 AWS::S3::Bucket CREATE_COMPLETE\n"
+         "Res1 AWS::IAM::Role CREATE_FAILED Access Denied"},
+        {"$ aws cloudformation describe-stack-events\n"
+         "app  AWS::CloudFormation::Stack  UPDATE_IN_PROGRESS\n"
+         "app  AWS::CloudFormation::Stack  UPDATE_COMPLETE_CLEANUP_IN_PROGRESS\n"
+         "app  AWS::CloudFormation::Stack  UPDATE_COMPLETE\n",
+         "$ aws cloudformation describe-stack-events\n"
+         "EVENTS: UPDATE_COMPLETE=1 UPDATE_COMPLETE_CLEANUP_IN_PROGRESS=1 UPDATE_IN_PROGRESS=1\n"
+         "app AWS::CloudFormation::Stack UPDATE_IN_PROGRESS\n"
+         "app AWS::CloudFormation::Stack UPDATE_COMPLETE_CLEANUP_IN_PROGRESS\n"
+         "app AWS::CloudFormation::Stack UPDATE_COMPLETE"},
+        // A snake-case word that ends in no phase of an operation is no state.
+        {"Stack events\nDEPLOY_ENV  prod\nCREATE_COMPLETE  Bucket\n",
+         "Stack events\nEVENTS: CREATE_COMPLETE=1\nDEPLOY_ENV  prod\nCREATE_COMPLETE Bucket"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_cloudformation(input), expected) << input;
+}
+
+TEST(CompactCloudformation, StatesFoldCaseAndFailuresOutsideEventsStayWhereTheyStoodWithTheirBlanks) {
     const std::string input =
         "  Stack events  \n"
         "create_complete   Bucket\n"
@@ -126,9 +151,38 @@ TEST(CompactCloudformation, StatesFoldCaseAndFailuresOutsideEventsKeepTheirBlank
               "create_complete Bucket\n"
               "CREATE_COMPLETE Queue\n"
               "+-----+\n"
+              "Error:   template   invalid\n"
               "UPDATE_ROLLBACK_IN_PROGRESS App\n"
-              "trailing STATE_WORD\n"
-              "Error:   template   invalid");
+              "trailing STATE_WORD");
+}
+
+TEST(CompactCloudformation, AnotherToolsLinesStandAsWrittenAfterTheListing) {
+    // The next command's code frame keeps its indentation: its caret, its column.
+    EXPECT_EQ(compact_cloudformation("Stack events\nCREATE_COMPLETE   Bucket\n$ javac Cart.java\n"
+                                     "Cart.java:17: error: cannot find symbol\n        total += item.total();\n"
+                                     "                     ^\n"),
+              "Stack events\nEVENTS: CREATE_COMPLETE=1\nCREATE_COMPLETE Bucket\n$ javac Cart.java\n"
+              "Cart.java:17: error: cannot find symbol\n        total += item.total();\n                     ^");
+}
+
+TEST(CompactCloudformation, AnotherToolsLinesBeforeTheListingStayInOrderAndItsFailedRowsStayReadable) {
+    // A server log's lines, its failures among them, then the listing's command and rows: no line moves,
+    // and the failed row past the body's room is shown, the failures the body shows taking none of it.
+    std::vector<std::string> input_lines;
+    for (int i = 0; i < 78; ++i) {
+        input_lines.push_back("2026-12-12 21:40:18.242 UTC [30078] postgres@shop " +
+                              std::string(i % 8 == 0 ? "ERROR: relation missing " : "LOG: checkpoint ") +
+                              std::to_string(i));
+    }
+    input_lines.push_back("$ aws cloudformation describe-stack-events --stack-name web");
+    for (int i = 1; i <= 4; ++i) input_lines.push_back(event_row(i, false));
+    input_lines.push_back("|  ROLLBACK_COMPLETE   web  |");
+    // The heading, the counts, then the body's 80 lines: the log, the command and two rows.
+    std::vector<std::string> expected = {input_lines[0], "EVENTS: CREATE_COMPLETE=4 ROLLBACK_COMPLETE=1"};
+    expected.insert(expected.end(), input_lines.begin() + 1, input_lines.begin() + 79);
+    expected.insert(expected.end(), {"| CREATE_COMPLETE Res1 |", "| CREATE_COMPLETE Res2 |",
+                                     "(2 further listing lines suppressed)", "| ROLLBACK_COMPLETE web |"});
+    EXPECT_EQ(compact_cloudformation(join_lines(input_lines) + "\n"), join_lines(expected));
 }
 
 TEST(CompactCloudformation, FallsBackToTheNonBlankLines) {

@@ -38,5 +38,16 @@ TEST(CommandPrompt, ACommandLineIsAPromptWithItsCommandAtTheMargin) {
     for (const auto& [line, command] : cases) EXPECT_EQ(is_command_line(line), command) << line;
 }
 
+TEST(CommandPrompt, TheFirstCommandsOutputEndsAtTheNextCommandLine) {
+    const std::pair<std::string_view, std::size_t> cases[] = {
+        {"$ tail access.log\nGET /a 200\n$ php index.php\nerror\n", 29},
+        {"GET /a 200\n+ make check\nok\n", 11},
+        {"$ tail access.log\nGET /a 200\n    $ quoted\n", 42},
+        {"$ tail access.log\n", 18},
+        {"", 0},
+    };
+    for (const auto& [text, end] : cases) EXPECT_EQ(start_of_next_command(text), end) << text;
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -108,6 +108,36 @@ TEST(ErrorWords, AZeroBeforeAKeyIsNoTallyOfNoFailures) {
     for (const auto& [line, trouble] : lines) EXPECT_EQ(names_trouble(line), trouble) << line;
 }
 
+// A count of error lines counts a line whose word of trouble is a word of
+// its own, or opens a part of a CamelCase name; a line holding the letters
+// inside another word (a package's name) still names trouble, and stays.
+TEST(ErrorWords, SaysTroubleInWordsWhereTheWordStandsAsOne) {
+    struct Case {
+        std::string_view line;
+        bool names;
+        bool says;
+    };
+    const Case cases[] = {
+        {"ERRORS: 3", true, true},
+        {"job failed", true, true},
+        {"RuntimeError: boom", true, true},
+        {"IOError: closed", true, true},
+        {"java.lang.NullPointerException", true, true},
+        {"npm ERR! code ELIFECYCLE", true, true},
+        {"E: Unable to locate package libqt6-dev", true, true},
+        {"##[error]Process completed with exit code 1.", true, true},
+        {"2025-06-24 14:36:38 status installed liberror-perl:all 0.17029-2", true, false},
+        {"2025-06-24 14:36:38 install liberror-perl:all <none> 0.17029-2", true, false},
+        {"tests/test_cart.py::test_total XFAIL", true, false},
+        {"Setting up liberror-perl (0.17029-2) ... failed", true, true},
+        {"ran 4, 0 failed, 0 errors", false, false},
+    };
+    for (const auto& [line, names, says] : cases) {
+        EXPECT_EQ(names_trouble(line), names) << line;
+        EXPECT_EQ(says_trouble_in_words(line), says) << line;
+    }
+}
+
 // A mark of a line's opening stands at the text's start or after a line
 // feed, and is found where its letter stands.
 TEST(ErrorWords, FindsTheLeftmostMarkAndWhereItEnds) {

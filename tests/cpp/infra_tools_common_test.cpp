@@ -111,6 +111,10 @@ TEST(InfraToolsCommon, JoinLinesOrOriginalWritesTheFirstLineOnce) {
     EXPECT_EQ(join_lines_or_original({"FAILED x", "count=1", "FAILED x"}, "in"), "FAILED x\ncount=1");
     EXPECT_EQ(join_lines_or_original({"v1", "v1"}, "v1\n"), "v1\n");
     EXPECT_EQ(join_lines_or_original({"a", "b", "b"}, "in"), "a\nb\nb");
+    // A heading line the input holds again later is that later line, not a repeat.
+    EXPECT_EQ(join_lines_or_original({"wait", "wait", "TASK [a]", "wait"}, "wait\nTASK [a]\n  wait\n"),
+              "wait\nTASK [a]\nwait");
+    EXPECT_EQ(join_lines_or_original({"wait", "TASK [a]", "wait"}, "wait\nTASK [a]\nwait\n"), "wait\nTASK [a]\nwait");
 }
 
 TEST(InfraToolsCommon, JoinLinesOrOriginalNeedsTwoLines) {

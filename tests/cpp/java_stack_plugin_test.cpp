@@ -13,10 +13,13 @@ using namespace java_stack;
 const PluginContext kNoDictionary{nullptr};
 const std::string kHeader = "Exception in thread \"main\" java.lang.IllegalStateException: boom\n";
 
-std::string frames(int first, int last) {
+// Frames as printStackTrace indents them: one tab under a trace's or a
+// cause's line, one more under a suppressed exception's.
+std::string frames(int first, int last, std::string_view indent = "\t") {
     std::string out;
-    for (int i = first; i <= last; ++i)
-        out += "\tat com.acme.Foo.f" + std::to_string(i) + "(Foo.java:" + std::to_string(i) + ")\n";
+    for (int i = first; i <= last; ++i) {
+        out.append(indent).append("at com.acme.Foo.f" + std::to_string(i) + "(Foo.java:" + std::to_string(i) + ")\n");
+    }
     return out;
 }
 
@@ -156,14 +159,46 @@ TEST(TruncateDeepStackJava, CutsEachTraceAtItsOwnTwentyFrames) {
 }
 
 TEST(CompressSuppressedExceptions, KeepsTheFirstSectionEachDistinctExceptionAndCountsThemAll) {
-    const std::string input = kHeader + frames(1, 1) + "\tSuppressed: java.io.IOException: a\n" + frames(2, 3) +
-                              "\n\tSuppressed: java.io.IOException: b\n" + frames(4, 5) + "\t... 5 more\n\n" +
-                              "\tSuppressed: java.io.IOException: c\n" + frames(6, 6) + "\n" +
-                              "\tSuppressed: java.io.IOException: b\n" + frames(7, 7) + "\nafter\n";
-    EXPECT_EQ(compress_suppressed_exceptions(input),
-              kHeader + frames(1, 1) + "\tSuppressed: java.io.IOException: a\n" + frames(2, 3) + "\n" +
-                  "[SUPPRESSED] 4 exceptions (details omitted)\n\tSuppressed: java.io.IOException: b\n\t... 5 more\n"
-                  "\tSuppressed: java.io.IOException: c\nafter\n");
+    const std::string input = kHeader + frames(1, 1) + "\tSuppressed: java.io.IOException: a\n" + frames(2, 3, "\t\t") +
+                              "\n\tSuppressed: java.io.IOException: b\n" + frames(4, 5, "\t\t") + "\t\t... 5 more\n\n" +
+                              "\tSuppressed: java.io.IOException: c\n" + frames(6, 6, "\t\t") + "\n" +
+                              "\tSuppressed: java.io.IOException: b\n" + frames(7, 7, "\t\t") + "\nafter\n";
+    EXPECT_EQ(
+        compress_suppressed_exceptions(input),
+        kHeader + frames(1, 1) + "\tSuppressed: java.io.IOException: a\n" + frames(2, 3, "\t\t") + "\n" +
+            "[SUPPRESSED] 4 exceptions (5 lines omitted)\n\tSuppressed: java.io.IOException: b\n\t\t... 5 more\n\n"
+            "\tSuppressed: java.io.IOException: c\n\n\nafter\n");
+}
+
+// A section ends where its indented lines end: the cause printed after it at
+// a lesser depth, and that cause's frames, are the enclosing trace's; a
+// suppressed exception's own causes, printed at its depth, and one it
+// suppressed, deeper, are its section's.
+TEST(CompressSuppressedExceptions, ASectionEndsWhereItsIndentedLinesEnd) {
+    const std::string first =
+        "\tSuppressed: java.io.IOException: close failed\n" + frames(1, 1, "\t\t") + "\t\t... 2 more\n";
+    const std::string second = "\tSuppressed: java.io.IOException: flush failed\n";
+    const std::string root = "Caused by: java.lang.RuntimeException: root cause\n" + frames(8, 9) + "\t... 2 more\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {kHeader + frames(1, 2) + first + second + frames(3, 3, "\t\t") + "\t\t... 2 more\n" + root,
+         kHeader + frames(1, 2) + first + "[SUPPRESSED] 2 exceptions (1 lines omitted)\n" + second +
+             "\t\t... 2 more\n" + root},
+        {kHeader + frames(1, 2) + first + second + frames(3, 3, "\t\t") +
+             "\tCaused by: java.lang.IllegalStateException: socket released\n" + frames(4, 5, "\t\t") +
+             "\t\tSuppressed: java.io.IOException: reset\n" + frames(6, 6, "\t\t\t") + root,
+         kHeader + frames(1, 2) + first + "[SUPPRESSED] 3 exceptions (4 lines omitted)\n" + second +
+             "\tCaused by: java.lang.IllegalStateException: socket released\n\t\tSuppressed: java.io.IOException: "
+             "reset\n" +
+             root},
+        // The trace's own frames and a log line after a section stay.
+        {kHeader + first + second + frames(3, 3, "\t\t") + frames(4, 4) + "INFO retrying\n" + frames(5, 5, "\t\t"),
+         kHeader + first + "[SUPPRESSED] 2 exceptions (1 lines omitted)\n" + second + frames(4, 4) + "INFO retrying\n" +
+             frames(5, 5, "\t\t")},
+        // One suppressed exception, or sections whose frames stand no deeper than their line, leave nothing out.
+        {kHeader + first + root, kHeader + first + root},
+        {kHeader + first + second + frames(3, 3) + root, kHeader + first + second + frames(3, 3) + root},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compress_suppressed_exceptions(input), expected) << input;
 }
 
 TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
@@ -216,6 +251,36 @@ TEST(ExtractExceptionSummary, CountsEveryTraceWhateverOpensIt) {
     for (const auto& [input, summary] : cases) {
         EXPECT_EQ(extract_exception_summary(input, input), input + summary) << input;
     }
+}
+
+// A trace ends where its lines end: the line after its frames that is none
+// of its own (the next command line) is the next text's, never folded into
+// a repeat of the trace; before its first frame, its message may run on.
+TEST(DedupeSameStack, ATraceEndsAtTheFirstLineAfterItsFramesThatIsNotItsOwn) {
+    const std::string run = "$ java -jar app.jar\n";
+    const std::string trace = kHeader + frames(1, 2) + "\tSuppressed: java.io.IOException: close\n" +
+                              frames(3, 3, "\t\t") + "Caused by: java.io.IOException: disk\nfull\n" + frames(4, 4) +
+                              "\t... 1 more\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {run + trace + run + trace + run + trace,
+         run + trace + run + "[DUPLICATE] Same exception occurred 3 times (first shown)\n" + run},
+        {trace + "INFO retrying\n" + trace + "INFO retrying\n" + trace + "\n",
+         trace + "INFO retrying\n[DUPLICATE] Same exception occurred 3 times (first shown)\nINFO retrying\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(dedupe_same_stack(input), expected) << input;
+}
+
+// A trace's frames are one run after its message: frames of another tool
+// after a line that ends the run are not cut as the trace's.
+TEST(TruncateDeepStackJava, ATracesFramesEndWhereTheirRunEnds) {
+    std::string node = "TypeError: Cannot read properties of undefined (reading 'port')\n";
+    for (int i = 1; i <= 22; ++i)
+        node += "    at f" + std::to_string(i) + " (/app/server.js:" + std::to_string(i) + ":5)\n";
+    const std::string input = kHeader + frames(1, 3) + node;
+    EXPECT_EQ(java_stack::truncate_deep_stack(input), input);
+    const std::string message = kHeader + "Expected: 30\n     but: was 29\n" + frames(1, 22);
+    EXPECT_EQ(java_stack::truncate_deep_stack(message), kHeader + "Expected: 30\n     but: was 29\n" + frames(1, 20) +
+                                                            "[STACK] 22 frames (first 20 shown, 2 omitted)\n");
 }
 
 TEST(DedupeSameStack, FoldsAndCutsAPrintedTraceLikeAnUncaughtOne) {

@@ -1,11 +1,15 @@
 #include "plugins/maven_plugin/maven_plugin.hpp"
 
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/utils/ansi.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugin_harness.hpp"
+#include "sample_files.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
@@ -291,9 +295,10 @@ TEST(CompressJunitOutput, CountsEachTestOnce) {
     EXPECT_EQ(compress_junit_output(cut(classes + total), 0).text,
               "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0\n(8 surefire lines suppressed)\n");
     EXPECT_EQ(compress_junit_output(cut(classes), 0).taken, 0u);
-    EXPECT_EQ(extract_build_summary(classes + total + "[INFO] BUILD SUCCESS\n"),
+    const std::string opening = "[INFO] Scanning for projects...\n";
+    EXPECT_EQ(extract_build_summary(opening + classes + total + "[INFO] BUILD SUCCESS\n"),
               "[MAVEN] BUILD SUCCESS, 5 tests (0 failed)\n");
-    EXPECT_EQ(extract_build_summary(classes + "[INFO] BUILD SUCCESS\n"), "[MAVEN] BUILD SUCCESS\n");
+    EXPECT_EQ(extract_build_summary(opening + classes + "[INFO] BUILD SUCCESS\n"), "[MAVEN] BUILD SUCCESS\n");
 }
 
 // surefire's output ends with the total after "Results:": the plugin goal or
@@ -360,19 +365,72 @@ TEST(RewriteDownloadLine, AddressDirectoryBecomesAPathPlaceholder) {
     EXPECT_EQ(rewrite_download_line(cut(text), 0, no_dictionary).text, text + "\n");
 }
 
-TEST(ExtractBuildSummary, ReadsTheWholeTextLaterLinesWinTestTotalsAreSummed) {
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"[INFO] Compiling 12 source files to /t/classes\n[INFO] BUILD FAILURE",
-         "[MAVEN] BUILD FAILURE: 12 classes compiled\n"},
-        {"BUILD SUCCESS", "[MAVEN] BUILD SUCCESS\n"},
-        {"[INFO] Compiling 1 source file\nBUILD SUCCESS", "[MAVEN] BUILD SUCCESS\n"},
-        {"[WARNING] 3 warnings\n[WARNING] 5 warnings\n[ERROR] Tests run: 4, Failures: 1, Errors: 0, Skipped: 0\n"
-         "[INFO] Tests run: 2, Failures: 0, Errors: 0, Skipped: 0\nBUILD FAILURE\nBUILD SUCCESS\n"
-         "[INFO] Total time:  1.5 s\n",
-         "[MAVEN] BUILD SUCCESS, 5 warnings, 6 tests (1 failed) (1.5 s)\n"},
+// The summary's numbers are the run's own: surefire's totals after
+// "Results:" summed over the modules, a test in error counted failed and the
+// skipped ones said; the source files the compiler plugin compiled over the
+// run, said only where javac reported no error; javac's warnings, one line
+// each. A run is read from its first line on: a text that begins inside one
+// has no summary, its verdict and time standing as written.
+TEST(ExtractBuildSummary, CountsAreTheRunsOwnFromItsFirstLine) {
+    const std::string opening = "[INFO] Scanning for projects...\n";
+    const std::string tests = lines_text({
+        "[ERROR] Tests run: 4, Failures: 1, Errors: 1, Skipped: 1, Time elapsed: 0.1 s <<< FAILURE! -- in a.CartTest",
+        "[INFO] Results:",
+        "[ERROR] Tests run: 4, Failures: 1, Errors: 1, Skipped: 1",
+        "[INFO] Compiling 1 source file with javac [debug release 17] to target/classes",
+        "[INFO] Results:",
+        "[INFO] Tests run: 2, Failures: 0, Errors: 0, Skipped: 0",
+    });
+    const std::string warnings = lines_text({
+        "[INFO] Compiling 3 source files with javac [debug release 17] to target/classes",
+        "[WARNING] /w/Old.java:[5,33] Date(int,int,int) in java.util.Date has been deprecated",
+        "[WARNING] /w/Old.java:[6,12] found raw type: java.util.List",
+        "  missing type arguments for generic class java.util.List<E>",
+        "[WARNING] The POM for org.apache.maven:maven-core:jar:3.2.5 is missing",
+    });
+    const std::string compile_error = lines_text({
+        "[INFO] Compiling 12 source files to /t/classes",
+        "[ERROR] COMPILATION ERROR : ",
+        "[ERROR] /w/App.java:[12,9] cannot find symbol",
+        "[INFO] 1 error",
+    });
+    const std::string end = lines_text({"[INFO] BUILD FAILURE", "[INFO] Total time:  1.5 s"});
+    const std::pair<std::string, std::string_view> cases[] = {
+        {opening + tests + end,
+         "[MAVEN] BUILD FAILURE: 1 source files compiled, 6 tests (2 failed, 1 skipped) (1.5 s)\n"},
+        {opening + warnings + "[INFO] BUILD SUCCESS\n", "[MAVEN] BUILD SUCCESS: 3 source files compiled, 2 warnings\n"},
+        {opening + warnings + compile_error + end, "[MAVEN] BUILD FAILURE, 2 warnings (1.5 s)\n"},
+        {opening + "BUILD SUCCESS", "[MAVEN] BUILD SUCCESS\n"},
+        // A text that begins inside the run.
+        {tests + end, ""},
+        {"[INFO] Compiling 12 source files to /t/classes\n[INFO] BUILD FAILURE", ""},
+        // Two runs: the verdict said is the last, with what its own run counted.
+        {opening + tests + "[INFO] BUILD FAILURE\n" + opening +
+             "[INFO] Results:\n"
+             "[INFO] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0\n[INFO] BUILD SUCCESS\n[INFO] Total time:  1.5 "
+             "s\n",
+         "[MAVEN] BUILD SUCCESS, 3 tests (0 failed) (1.5 s)\n"},
+        {opening + tests + "[INFO] BUILD FAILURE\n" + opening,
+         "[MAVEN] BUILD FAILURE: 1 source files compiled, 6 tests (2 failed, 1 skipped)\n"},
         {"[INFO] Total time: 2 s", ""},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(extract_build_summary(text), expected) << text;
+}
+
+// A real reactor of three modules run on past a failing one (Maven 3.8.7,
+// surefire 3.2.5): whole, the summary counts every module's tests, the one
+// in error among the failed; the slice the dispatcher hands the plugin
+// begins after the blank line under the last failure's trace, inside the
+// run, and has none.
+TEST(ExtractBuildSummary, ARealReactorsTestsAreSurefiresOwnTotals) {
+    const std::string run = strip_ansi_codes(
+        testing::read_file(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "tool_output" / "maven_reactor_tests.txt"));
+    const std::size_t at = run.find("Total time:");
+    ASSERT_NE(at, std::string::npos);
+    const std::string time(trim_unicode_space(run.substr(at + 11, run.find('\n', at) - at - 11)));
+    EXPECT_EQ(extract_build_summary(run),
+              "[MAVEN] BUILD FAILURE: 7 source files compiled, 10 tests (2 failed, 1 skipped) (" + time + ")\n");
+    EXPECT_EQ(extract_build_summary(run.substr(run.rfind("\n\n") + 2)), "");
 }
 
 TEST(MavenPlugin, RealOfflineBuildKeepsBothErrorsAndTheStatus) {

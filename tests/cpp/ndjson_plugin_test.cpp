@@ -89,11 +89,12 @@ TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {
         event("pass", ",\"Test\":\"TestAdd\",\"Elapsed\":1.004") +
         event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") + event("fail", ",\"Elapsed\":1.6");
     testing::PluginHarness harness;
-    EXPECT_EQ(testing::only_text(harness.run(NdjsonPlugin{}, input)),
-              "go test -json (5 lines omitted, reported below)\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped "
-              "(1.6s)\n  ✓ TestAdd (1.00s)\n"
-              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block\n"
-              "sshd[77]: Connection refused by 10.9.9.9");
+    EXPECT_EQ(
+        testing::only_text(harness.run(NdjsonPlugin{}, input)),
+        "go test -json (5 lines omitted, reported below)\nPKG: $P1/m | FAIL | 2 tests, 1 passed, 1 failed, 0 skipped "
+        "(1.6s)\n  ✓ TestAdd (1.00s)\n"
+        "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages (1 failed), 2 tests, 1 passed, 1 failed, 0 skipped in this block\n"
+        "sshd[77]: Connection refused by 10.9.9.9");
 }
 
 TEST(NdjsonPlugin, GoTestStreamBecomesAPackageReport) {
@@ -104,15 +105,17 @@ TEST(NdjsonPlugin, GoTestStreamBecomesAPackageReport) {
     testing::PluginHarness harness;
     const NdjsonPlugin plugin;
     const std::string text = testing::only_text(harness.run(plugin, input));
-    EXPECT_EQ(text,
-              "go test -json (5 lines omitted, reported below)\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped "
-              "(1.6s)\n  ✓ TestAdd (1.00s)\n"
-              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block");
+    EXPECT_EQ(
+        text,
+        "go test -json (5 lines omitted, reported below)\nPKG: $P1/m | FAIL | 2 tests, 1 passed, 1 failed, 0 skipped "
+        "(1.6s)\n  ✓ TestAdd (1.00s)\n"
+        "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages (1 failed), 2 tests, 1 passed, 1 failed, 0 skipped in this block");
     EXPECT_EQ(harness.manager->path_for_token("$P1"), "example.com");
-    EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
-              "go test -json (5 lines omitted, reported below)\nPKG: example.com/m | 2 tests, 1 passed, 1 failed, 0 "
-              "skipped (1.6s)\n  ✓ TestAdd (1.00s)\n"
-              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block");
+    EXPECT_EQ(
+        plugin.decompress(text, harness.manager->build_dictionary()),
+        "go test -json (5 lines omitted, reported below)\nPKG: example.com/m | FAIL | 2 tests, 1 passed, 1 failed, 0 "
+        "skipped (1.6s)\n  ✓ TestAdd (1.00s)\n"
+        "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages (1 failed), 2 tests, 1 passed, 1 failed, 0 skipped in this block");
 }
 
 TEST(NdjsonPlugin, EventsAreReadStrictly) {
@@ -148,9 +151,9 @@ TEST(NdjsonPlugin, AggregationCountsEachTestOnceUnderItsLastResult) {
                          "{\"Action\":\"fail\",\"Package\":\"b\"}\n"),
               // Packages whose own result did not come say nothing of failures.
               "go test -json\nPKG: B | 0 tests, 0 passed, 0 skipped\n"
-              "PKG: b | 4 tests, 2 passed, 1 failed, 1 skipped\n  ✓ T (2.00s)\n  ✗ W\n"
+              "PKG: b | FAIL | 4 tests, 2 passed, 1 failed, 1 skipped\n  ✓ T (2.00s)\n  ✗ W\n"
               "PKG: unknown | 0 tests, 0 passed, 0 skipped\n"
-              "SUMMARY: 3 packages, 4 tests, 2 passed, 1 failed, 1 skipped in this block");
+              "SUMMARY: 3 packages (1 failed), 4 tests, 2 passed, 1 failed, 1 skipped in this block");
     EXPECT_EQ(summary_of("no events\n"),
               "go test -json\nSUMMARY: 0 packages, 0 tests, 0 passed, 0 failed, 0 skipped in this block");
 }
@@ -198,8 +201,11 @@ TEST(NdjsonPlugin, ATestLeftWithoutResultFailsWhereItsPackageFailedOrItReportedA
     const std::string failed =
         "go test -json\nPKG: p | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n    step 1\n{}"
         "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped in this block";
+    // Only the package's own result makes it a failed package.
+    const std::string package_result_failed =
+        replace_every(replace_every(failed, "p | ", "p | FAIL | "), "1 packages,", "1 packages (1 failed),");
     const std::pair<std::string, std::string> cases[] = {
-        {started + printed + package_failed, replace_every(failed, "{}", "")},
+        {started + printed + package_failed, replace_every(package_result_failed, "{}", "")},
         {started + printed + panicked, replace_every(failed, "{}", "    panic: boom\n")},
         // Otherwise what it printed stands under no count.
         {started + printed,

@@ -85,7 +85,7 @@ TEST(CompactProtobuf, OtherToolsLinesStayWhereTheyStoodAndTakeNoWarningsRoom) {
         if (i <= 6) expected += "\nwarning a.proto:" + std::to_string(i) + ": w";
     }
     input += "  cp gen/api.pb.go /srv/gen/\n";
-    expected += "\n(1 warning lines suppressed)\ncp gen/api.pb.go /srv/gen/";
+    expected += "\n(1 warning lines suppressed)\n  cp gen/api.pb.go /srv/gen/";
     EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)), expected);
 }
 
@@ -99,6 +99,21 @@ TEST(CompactProtobuf, StatusLinesBesideDiagnosticsAreCountedAndCommandLinesStay)
               "$ protoc --version\nPROTOC: 0 errors, 1 warnings in this block\n(2 protoc status lines suppressed)\n"
               "$ protoc -I. --go_out=gen api.proto\n"
               "warning api.proto:4: Import \"google/protobuf/empty.proto\" is unused.");
+}
+
+TEST(CompactProtobuf, ACommandLineAndAnotherToolsLinesStandAsWrittenWhereTheyStood) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Your code has been rated at 0.00/10\n$ protoc -I . api.proto\na.proto:1: error: e1\n",
+         "Your code has been rated at 0.00/10\nPROTOC: 1 errors, 0 warnings in this block\n$ protoc -I . api.proto\n"
+         "error a.proto:1: e1"},
+        // The next command's code frame keeps its indentation: its caret, its column.
+        {"$ protoc api.proto\na.proto:1: error: e1\n$ javac Cart.java\nCart.java:17: error: cannot find symbol\n"
+         "        total += item.total();\n                     ^\n",
+         "$ protoc api.proto\nPROTOC: 1 errors, 0 warnings in this block\nerror a.proto:1: e1\n$ javac Cart.java\n"
+         "Cart.java:17: error: cannot find symbol\n        total += item.total();\n                     ^"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_protobuf(input, no_dictionary), expected) << input;
 }
 
 TEST(CompactProtobuf, OutputWithoutDiagnosticsGetsOneLineWhenItCan) {

@@ -248,6 +248,13 @@ TEST(CompactPytest, OtherToolsLinesComeBackWhereTheyStood) {
          "t.py::test_a PASSED [ 50%]\n" + counts +
              "t.py::test_b FAILED [100%]\n== 1 failed, 1 passed in 0.1s ==\n  4:3  error  duplication of key in "
              "mapping"},
+        {"the next run after its closing summary, its header its own",
+         results + "== 1 failed, 1 passed in 0.1s ==\n=== test session starts ===\nplatform linux\ncollected 1 item\n" +
+             "u.py::test_c PASSED [100%]\n== 1 passed in 0.2s ==\n",
+         "t.py::test_a PASSED [ 50%]\n" + counts +
+             "t.py::test_b FAILED [100%]\n== 1 failed, 1 passed in 0.1s ==\n=== test session starts ===\n"
+             "PYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(1 other lines suppressed)\n"
+             "collected 1 item\n(1 other lines suppressed)\n== 1 passed in 0.2s =="},
         {"not what a failure section quotes",
          results + "=== FAILURES ===\n___ test_b ___\n    def test_b():\ncaptured line\nE   assert 1 == 2\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +

@@ -39,17 +39,21 @@ TEST(PythonTracebackPlugin, DetectsAHeaderOrAFrameLine) {
     }
 }
 
-TEST(ExtractExceptionType, TakesExceptionLikeNamesBeforeTheFirstColon) {
-    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+TEST(ExceptionLineType, ReadsTheLineAsPythonWritesAnException) {
+    const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
         {"ValueError: bad value", "ValueError"},
-        {"  pkg.errors.ParseError : 404", "pkg.errors.ParseError"},
+        {"orders.models.Order.DoesNotExist: Order matching query does not exist.", "orders.models.Order.DoesNotExist"},
         {"Error: x", "Error"},
-        {"KeyboardInterrupt: x", "KeyboardInterrupt"},
-        {"MyFailure: x", std::nullopt},
-        {"ValueError", std::nullopt},
+        {"KeyboardInterrupt", "KeyboardInterrupt"},
+        // A name alone is an exception only where it reads as one.
+        {"Killed", std::nullopt},
+        // Indented, it is a frame's source; a colon in its text is no type's.
+        {"    raise RuntimeError(\"Error: no token\")", std::nullopt},
+        {"  pkg.errors.ParseError: 404", std::nullopt},
+        {"404: Not Found", std::nullopt},
         {"During handling of the above exception, another exception occurred:", std::nullopt},
     };
-    for (const auto& [line, type] : cases) EXPECT_EQ(extract_exception_type(line), type) << line;
+    for (const auto& [line, type] : cases) EXPECT_EQ(exception_line_type(line), type) << line;
 }
 
 TEST(PythonTracebackPlugin, OneTracebackBecomesCompactLinesAndComesBack) {
@@ -143,6 +147,20 @@ TEST(TruncateDeepStack, EachTracebackStatesItsOwnFrames) {
 
 TEST(DedupeSimilarExceptions, NumbersRepeatsAndSummarisesTypes) {
     const std::string block = kHeader + frame(3);
+    const std::string prefixed =
+        "web-1  | " + kHeader + "web-1  |   File \"app.py\", line 3, in f\nweb-1  | app.Oops: a\n";
+    const std::string unraised_cause =
+        "OSError: [Errno 5] I/O error\n\nThe above exception was the direct cause of the following exception:\n\n" +
+        block + "UploadError: upload failed\n";
+    const std::string group =
+        "  + Exception Group " + kHeader +
+        "  |   File \"app.py\", line 3, in f\n"
+        "  | ExceptionGroup: checks (2 sub-exceptions)\n  +-+---------------- 1 ----------------\n"
+        "    | " +
+        kHeader +
+        "    |   File \"app.py\", line 9, in g\n    | KeyError: 'id'\n"
+        "    +---------------- 2 ----------------\n    | ValueError: bad port\n"
+        "    +------------------------------------\n";
     const std::pair<std::string, std::string> cases[] = {
         // A repeat is numbered among the tracebacks of its type; another message stays whole.
         {block + "ValueError: a\n" + block + "ValueError: a\n" + block + "ValueError: b\n" + block + "ValueError: a\n",
@@ -159,6 +177,19 @@ TEST(DedupeSimilarExceptions, NumbersRepeatsAndSummarisesTypes) {
         // A traceback cut off before its exception line is kept whole.
         {block + "    run()\n" + block + "ValueError: a\n",
          block + "    run()\n" + block + "ValueError: a\n[BLOCK SUMMARY] 1 exceptions: 1 ValueError\n"},
+        // A traceback ends at its exception line: a source line holding a
+        // colon is no exception, nor is a log line after the traceback.
+        {block + "    raise RuntimeError(\"Error: no token\")\nRuntimeError: Error: no token\nERROR Error: retry\n" +
+             block + "    raise RuntimeError(\"Error: no token\")\nRuntimeError: Error: no token\n",
+         block + "    raise RuntimeError(\"Error: no token\")\nRuntimeError: Error: no token\nERROR Error: retry\n"
+                 "[DUPLICATE] Similar RuntimeError #2: RuntimeError: Error: no token\n"
+                 "[BLOCK SUMMARY] 2 exceptions: 2 RuntimeError\n"},
+        // Lines behind a margin: a service's prefix, a group's bars; a cause
+        // never raised and a group's sub-exception have no traceback.
+        {prefixed + prefixed, prefixed + "[DUPLICATE] Similar app.Oops #2: web-1  | app.Oops: a\n"
+                                         "[BLOCK SUMMARY] 2 exceptions: 2 app.Oops\n"},
+        {unraised_cause, unraised_cause + "[BLOCK SUMMARY] 2 exceptions: 1 OSError, 1 UploadError\n"},
+        {group, group + "[BLOCK SUMMARY] 3 exceptions: 1 ExceptionGroup, 1 KeyError, 1 ValueError\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(dedupe_similar_exceptions(input), expected) << input;
 }
@@ -192,11 +223,23 @@ TEST(PythonTracebackPlugin, OnlyARepeatedErrorFoldsSoEachMessageKeepsItsLocation
     }
 }
 
-TEST(CompressChainedExceptions, KeepsTheFirstMarkerAndCountsThemAll) {
+TEST(CompressChainedExceptions, KeepsTheFirstMarkerAndCountsTheExceptionsTheyJoin) {
     const std::string marker = "During handling of the above exception, another exception occurred:\n";
-    const std::string input = kHeader + "A\n" + marker + "B\n" + marker + "C\n" + marker + "D\n";
-    EXPECT_EQ(compress_chained_exceptions(input),
-              kHeader + "A\n" + marker + "B\n[CHAINED] 3 exceptions (see details below)\nC\nD\n");
+    const std::string cause = "The above exception was the direct cause of the following exception:\n";
+    const std::pair<std::string, std::string> cases[] = {
+        // Three markers join four exceptions.
+        {kHeader + "A\n" + marker + "B\n" + marker + "C\n" + marker + "D\n",
+         kHeader + "A\n" + marker + "B\n[CHAINED] 4 exceptions (see details below)\nC\nD\n"},
+        // A direct cause joins two as well, and stays as written.
+        {"A\n" + cause + "B\n" + marker + "C\n" + marker + "D\n",
+         "A\n" + cause + "B\n" + marker + "C\n[CHAINED] 4 exceptions (see details below)\nD\n"},
+        // So does one written with the exception it names inside.
+        {"A\nThe above exception (no such table: orders) was the direct cause of the following exception:\nB\n" +
+             marker + "C\n" + marker + "D\n",
+         "A\nThe above exception (no such table: orders) was the direct cause of the following exception:\nB\n" +
+             marker + "C\n[CHAINED] 4 exceptions (see details below)\nD\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compress_chained_exceptions(input), expected) << input;
 }
 
 TEST(PythonTracebackPlugin, ALongerChainFoldGivesTheSliceBack) {

@@ -312,6 +312,12 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
         "  Could not find a package configuration file:\n\n    FooConfig.cmake";
     const std::string report = "not ok 1\n  ---\n    Expected:\n\n    80 !== 79\n\n  code: x";
     const std::string jenkins = "[Pipeline] { (Lint)\n./a.py:1:1: F401 'json' imported but unused\n[Pipeline] }\n";
+    // Gradle's blank lines: before a header that follows output, inside the
+    // test task's report, and before its outcome's second header.
+    const std::string gradle =
+        "> Task :a:compileJava\nNote: Some input files use unchecked or unsafe operations.\n\n> Task :a:classes\n"
+        "> Task :a:test\n\nShopTest > total() FAILED\n    java.lang.AssertionError at ShopTest.java:12\n\n"
+        "3 tests completed, 1 failed\n\n> Task :a:test FAILED";
     struct Case {
         const char* name;
         std::string text;
@@ -336,6 +342,19 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
          jenkins + "[Pipeline] End of Pipeline\n\nFinished: SUCCESS",
          {jenkins + "[Pipeline] End of Pipeline\nFinished: SUCCESS"}},
         {"a line of blanks between", "CMake Warning:\n  one\n  \n  two", {"CMake Warning:\n  one\n  two"}},
+        // A Gradle run, from a task's header to Gradle's close or the next command.
+        {"a Gradle run to its failure report",
+         "Starting a Gradle Daemon\n\n" + gradle + "\n\nFAILURE: Build failed with an exception.\n\n* What went wrong:",
+         {"Starting a Gradle Daemon", without_empty_lines(gradle), "FAILURE: Build failed with an exception.",
+          "* What went wrong:"}},
+        {"a Gradle run to its verdict",
+         "> Task :a:build\n\nBUILD SUCCESSFUL in 9s\n3 actionable tasks: 3 executed\n\nnext",
+         {"> Task :a:build", "BUILD SUCCESSFUL in 9s\n3 actionable tasks: 3 executed", "next"}},
+        {"a Gradle run to the next command", "> Task :a:run\n\nHello\n\n$ ls", {"> Task :a:run\nHello", "$ ls"}},
+        {"a Gradle run closed inside its paragraph",
+         "> Task :a:build\nBUILD SUCCESSFUL in 9s\n\nnext",
+         {"> Task :a:build\nBUILD SUCCESSFUL in 9s", "next"}},
+        {"no task header", "> Task:a\n\nnext", {"> Task:a", "next"}},
         // Other blank lines end the paragraph as before.
         {"a traceback then other text",
          "Traceback (most recent call last):\nKeyError: 'a'\n\nnext line",

@@ -202,6 +202,13 @@ TEST(WebLogPlugin, CompressChoosesTheReportOrTheRewrite) {
         {"common lines are records but no rewrite",
          "10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 404 1\n10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 200 1\n",
          "10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 404 1\n10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 200 1\n"},
+        {"the log ends at the next command line: its output comes back as written, its lines of \"#\" too",
+         repeat_line(health, 20) +
+             "$ php public/index.php\nPHP Fatal error:  Uncaught Error\n#0 index.php(12): boot()\n"
+             "#1 {main}\n-------\n",
+         "$W|SUMMARY|records=20|2xx=20|3xx=0|4xx=0|5xx=0|TOP_URL=GET /health:20|TOP_IP=127.0.0.1:20"
+         "|TOP_UA=curl/8.0:20\n$ php public/index.php\nPHP Fatal error:  Uncaught Error\n#0 index.php(12): boot()\n"
+         "#1 {main}\n-------\n"},
     };
     for (const Case& c : cases) {
         testing::PluginHarness harness;

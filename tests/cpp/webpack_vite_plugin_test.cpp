@@ -58,12 +58,14 @@ TEST(WebpackVitePlugin, NormalizeMarksHashesAndTimes) {
 TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
     const std::string hmr_pair = "[vite] hmr update /src/App.vue\n3 modules transformed.";
     const std::pair<std::string, std::string> cases[] = {
-        {repeated(hmr_pair, 3), "[HMR] 3 modules updated\n(6 hmr update lines suppressed)\n"},
+        {repeated(hmr_pair, 3), "[HMR] 1 modules updated\n(6 hmr update lines suppressed)\n"},
         {repeated("12:00:01 [vite] hmr update /src/App.vue", 3),
-         "[HMR] 3 modules updated\n(3 hmr update lines suppressed)\n"},
+         "[HMR] 1 modules updated\n(3 hmr update lines suppressed)\n"},
         {"10:15:03 AM [vite] hmr update /src/App.vue, /src/style.css\n"
          "10:15:09 AM [vite] hmr update /src/App.vue (x2)\nnext line",
-         "[HMR] 3 modules updated; 1 line repeated (x2)\n(2 hmr update lines suppressed)\nnext line\n"},
+         "[HMR] 2 modules updated; 1 line repeated (x2)\n(2 hmr update lines suppressed)\nnext line\n"},
+        {"[vite] hmr update /src/a.vue, /src/b.css\n[vite] hmr update /src/a.vue\n[vite] hmr update /src/c.vue",
+         "[HMR] 3 modules updated\n(3 hmr update lines suppressed)\n"},
         {"[vite] hmr update /src/App.vue (x3 after a long editing session)\n3 modules transformed.\nnext line",
          "[vite] hmr update /src/App.vue (x3 after a long editing session)\n3 modules transformed.\nnext line\n"},
         {"  Asset      Size  Chunks             Chunk Names\nmain.js   2 MiB    main  [emitted]\n"
@@ -99,7 +101,12 @@ TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
         {repeated("[./src/module.js] 1 KiB {main} [built]", 4) + "x",
          repeated("[./src/module.js] 1 KiB {main} [built]", 4) + "x\n"},
         {"modules by path ./src/ 12 KiB\n  ./src/a.js 1 KiB\n  ./src/b.js 1 KiB\n\nnot indented here",
-         "[MODULES] 3 module groups\n\nnot indented here\n"},
+         "[MODULES] 1 module groups\n(3 module group lines suppressed)\n\nnot indented here\n"},
+        {"modules by path ./src/ 954 bytes\n  modules by path ./src/components/*.js 216 bytes\n"
+         "    ./src/components/Cart.js 106 bytes [built]\n    ./src/components/Header.js 97 bytes [built]\n"
+         "  modules by path ./src/*.js 522 bytes\n    ./src/index.js 371 bytes [built]\n"
+         "    ./src/cart.js 74 bytes [built]\nnext line",
+         "[MODULES] 3 module groups\n(7 module group lines suppressed)\nnext line\n"},
         {std::string("Hash: ") + std::string(43, 'a') +
              "\nTime: 20ms\nBuilt at: now\nVersion: webpack 4\n"
              "Time: compiled in 5ms\nand " +

@@ -73,7 +73,7 @@ CASES = [
     ("vite 3 build", VITE_3_BUILD, "vite build", "✓ 34 modules transformed.", True,
      ["3 items", "144.51 KiB total", "gzip 46.56 KiB"], ["0.45 KiB", "1.21 KiB", "45.93 KiB"]),
     ("vite 5 dev server", VITE_DEV, "vite", "ready in 320 ms", True,
-     ["[HMR] 4 modules updated", "(x2)"], ["/src/App.vue, /src/style.css", "(x2)", "HelloWorld.vue"]),
+     ["[HMR] 3 modules updated", "(x2)"], ["/src/App.vue, /src/style.css", "(x2)", "HelloWorld.vue"]),
     ("Parcel 2", PARCEL, "parcel build src/index.html", "✨ Built in 1.52s", True,
      ["3 items", "144.85 KB total", "times"], ["389 B", "1.42 KB", "143.05 KB", "311ms"]),
     ("Parcel 2 large bundles", PARCEL_LARGE, "parcel build src/index.html", "✨ Built in 4.87s", False,

@@ -56,15 +56,17 @@ def test_terraform_plan_names_its_resource_by_placeholder_and_restores_it():
             "Plan: 1 to add, 0 to change, 0 to destroy.",
         ]
     )
+    # The plan's changes, values known only after apply among them, stay as written.
+    plan_body = '  + resource "aws_instance" "web" {\n      + id = (known after apply)\n    }\n'
     result = compress(text)
     assert result["tokens"] == [
-        {"Text": "Terraform will perform the following actions:\nPLAN: +1 ~0 -0\nA $P1\ncomputed: 1 attrs"}
+        {"Text": "Terraform will perform the following actions:\nA $P1\n" + plan_body + "PLAN: +1 ~0 -0"}
     ]
     assert result["dictionary"]["paths"] == {"$P1": "aws_instance.web"}
     restored = zantibrel.decompress(json.dumps(result))
     # A final line feed appears once the restores that end every line exist.
     assert restored.removesuffix("\n") == (
-        "Terraform will perform the following actions:\nPLAN: +1 ~0 -0\nA aws_instance.web\ncomputed: 1 attrs"
+        "Terraform will perform the following actions:\nA aws_instance.web\n" + plan_body + "PLAN: +1 ~0 -0"
     )
 
 

@@ -4,6 +4,7 @@ member the server names it) or whose platform status reports a failure stays as 
 of records left out; a duration a log line ends with is read; `aws logs tail` keeps where an error happened."""
 import json
 import sys
+from collections import Counter
 from pathlib import Path
 
 import pytest
@@ -55,6 +56,43 @@ def test_go_test_json_keeps_a_packages_reason_and_time_and_counts_its_events(nam
     read = len(lines) + (place == "after its command")
     assert back[0] == f"go test -json ({read} lines omitted, reported below)"
     assert uncounted(text) == []
+
+
+# A real `go test -json ./...` of four packages: one failed by a subtest, one by a test that panics, one
+# by its TestMain's exit with every test passing, one passing (tests/fixtures/tool_output/README.md).
+GO_FOUR_PACKAGES = (Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+                    / "go_test_json_four_packages.txt").read_text(encoding="utf-8").splitlines()
+
+
+def gos_own_counts(lines):
+    """What go's events say, read apart from the plugin: each package's own result (its event with no
+    Test), and each test's last result."""
+    packages, tests = {}, {}
+    for event in map(json.loads, lines):
+        if event["Action"] in ("pass", "fail", "skip"):
+            if "Test" in event:
+                tests[event["Package"], event["Test"]] = event["Action"]
+            else:
+                packages[event["Package"]] = event["Action"]
+    return packages, Counter(tests.values()), len(tests)
+
+
+# Every number the report states is go's own: a package failed by its tests is a failed package, marked
+# so like one failed by its TestMain; each failure's reason stands under it.
+@pytest.mark.parametrize("place", PLACES)
+def test_a_real_go_test_run_states_gos_own_numbers(place):
+    packages, results, tests = gos_own_counts(GO_FOUR_PACKAGES)
+    failed = [name for name, result in packages.items() if result == "fail"]
+    back = restored(placed(GO_FOUR_PACKAGES, place, "go test -json ./...")).split("\n")
+    assert (f"SUMMARY: {len(packages)} packages ({len(failed)} failed), {tests} tests, {results['pass']} passed, "
+            f"{results['fail']} failed, {results['skip']} skipped in this block") in back
+    for name, result in packages.items():
+        [line] = [line for line in back if line.startswith(f"PKG: {name} | ")]
+        assert line.startswith(f"PKG: {name} | FAIL | ") == (result == "fail"), line
+    for reason in ("cart_test.go:18: Total([10 -2]) = 8, want 9",
+                   "panic: runtime error: index out of range [3] with length 1 [recovered]",
+                   "inventory: fixture database was not cleaned up"):
+        assert f"    {reason}" in back
 
 
 def traefik(i, status):

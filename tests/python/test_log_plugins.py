@@ -37,9 +37,10 @@ def test_go_test_json_stream_becomes_a_package_report():
     e = '{"Action":"%s","Package":"example.com/m"%s}\n'
     text = ("go test -json ./...\n" + e % ("run", ',"Test":"TestAdd"') + e % ("pass", ',"Test":"TestAdd","Elapsed":1.004')
             + e % ("fail", ',"Test":"TestSub","Elapsed":0.5') + e % ("fail", ',"Elapsed":1.6'))
-    report = ("go test -json (5 lines omitted, reported below)\nPKG: {} | 2 tests, 1 passed, 1 failed, 0 skipped (1.6s)\n"
+    report = ("go test -json (5 lines omitted, reported below)\nPKG: {} | FAIL | 2 tests, 1 passed, 1 failed, 0 skipped "
+              "(1.6s)\n"
               "  ✓ TestAdd (1.00s)\n"
-              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block")
+              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages (1 failed), 2 tests, 1 passed, 1 failed, 0 skipped in this block")
     tokens, paths = compressed(text)
     assert tokens == [{"Text": report.format("$P1/m")}]
     assert paths == {"$P1": "example.com"}

@@ -2,13 +2,20 @@
 ends, so the plugin goal, the next module's header and its compile error after it are the build's again; a
 download written without "[INFO]" (a terminal's run) keeps its verb and repository. Each run alone, after
 its command, coloured and inside a GitHub Actions step: every line back or counted, the verdict and its time
-readable, the compile error with its location and symbol lines in order, no word cut."""
+readable, the compile error with its location and symbol lines in order, no word cut; and the build's
+summary states no count but the run's, its tests surefire's totals over the modules, a test in error
+among the failed."""
 import re
+import sys
+from pathlib import Path
 
 import pytest
 
 from tool_runs import PLACES, placed, uncounted, uncounted_sweep
 from yaml_loading import restored
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
+import count_readers  # noqa: E402
 
 SUREFIRE_PASSING = [
     "[INFO] Building api 1.0", "[INFO] -------------------------------------------------------", "[INFO]  T E S T S",
@@ -106,3 +113,22 @@ def test_maven_run_comes_back_or_counted_with_its_verdict_and_errors_in_order(ru
     cut = {word for word in WORD.findall("\n".join(shown).lower()) if word not in written
            and any(whole.startswith(word) and len(whole) - len(word) <= 3 for whole in written)}
     assert cut == set(), back
+
+
+# A real reactor of three modules built on past a failing one (Maven 3.8.7, surefire 3.2.5): a failing test,
+# one in error and a skipped one in the middle module, each module's total after "Results:".
+REACTOR = (Path(__file__).resolve().parents[1] / "fixtures" / "tool_output" / "maven_reactor_tests.txt").read_text()
+BUILD_SUMMARY = re.compile(r"^\[MAVEN\] BUILD \w+(?:: (?P<source_files>\d+) (?:source files|classes) compiled)?"
+                           r"(?:, (?P<warnings>\d+) warnings)?(?:, (?P<tests>\d+) tests \((?P<failed>\d+) failed"
+                           r"(?:, (?P<skipped>\d+) skipped)?\))?")
+RUN = count_readers.maven_build([uncounted_sweep.shown_line(line) for line in REACTOR.splitlines()])[None]
+
+
+@pytest.mark.parametrize("place", PLACES)
+def test_a_reactors_summary_states_no_count_but_the_runs(place):
+    back = restored(placed(REACTOR.splitlines(), place, "mvn -o -B -fae test"))
+    shown = [" ".join(uncounted_sweep.shown_line(line).split()) for line in back.split("\n")]
+    stated = [{name: int(value) for name, value in found.groupdict().items() if value}
+              for found in map(BUILD_SUMMARY.match, shown) if found]
+    assert [{name: RUN[name] for name in counts} for counts in stated] == stated, back
+    assert in_order(shown, ["Tests run: 6, Failures: 1, Errors: 1, Skipped: 1", "BUILD FAILURE", "Total time:"]) == []

@@ -50,7 +50,7 @@ EXPECTED = {
     "git/log_patches.txt": ("vcs", None),
     "git/merge_conflict.txt": ("vcs", None),
     "git/status.txt": ("vcs", None),
-    "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
+    "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages (1 failed), 3 tests, 1 passed, 2 failed"),
     # One passing test is all its go test block could leave out, and the count
     # standing for it would be longer: the block comes back as written.
     "go/test_verbose.txt": ("rust_go", None),

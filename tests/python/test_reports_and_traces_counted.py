@@ -2,9 +2,13 @@
 ansible's failing task named whatever stands before its header (a command line, another tool's
 output, no blank line); a JUnit case with two failures (pytest 9's subtests); PHPUnit's nested
 suites; a SARIF result whose level and id come from its rule; a Java trace with causes and
-suppressed exceptions."""
+suppressed exceptions; a jest-junit report's own totals and the characters its escapes stand for."""
 import json
 import re
+from collections import Counter
+from pathlib import Path
+
+import pytest
 
 from tool_runs import PLACES, placed, uncounted
 from yaml_loading import restored
@@ -149,3 +153,70 @@ def test_a_java_traces_summary_counts_each_cause_and_suppressed_exception():
     assert ("[BLOCK SUMMARY] 4 exceptions: 1 RuntimeException, 1 UncheckedIOException, 1 IllegalStateException, "
             "1 AccessDeniedException") in back, back
     assert uncounted(text, back) == []
+
+
+TOOL_OUTPUT = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+# OpenJDK 17's traces of two suppressed exceptions (a try-with-resources block closing two resources)
+# over one to three causes: held by the trace's own exception or by its first cause, the second
+# suppressed exception with a cause of its own.
+JAVA17_SUPPRESSED = ["java17_suppressed_one_cause.txt", "java17_suppressed_two_causes_printed.txt",
+                     "java17_suppressed_three_causes.txt"]
+SUPPRESSED_NOTE = re.compile(r"^\[SUPPRESSED\] \d+ exceptions \((\d+) lines omitted\)$", re.M)
+
+
+@pytest.mark.parametrize("place", PLACES)
+@pytest.mark.parametrize("name", JAVA17_SUPPRESSED)
+def test_a_java_trace_with_two_suppressed_exceptions_keeps_its_causes_and_counts_what_it_leaves_out(name, place):
+    lines = (TOOL_OUTPUT / name).read_text().splitlines()
+    text = placed(lines, place, "java -jar app.jar")
+    back = restored(text)
+    assert uncounted(text, back) == []
+    if place in PLACES[:2]:
+        # The root cause stands whole, and the note counts exactly the lines that do not come back.
+        root = lines[max(at for at, line in enumerate(lines) if line.startswith("Caused by:")):]
+        back_lines = back.split("\n")
+        assert [line for line in root if line not in back_lines] == [], back
+        missing = Counter(lines) - Counter(back_lines)
+        assert [int(count) for count in SUPPRESSED_NOTE.findall(back)] == [sum(missing.values())], back
+
+
+def jest_case(title, time, failure=None):
+    """A test case as jest-junit 16 writes it by default: the describe block and title as its class
+    name and its name, a failure as the element's text, escaped."""
+    head = f'    <testcase classname="{title}" name="{title}" time="{time}">'
+    return [head, "    </testcase>"] if failure is None else [head, f"      <failure>{failure}</failure>", "    </testcase>"]
+
+
+# jest-junit 16's report of a jest 29 run of two files: the run's own totals and time on
+# <testsuites> (the suites ran side by side: their times add up to 3.059), each failure's text with
+# jest's message and stack, every "<", ">", "&" and quote escaped.
+JEST_JUNIT = "\n".join([
+    '<?xml version="1.0" encoding="UTF-8"?>',
+    '<testsuites name="jest tests" tests="5" failures="2" errors="0" time="3.214">',
+    '  <testsuite name="cart totals" errors="0" failures="2" skipped="1" timestamp="2024-06-10T12:00:01" '
+    'time="2.871" tests="4">',
+    *jest_case("cart totals adds line items", "0.004"),
+    *jest_case("cart totals applies a discount", "0.012",
+               "Error: expect(received).toBe(expected) // Object.is equality\n\nExpected: 27\nReceived: 30\n"
+               "    at Object.&lt;anonymous&gt; (/home/runner/work/shop/shop/src/cart.test.js:14:32)\n"
+               "    at Promise.then.completed (/home/runner/work/shop/shop/node_modules/jest-circus/build/utils.js:298:28)"),
+    *jest_case("cart totals names the tax", "0.006",
+               "Error: expect(received).toEqual(expected) // deep equality\n\nExpected: &quot;VAT &amp; duty&quot;\n"
+               "Received: &quot;VAT&quot;\n    at Object.&lt;anonymous&gt; (/home/runner/work/shop/shop/src/cart.test.js:21:24)"),
+    '    <testcase classname="cart totals rounds" name="cart totals rounds" time="0">', "      <skipped/>",
+    "    </testcase>", "  </testsuite>",
+    '  <testsuite name="api client" errors="0" failures="0" skipped="0" timestamp="2024-06-10T12:00:01" '
+    'time="0.188" tests="1">',
+    *jest_case("api client gets orders", "0.051"), "  </testsuite>", "</testsuites>"]) + "\n"
+JEST_JUNIT_READ = {
+    "the run's totals": "JUNIT|SUMMARY|suites=2 tests=5 failures=2 errors=0 skipped=1 time=3.214s",
+    "a frame's brackets": "at Object.<anonymous> (/home/runner/work/shop/shop/src/cart.test.js:14:32)",
+    "quotes and ampersands": 'Expected: "VAT & duty" Received: "VAT" at Object.<anonymous> '
+                             "(/home/runner/work/shop/shop/src/cart.test.js:21:24)"}
+
+
+@pytest.mark.parametrize("place", PLACES)
+@pytest.mark.parametrize("wanted", JEST_JUNIT_READ.values(), ids=JEST_JUNIT_READ.keys())
+def test_a_jest_junit_report_states_its_runs_time_and_its_failures_characters(wanted, place):
+    back = restored(placed(JEST_JUNIT.splitlines(), place, "cat reports/junit.xml"))
+    assert wanted in back, back

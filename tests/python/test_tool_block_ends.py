@@ -1,10 +1,14 @@
 """A test runner's or compiler's block ends where its tool's output ends: a line of another tool
-before, inside or after the block is not the block's to drop, and comes back."""
+before, inside or after the block is not the block's to drop, and comes back; a one-line form speaks
+for its own command's output alone."""
 import json
+import re
 
 import pytest
 
 import zantibrel
+from tool_runs import RUNNER_STAMP, in_github_step
+from yaml_loading import restored
 
 PYTEST_RESULTS = "".join(
     f"tests/test_a.py::test_{name} {'FAILED' if name == 'x' else 'PASSED'}{' ' * 40}[ {percent}%]\n"
@@ -195,3 +199,40 @@ def test_a_summary_stands_after_the_block_never_between_its_lines(block, first, 
     # Both lines come back, and no summary stands between them.
     assert lines.index(first) < lines.index(last), lines
     assert not lines.index(first) < summaries[0] < lines.index(last), lines
+
+
+# Bazel's one-line forms speak for their command's output alone: `bazel version` printed before a build,
+# `bazel query` before a test run. (first command's lines, its form, the count of its lines the form does
+# not name; the second command's lines, those of them that must come back)
+BAZEL_VERSION = (["$ bazel version", "Bazelisk version: v1.19.0", "Build label: 7.4.1",
+                  "Build target: @@//src/main/java/com/google/devtools/build/lib/bazel:BazelServer",
+                  "Build time: Mon Nov 11 21:24:07 2024 (1731360247)", "Build timestamp: 1731360247",
+                  "Build timestamp as int: 1731360247"],
+                 "VER 7.4.1 target=@@//src/main/java/com/google/devtools/build/lib/bazel:BazelServer", 4)
+BAZEL_QUERY = (["$ bazel query //src/...", "Loading: 1 packages loaded", "//src:lexer_test", "//src:parser_test"],
+               "TARGETS[2]: //src:lexer_test, //src:parser_test", 1)
+BAZEL_BUILD = ["$ bazel build //...", "INFO: Analyzed 3 targets (0 packages loaded, 0 targets configured).",
+               "ERROR: /home/ci/ws/java/com/acme/BUILD:5:13: Building java/com/acme/libshop.jar (2 source files) failed: "
+               "(Exit 1): java failed: error executing command (from target //java/com/acme:shop)",
+               "java/com/acme/Cart.java:12: error: cannot find symbol", "    return totl;", "           ^",
+               "Target //java/com/acme:shop failed to build", "INFO: Elapsed time: 2.514s, Critical Path: 2.10s",
+               "FAILED: Build did NOT complete successfully"]
+BAZEL_TEST = ["$ bazel test //src/...", "INFO: Analyzed 2 targets (0 packages loaded, 0 targets configured).",
+              "INFO: Build completed, 1 test FAILED, 8 total actions", "//src:lexer_test                                          PASSED in 0.3s",
+              "==================== Test output for //src:parser_test:", "parser_test.cc:12: Failure",
+              "Expected equality of these values:", "=" * 80,
+              "//src:parser_test                                         FAILED in 0.5s",
+              "Executed 2 out of 2 tests: 1 test passes and 1 fails locally."]
+BAZEL_RESULT = re.compile(r"^(\$ |INFO: |ERROR: |FAILED: |Target |Executed |//|=+ Test output|\S+:\d+: )")
+
+
+@pytest.mark.parametrize("first, second", [(BAZEL_VERSION, BAZEL_BUILD), (BAZEL_QUERY, BAZEL_TEST)],
+                         ids=["version then a failing build", "query then a failing test run"])
+@pytest.mark.parametrize("place", ["straight on", "after a command line", "in a GitHub Actions step"])
+def test_a_bazel_form_speaks_for_its_commands_output_alone(first, second, place):
+    lines, form, others = first
+    following = second[1:] if place == "straight on" else second
+    text = "\n".join(in_github_step(lines + following, "./ci.sh") if place.startswith("in a") else lines + following)
+    back = [" ".join(line.split()) for line in RUNNER_STAMP.sub("", restored(text + "\n")).split("\n")]
+    assert form not in back or back[back.index(form) + 1] == f"({others} other lines suppressed)", back
+    assert in_order([" ".join(line.split()) for line in following if BAZEL_RESULT.match(line)], back), back

@@ -226,7 +226,7 @@ COUNT_LINE = re.compile(
     ], id="pytest -v cut in its results"),
     pytest.param(MAVEN_TESTS, [
         "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
-        "[MAVEN] BUILD SUCCESS: 4 classes compiled, 5 tests (0 failed) (2.345 s)",
+        "[MAVEN] BUILD SUCCESS: 4 source files compiled, 5 tests (0 failed) (2.345 s)",
     ], id="surefire class lines and their total"),
     pytest.param(cut_by_other_voice(MAVEN_TESTS, "[INFO] --- maven-jar-plugin"), [
         "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
@@ -240,7 +240,9 @@ COUNT_LINE = re.compile(
     pytest.param(cut_by_other_voice(GO_TEST, "=== RUN   TestAddOneTo11"),
                  ["[GO TEST] 9 passed, 1 failed in this block"] * 2, id="go test -v cut in its results"),
     pytest.param(cut_by_other_voice(GO_TEST_JSON, '"Test":"TestAddOneTo11"'),
-                 ["SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block"] * 2,
+                 # Only the second part holds the package's own result: there it is a failed package.
+                 ["SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block",
+                  "SUMMARY: 1 packages (1 failed), 10 tests, 9 passed, 1 failed, 0 skipped in this block"],
                  id="go test -json cut in its events"),
     # The first block's stage closes before Jenkins' verdict on it: that block comes back as written.
     pytest.param(cut_by_other_voice(CI_RUN, "[Pipeline] { (Test)"), [

@@ -10,6 +10,8 @@ import re
 import sys
 from pathlib import Path
 
+import pytest
+
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
 import uncounted_sweep  # noqa: E402
 from colour_twins import COLOURINGS  # noqa: E402
@@ -42,6 +44,27 @@ def uncounted(text, back=None):
     "truncated", "omitted")."""
     back = restored(text) if back is None else back
     text, back = RUNNER_STAMP.sub("", text), RUNNER_STAMP.sub("", back)
-    per_plugin, counted, _ = uncounted_sweep.account([(text, "run")], back.split("\n"))
+    per_plugin, counted, _ = uncounted_sweep.missing_lines([(text, "run")], back.split("\n"))
     gone = per_plugin["run"][1]
     return gone[counted:]
+
+
+# A part of an awaited case's key that stands for every value.
+ANY = "*"
+
+
+def awaited(key, awaiting):
+    """Whether a sweep's case is one of `awaiting`, keys whose parts are the case's or ANY; a case
+    keyed by several lines (planted together) is awaited where one of them is."""
+    *head, last = key
+    lasts = last if isinstance(last, tuple) else (last,)
+    return any(all(part in (ANY, own) for part, own in zip(waiting, (*head, one))) for waiting in awaiting for one in lasts)
+
+
+def slice_driver():
+    """This tree's slice driver (bench/slice_claims), built when asked for; the test is skipped where
+    build/plain holds none (its tests are not configured)."""
+    built = uncounted_sweep.built_driver()
+    if built is None:
+        pytest.skip("build/plain holds no slice driver: configure it with ZANTIBREL_BUILD_TESTS=ON")
+    return built

@@ -5,6 +5,7 @@
 
 #include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -83,6 +84,15 @@ std::optional<std::string_view> command_line_command(std::string_view line) {
 bool is_command_line(std::string_view line) {
     const std::optional<std::string_view> command = command_line_command(line);
     return command && !command->empty();
+}
+
+std::size_t start_of_next_command(std::string_view text) {
+    const std::optional<LineCut> first = next_line_crlf_or_lf(text, 0);
+    if (!first) return text.size();
+    for (auto cut = next_line_crlf_or_lf(text, first->next); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        if (is_command_line(cut->line)) return static_cast<std::size_t>(cut->line.data() - text.data());
+    }
+    return text.size();
 }
 
 }  // namespace zantibrel

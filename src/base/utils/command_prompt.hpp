@@ -30,4 +30,8 @@ std::optional<std::string_view> command_line_command(std::string_view line);
 // output starts there. A prompt alone types no command.
 bool is_command_line(std::string_view line);
 
+// Where the output of the text's first command ends: the start of the first
+// command line after the text's first line, or the text's size.
+std::size_t start_of_next_command(std::string_view text);
+
 }  // namespace zantibrel

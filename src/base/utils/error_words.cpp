@@ -370,6 +370,36 @@ bool states_failing_exit_status(std::string_view text) {
 
 bool names_trouble(std::string_view line) { return holds_error_word(line) && error_word_names_trouble(line); }
 
+namespace {
+
+// Whether an error word of the text opens a word or a CamelCase part: each
+// mark found is read where it stands, and a search past one inside another
+// word goes on after its first byte.
+bool holds_error_word_as_a_word(std::string_view text) {
+    if (opens_with_a_line_mark(text)) return true;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t found = find_anchored(text.substr(from));
+        if (found == std::string_view::npos) return false;
+        if (opens_a_word_or_name_part(text, from + found)) return true;
+        from += found + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool opens_a_word_or_name_part(std::string_view text, std::size_t at) {
+    if (opens_a_word(text, at)) return true;
+    if (!is_ascii_upper(text[at])) return false;
+    const char before = text[at - 1];
+    return is_ascii_lower(before) || (is_ascii_upper(before) && at + 1 < text.size() && is_ascii_lower(text[at + 1]));
+}
+
+bool says_trouble_in_words(std::string_view line) {
+    return holds_error_word_as_a_word(line) &&
+           (!holds_zero_tally(line) || holds_error_word_as_a_word(without_zero_tallies(line)));
+}
+
 bool error_word_names_trouble(std::string_view line) {
     return !holds_zero_tally(line) || holds_error_word(without_zero_tallies(line));
 }

@@ -41,4 +41,15 @@ bool names_trouble(std::string_view line);
 // outside its tallies of no failures.
 bool error_word_names_trouble(std::string_view line);
 
+// Whether the word that starts at `at` stands as a word of its own: no
+// letter right before it, or it opens a part of a name written in CamelCase
+// ("Error" of "RuntimeError" and of "IOError").
+bool opens_a_word_or_name_part(std::string_view text, std::size_t at);
+// Whether a line says trouble in a word of its own: names_trouble, where
+// an error word that opens a word or a CamelCase part stands outside its
+// tallies of no failures ("errors", "failed", "RuntimeError"), not one
+// inside another word ("liberror-perl", "xfailed"). What a count of error
+// lines counts; a line kept readable for its trouble may say none.
+bool says_trouble_in_words(std::string_view line);
+
 }  // namespace zantibrel

@@ -25,6 +25,10 @@ inline std::string_view trim_start_unicode_space(std::string_view text) {
     if (!text.empty() && static_cast<unsigned char>(text.front()) < 0x80 && !is_ascii_space(text.front())) return text;
     return unicode_space_detail::trim_start(text);
 }
+// The byte length of the white space the text opens with: how deep a line is indented.
+inline std::size_t leading_unicode_space_size(std::string_view text) {
+    return text.size() - trim_start_unicode_space(text).size();
+}
 // True for the empty text and for a text of Unicode white space only.
 bool is_blank(std::string_view text);
 

@@ -1,10 +1,12 @@
-// The blocks that go on past a blank line: a chained Python traceback, an indented block, a CI runner's verdict.
+// The blocks that go on past a blank line: a chained Python traceback, an indented block, a CI runner's verdict, a
+// Gradle run.
 
 #include "core/text_slicer/blank_spanning_block.hpp"
 
 #include <algorithm>
 #include <array>
 
+#include "base/utils/gradle_run_lines.hpp"
 #include "base/utils/runner_closing_lines.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -41,6 +43,11 @@ void BlankSpanningBlock::add(std::string_view line) {
     holds_traceback_ = holds_traceback_ || (line.starts_with('T') && line.starts_with(kTracebackHead));
     last_is_chain_link_ = (line.starts_with('D') || line.starts_with('T')) && is_chain_link(line);
     holds_step_close_ = holds_step_close_ || (may_close_step(line) && is_step_end_line(trim_end_unicode_space(line)));
+    if (read_gradle_task_header(line)) {
+        gradle_run_open_ = true;
+    } else if (gradle_run_open_ && ends_gradle_run(line)) {
+        gradle_run_open_ = false;
+    }
     const std::string_view opening = indentation(line);
     if (opening.empty()) {
         block_indentation_.clear();
@@ -58,6 +65,8 @@ bool BlankSpanningBlock::goes_on_with(std::string_view next) const {
     if (holds_traceback_ && is_chain_link(next)) return true;
     if (last_is_chain_link_ && next.starts_with(kTracebackHead)) return true;
     if (holds_step_close_ && is_runner_verdict(trim_unicode_space(next))) return true;
+    // A Gradle run goes on, task after task, up to its close or the next command.
+    if (gradle_run_open_ && !ends_gradle_run(next)) return true;
     // An indented block goes on with a line that opens with the blanks all
     // its lines open with (a CMake message's paragraphs, a test's report,
     // an installer's error box).

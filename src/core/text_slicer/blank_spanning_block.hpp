@@ -1,5 +1,5 @@
 // Whether a paragraph's last block goes on past a blank line: a chained Python traceback, an indented block, a CI
-// runner's verdict.
+// runner's verdict, a Gradle run.
 #pragma once
 
 #include <string>
@@ -15,7 +15,12 @@ namespace zantibrel {
 // summary, a count) would stand between two lines of the block. A CI runner
 // writes its verdict on a step after the step's close, and what stands
 // before it is often a tool's last, blank line: cut there, the step would
-// be read without the verdict that says how it went. The tracker
+// be read without the verdict that says how it went. Gradle prints a blank
+// line between a task's output and the next task's header, and inside a
+// task's output (its test report): cut there, a run's task lines would go
+// to the plugin in pieces, and a count of its tasks would be of a part (a
+// task that printed while it ran has its outcome on a second header, after
+// its output). The tracker
 // follows the lines of the open paragraph and tells whether the line after a
 // blank one goes on with its block.
 class BlankSpanningBlock {
@@ -25,7 +30,8 @@ public:
     // Whether some line after a blank one may go on with the open
     // paragraph's block.
     bool may_go_on() const {
-        return holds_traceback_ || last_is_chain_link_ || holds_step_close_ || !block_indentation_.empty();
+        return holds_traceback_ || last_is_chain_link_ || holds_step_close_ || gradle_run_open_ ||
+               !block_indentation_.empty();
     }
     // Whether `next`, the first line after a blank one, goes on with the
     // block of the open paragraph's last lines.
@@ -38,6 +44,8 @@ private:
     bool last_is_chain_link_ = false;
     // A line closed a step of a CI runner's log.
     bool holds_step_close_ = false;
+    // A task's header opened a Gradle run that no line closed since.
+    bool gradle_run_open_ = false;
     // The blanks that every line of the indented block the open paragraph
     // ends with opens with; empty after a line at the margin.
     std::string block_indentation_;

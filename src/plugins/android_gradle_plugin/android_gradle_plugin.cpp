@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,33 +26,83 @@ namespace zantibrel {
 namespace {
 
 constexpr std::size_t kMinTaskLines = 5;
+// A slice that shows a run of Gradle, task header after task header, is
+// Gradle's by its structure: that outweighs a word that other tools' lines
+// hold too, such as the exception's place ("AssertionError at
+// ShopTest.java:12") in the test task's report under its header.
+constexpr float kRunConfidence = 0.92f;
+constexpr float kWordConfidence = 0.8f;
 constexpr std::size_t kResourceFoldMin = 6;
 constexpr std::size_t kEnvBlockMin = 9;
 
-void count_task_outcome(std::string_view trimmed, GradleTaskCounts& counts) {
-    if (contains(trimmed, " FAILED")) {
+void count_task_outcome(std::string_view outcome, GradleTaskCounts& counts) {
+    if (contains(outcome, "FAILED")) {
         ++counts.failed;
-    } else if (contains(trimmed, " UP-TO-DATE")) {
+    } else if (contains(outcome, "UP-TO-DATE")) {
         ++counts.up_to_date;
-    } else if (contains(trimmed, " FROM-CACHE")) {
+    } else if (contains(outcome, "FROM-CACHE")) {
         ++counts.from_cache;
-    } else if (contains(trimmed, " SKIPPED")) {
+    } else if (contains(outcome, "SKIPPED")) {
         ++counts.skipped;
-    } else if (contains(trimmed, " NO-SOURCE")) {
+    } else if (contains(outcome, "NO-SOURCE")) {
         ++counts.no_source;
     } else {
         ++counts.executed;
     }
 }
 
-// The counts of the task lines alone: a count taken from the build's own
-// "N actionable tasks" line would speak of other tasks (those with actions,
-// over the whole build) than the lines this text holds.
-GradleTaskCounts task_counts(const std::vector<std::string_view>& task_lines) {
-    GradleTaskCounts counts;
-    counts.tasks = task_lines.size();
-    for (const std::string_view line : task_lines) count_task_outcome(trim_unicode_space(line), counts);
-    return counts;
+// The tasks of one run of Gradle, each once however many headers name it: a
+// task that printed while it ran has its outcome on a later header. A count
+// taken from the build's own "N actionable tasks" line would speak of other
+// tasks (those with actions) than the headers the run printed; that line
+// stands as written.
+class RunTasks {
+public:
+    void add(const GradleTaskHeader& header) {
+        const auto [entry, fresh] = task_of_path_.try_emplace(header.path, outcomes_.size());
+        if (fresh) outcomes_.emplace_back();
+        if (!header.outcome.empty()) outcomes_[entry->second] = header.outcome;
+    }
+
+    GradleTaskCounts counts() const {
+        GradleTaskCounts counts;
+        counts.tasks = outcomes_.size();
+        for (const std::string_view outcome : outcomes_) count_task_outcome(outcome, counts);
+        return counts;
+    }
+
+private:
+    std::unordered_map<std::string_view, std::size_t> task_of_path_;
+    // The outcome each task's last header printed, in order of first appearance.
+    std::vector<std::string_view> outcomes_;
+};
+
+// The runs of Gradle in a text, each from its first task line on, and how many
+// task lines the text holds. A run ends at Gradle's close or the next command.
+struct GradleRuns {
+    std::vector<RunTasks> runs;
+    // The line before which each run's summary stands: its first task line.
+    std::vector<std::size_t> first_task_lines;
+    std::size_t task_lines = 0;
+};
+
+GradleRuns read_gradle_runs(const std::vector<std::string_view>& lines) {
+    GradleRuns read;
+    bool run_open = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const std::optional<GradleTaskHeader> header = read_gradle_task_header(lines[i])) {
+            if (!run_open) {
+                read.runs.emplace_back();
+                read.first_task_lines.push_back(i);
+                run_open = true;
+            }
+            read.runs.back().add(*header);
+            ++read.task_lines;
+        } else if (ends_gradle_run(lines[i])) {
+            run_open = false;
+        }
+    }
+    return read;
 }
 
 // Gradle's own progress lines go, counted where they stood; every other line
@@ -61,7 +112,8 @@ GradleTaskCounts task_counts(const std::vector<std::string_view>& task_lines) {
 // header of its task's output, which may follow the blank line after it.
 bool keeps_line(std::string_view line, std::optional<std::string_view> next) {
     if (!progress_kind(line)) return true;
-    return is_task_line(line) && (contains(line, " FAILED") || !next || !progress_kind(*next));
+    const std::optional<GradleTaskHeader> header = read_gradle_task_header(line);
+    return header && (contains(header->outcome, "FAILED") || !next || !progress_kind(*next));
 }
 
 const Regex& resource_warning_regex() {
@@ -102,6 +154,15 @@ std::string env_block_line(std::span<const std::string_view> run, bool whole_inp
     return "[ENV_BLOCK: " + std::to_string(run.size()) + " vars (key_info: " + join_with(key_info, ", ") + ")]\n";
 }
 
+bool shows_gradle_run(const SliceInput& slice) {
+    if (!contains(slice.text(), "> Task :")) return false;
+    std::size_t headers = 0;
+    for (const LinePiece& piece : slice.line_pieces()) {
+        if (read_gradle_task_header(piece.content) && ++headers == kMinTaskLines) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string gradle_task_summary(const GradleTaskCounts& counts) {
@@ -116,21 +177,18 @@ std::string gradle_task_summary(const GradleTaskCounts& counts) {
     return out;
 }
 
-std::string optimize_generic_gradle(std::string_view text) {
+std::string optimize_generic_gradle(std::string_view text, RunSummaries summaries) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    const std::vector<std::string_view> task_lines = select_task_lines(lines);
-    if (task_lines.size() < kMinTaskLines) return std::string(text);
+    const GradleRuns gradle_runs = read_gradle_runs(lines);
+    if (gradle_runs.task_lines < kMinTaskLines) return std::string(text);
 
-    const auto downloads = std::count_if(lines.begin(), lines.end(),
-                                         [](std::string_view line) { return progress_kind(line) == "download"; });
     CountedLines out;
-    bool summarised = false;
+    std::size_t next_run = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        if (!summarised && is_task_line(line)) {
-            out.keep(gradle_task_summary(task_counts(task_lines)));
-            if (downloads != 0) out.keep("[GRADLE] downloads=" + std::to_string(downloads));
-            summarised = true;
+        if (next_run < gradle_runs.runs.size() && gradle_runs.first_task_lines[next_run] == i) {
+            if (summaries == RunSummaries::stated) out.keep(gradle_task_summary(gradle_runs.runs[next_run].counts()));
+            ++next_run;
         }
         const std::optional<std::string_view> next =
             i + 1 < lines.size() ? std::optional<std::string_view>(lines[i + 1]) : std::nullopt;
@@ -204,9 +262,10 @@ std::string compact_env_blocks(std::string_view text) {
 }
 
 Detection AndroidGradleDescription::detect(const SliceInput& slice) {
+    if (shows_gradle_run(slice)) return {true, kRunConfidence};
     const std::string_view text = slice.text();
     const bool matched = contains(text, "Task :") || contains(text, "android") || contains(text, "gradle");
-    return {matched, 0.8f};
+    return {matched, kWordConfidence};
 }
 
 DetectLiterals AndroidGradleDescription::detect_literals() { return {{"Task :", "android", "gradle"}, {}}; }
@@ -215,7 +274,10 @@ std::optional<PluginOutput> AndroidGradleDescription::compress(const SliceInput&
                                                                const PluginContext& /*context*/) {
     const std::string_view text = slice.text();
     const std::string folded = aggregate_resource_warnings(text);
-    return shorter_text_output(NAME, text, compact_env_blocks(optimize_generic_gradle(folded)));
+    // A piece of a paragraph longer than a slice holds a part of its run's tasks.
+    const RunSummaries summaries =
+        slice.cut_from_longer_paragraph ? RunSummaries::left_to_the_lines : RunSummaries::stated;
+    return shorter_text_output(NAME, text, compact_env_blocks(optimize_generic_gradle(folded, summaries)));
 }
 
 }  // namespace zantibrel

@@ -28,11 +28,18 @@ struct AndroidGradleDescription {
 };
 using AndroidGradlePlugin = PluginOf<AndroidGradleDescription>;
 
+// Whether a "[GRADLE]" line sums up each run of Gradle a text shows: a text
+// that shows only a part of its run (a piece of a paragraph longer than a
+// slice) leaves its task lines counted where they stood, and no more.
+enum class RunSummaries { stated, left_to_the_lines };
+
 // The main pass: with five or more task lines, the text with its task and
-// download lines counted where they stood ("(N task lines suppressed)") and
-// their counts in "[GRADLE]" lines before the first task line, a task line
-// that heads its task's output or failed kept; with fewer, the text unchanged.
-std::string optimize_generic_gradle(std::string_view text);
+// download lines counted where they stood ("(N task lines suppressed)"), and
+// before each run's first task line its "[GRADLE]" line, which counts the
+// run's tasks (a run ends at Gradle's close or the next command line); a
+// task line that heads its task's output or failed kept. With fewer, the
+// text unchanged.
+std::string optimize_generic_gradle(std::string_view text, RunSummaries summaries = RunSummaries::stated);
 
 // The "[GRADLE] tasks=... executed=..." line; zero counts past those two are left out.
 std::string gradle_task_summary(const GradleTaskCounts& counts);

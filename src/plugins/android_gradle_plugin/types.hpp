@@ -11,8 +11,9 @@ struct AndroidGradleConfig {
     bool fold_env_blocks = true;
 };
 
-// The numbers of the "[GRADLE]" summary line: the task lines of the text by
-// the outcome each prints (none: executed, as Gradle labels a task it ran).
+// The numbers of the "[GRADLE]" summary line: the tasks of a run, each once,
+// by the outcome its last header prints (none: executed, as Gradle labels a
+// task it ran).
 struct GradleTaskCounts {
     std::uint64_t tasks = 0;
     std::uint64_t executed = 0;

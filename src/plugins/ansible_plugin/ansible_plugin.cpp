@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "base/utils/command_prompt.hpp"
 #include "base/utils/error_words.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
@@ -19,17 +20,41 @@ namespace zantibrel {
 
 namespace {
 
-// Whether a result's detail holds words beyond its loop item ("(item=x)"):
-// an opening bracket or an empty one says nothing of its own.
-bool says_more_than_its_item(std::string_view detail) {
+// What a result's detail says beyond its loop item ("(item=x) => …"): the
+// rest after the item and its arrow, or the whole detail where it names no
+// item.
+std::string_view beyond_the_item(std::string_view detail) {
     const std::string_view trimmed = trim_unicode_space(detail);
     const auto item = ansible::loop_item_regex().find(trimmed);
-    const std::string_view rest = item ? trimmed.substr(item->end_in(trimmed)) : trimmed;
-    return std::any_of(rest.begin(), rest.end(), [](char byte) {
+    if (!item) return trimmed;
+    const std::string_view rest = trim_start_unicode_space(trimmed.substr(item->end_in(trimmed)));
+    return trim_start_unicode_space(rest.starts_with("=>") ? rest.substr(2) : rest);
+}
+
+// Whether a detail holds words: an opening bracket or an empty one says
+// nothing of its own.
+bool says_something(std::string_view detail) {
+    return std::any_of(detail.begin(), detail.end(), [](char byte) {
         const auto code = static_cast<unsigned char>(byte);
         return std::isalnum(code) != 0 || code >= 0x80;
     });
 }
+
+std::size_t indentation(std::string_view line) { return line.size() - trim_start_unicode_space(line).size(); }
+
+// A result whose detail ansible writes under its header: the YAML result
+// format ends the header with "=>" and writes the detail below it, the JSON
+// one opens a bracket there and closes it at the header's column. The
+// lines indented deeper than the header are its body.
+struct ResultBody {
+    std::string_view header;
+    std::size_t indent = 0;
+    bool failing = false;
+    bool closes_with_bracket = false;
+    // The header already stands as the summary's first line.
+    bool header_written = false;
+    std::vector<std::string_view> lines;
+};
 
 using HostsByStatus = std::map<std::string, std::vector<std::string>>;
 
@@ -42,6 +67,7 @@ public:
         const std::string_view t = trim_unicode_space(line);
         reading_first_line_ = !t.empty() && !seen_text_;
         seen_text_ = seen_text_ || !t.empty();
+        if (body_ && read_body_line(line, t)) return;
         if (t.size() >= 10 && t.starts_with("PLAY RECAP")) {
             start_recap(t);
         } else if (const auto task = ansible::find_task(t)) {
@@ -49,9 +75,9 @@ public:
         } else if (const auto handler = ansible::find_handler(t)) {
             start_task("HANDLER " + std::string(*handler->groups[1]), t);
         } else if (in_recap_) {
-            read_recap_line(t);
+            read_recap_line(line, t);
         } else if (const auto result = ansible::find_result(t)) {
-            read_result(*result);
+            read_result(*result, line, t);
         } else {
             read_other_line(line, t);
         }
@@ -62,6 +88,7 @@ public:
     bool read_the_runs_lines() const { return read_the_runs_lines_; }
 
     void write_summary() {
+        if (body_) close_body();
         // Results met before any task header are failures too: they are
         // written under no task name rather than left out.
         if (const auto untitled = results_.find(std::string()); untitled != results_.end()) {
@@ -92,7 +119,6 @@ private:
         if (reading_first_line_) headers_written_.insert(current_task_);
         note_task(current_task_);
         failure_context_ = false;
-        result_detail_open_ = false;
     }
 
     // The recap's header stays as written before its line, unless it already
@@ -100,7 +126,6 @@ private:
     void start_recap(std::string_view t) {
         in_recap_ = true;
         failure_context_ = false;
-        result_detail_open_ = false;
         if (!reading_first_line_) recap_header_ = std::string(t);
         read_the_runs_lines_ = true;
     }
@@ -109,35 +134,80 @@ private:
         if (known_tasks_.insert(name).second) task_order_.push_back(name);
     }
 
-    // The recap holds a counters line per host; another tool's line among
-    // or after them comes back after it, as the playbook's failure lines do.
-    void read_recap_line(std::string_view t) {
+    // The recap holds a counters line per host; any other line among or
+    // after them (another tool's, a failure, a later play's) comes back
+    // after it as written.
+    void read_recap_line(std::string_view line, std::string_view t) {
         if (const auto recap = ansible::find_recap(t)) {
             recap_entries_.push_back(std::string(*recap->groups[1]) + " " + collapse_space_runs(*recap->groups[2]));
             read_the_runs_lines_ = true;
-        } else if (!t.empty() && !t.starts_with("PLAY [") && !ansible_owns_line(t)) {
-            other_lines_after_recap_.emplace_back(t);
+        } else if (!t.empty()) {
+            other_lines_after_recap_.emplace_back(trim_end_unicode_space(line));
         }
     }
 
-    void read_result(const RegexMatch& result) {
+    void read_result(const RegexMatch& result, std::string_view line, std::string_view t) {
         const std::string status(*result.groups[1]);
         std::string label(*result.groups[2]);
-        const Capture& detail = result.groups[3];
+        const auto detail = ansible::result_detail(result, t);
         const auto item = detail ? compact_ansible_loop_item(*detail) : std::nullopt;
         if (item) label += "[" + *item + "]";
         if (!current_task_.empty()) note_task(current_task_);
         read_the_runs_lines_ = true;
-        result_detail_open_ = detail && (detail->ends_with('{') || detail->ends_with('['));
         results_[current_task_][status].push_back(std::move(label));
-        auto kept = detail && !item ? compact_ansible_detail(status, *detail) : std::nullopt;
+        const bool failing = status == "failed" || status == "unreachable";
+        const std::string_view said = detail ? beyond_the_item(*detail) : std::string_view();
+        const bool opens_bracket = said.ends_with('{') || said.ends_with('[');
+        if (t.ends_with("=>") || opens_bracket) {
+            body_ = ResultBody{
+                trim_end_unicode_space(line), indentation(line), failing, opens_bracket, reading_first_line_, {}};
+            return;
+        }
+        // A failing item keeps its detail as a failing host does.
+        auto kept = !said.empty() && (!item || failing) ? compact_ansible_detail(status, said) : std::nullopt;
         if (kept) {
             details_[current_task_].push_back(std::move(*kept));
-        } else if (detail && says_more_than_its_item(*detail)) {
+        } else if (says_something(said)) {
             // The summary keeps the host, its status and its item: a detail
             // it leaves out (`-v`'s result values) is counted as folded.
             ++folded_lines_;
         }
+    }
+
+    // A line of the open result's body: one indented deeper than its
+    // header, a blank one, or the bracket that closes a JSON detail at the
+    // header's column. Any other line closes the body and is read as it comes.
+    bool read_body_line(std::string_view line, std::string_view t) {
+        const std::size_t indent = indentation(line);
+        const bool closing =
+            body_->closes_with_bracket && indent == body_->indent && (t.starts_with('}') || t.starts_with(']'));
+        if (!t.empty() && indent <= body_->indent && !closing) {
+            close_body();
+            return false;
+        }
+        body_->lines.push_back(line);
+        if (closing) close_body();
+        return true;
+    }
+
+    // A failing result, or one whose body names trouble, stands as written,
+    // its header over its body at the body's indentation; any other is told
+    // by its task's summary line, its header and body counted as folded.
+    void close_body() {
+        ResultBody body = std::move(*body_);
+        body_.reset();
+        while (!body.lines.empty() && trim_unicode_space(body.lines.back()).empty()) body.lines.pop_back();
+        if (body.lines.empty()) return;
+        if (body.failing || std::any_of(body.lines.begin(), body.lines.end(),
+                                        [](std::string_view line) { return names_trouble(line); })) {
+            keep_header_of_failing_task();
+            if (!body.header_written) lines_.emplace_back(body.header);
+            for (const std::string_view line : body.lines) lines_.emplace_back(trim_end_unicode_space(line));
+            return;
+        }
+        const auto written = std::count_if(body.lines.begin(), body.lines.end(),
+                                           [](std::string_view line) { return !trim_unicode_space(line).empty(); });
+        folded_lines_ += static_cast<std::uint64_t>(written) + (body.header_written ? 0 : 1);
     }
 
     // A line that is no task, handler or result: a failure and what follows
@@ -148,13 +218,13 @@ private:
     void read_other_line(std::string_view line, std::string_view t) {
         if (is_failure_line(t)) {
             keep_header_of_failing_task();
-            keep_as_written(t);
+            keep_as_written(line);
             failure_context_ = true;
             read_the_runs_lines_ = true;
         } else if (failure_context_ && !t.empty()) {
-            lines_.emplace_back(trim_end_unicode_space(line));
-        } else if (!folds_playbook_line(line, t)) {
-            keep_as_written(t);
+            keep_as_written(line);
+        } else if (!folds_playbook_line(t)) {
+            keep_as_written(line);
         }
     }
 
@@ -166,20 +236,13 @@ private:
     }
 
     // The summary's first line is the text's first line already.
-    void keep_as_written(std::string_view t) {
-        if (!reading_first_line_) lines_.emplace_back(t);
+    void keep_as_written(std::string_view line) {
+        if (!reading_first_line_) lines_.emplace_back(trim_end_unicode_space(line));
     }
 
-    // Included files, ignored failures and a result's detail written over
-    // several lines, up to its closing bracket at the line's start, are the
-    // run's own and folded, and counted; a play's header, which names the
-    // play, stays as written.
-    bool folds_playbook_line(std::string_view line, std::string_view t) {
-        if (result_detail_open_) {
-            result_detail_open_ = !line.starts_with('}') && !line.starts_with(']');
-            if (!t.empty()) ++folded_lines_;
-            return true;
-        }
+    // Included files and ignored failures are the run's own and folded, and
+    // counted; a play's header, which names the play, stays as written.
+    bool folds_playbook_line(std::string_view t) {
         if (t.empty()) return true;
         const bool folded = starts_with_any(t, {"included: ", "...ignoring", "skipping: no hosts matched"});
         if (folded) ++folded_lines_;
@@ -210,9 +273,9 @@ private:
     OutputLines other_lines_after_recap_;
     std::string recap_header_;
     std::uint64_t folded_lines_ = 0;
+    std::optional<ResultBody> body_;
     bool in_recap_ = false;
     bool failure_context_ = false;
-    bool result_detail_open_ = false;
     bool seen_text_ = false;
     bool reading_first_line_ = false;
     bool read_the_runs_lines_ = false;
@@ -229,6 +292,74 @@ bool detail_tells_of_trouble(std::string_view detail) {
     return names_trouble(detail) || contains_ignoring_ascii_case(detail, "stderr");
 }
 
+// A YAML syntax error report read from its "ERROR!" heading on: the line
+// saying what is wrong, and where the report says it is.
+struct SyntaxErrorReport {
+    std::optional<std::string_view> message_line;
+    std::optional<RegexMatch> location;
+};
+
+SyntaxErrorReport read_syntax_error_report(std::string_view text, const std::vector<std::string_view>& lines) {
+    SyntaxErrorReport report;
+    bool seen_error = false;
+    for (const std::string_view line : lines) {
+        const std::string_view t = trim_unicode_space(line);
+        if (!seen_error) {
+            seen_error = t.size() >= 6 && t.starts_with("ERROR!");
+            continue;
+        }
+        if (t.empty() || t.starts_with("The ")) continue;
+        report.message_line = t;
+        break;
+    }
+    report.location = ansible::syntax_location_regex().find(text);
+    return report;
+}
+
+std::string syntax_error_line(const SyntaxErrorReport& report) {
+    std::string out = "ERROR! YAML syntax: " +
+                      (report.message_line ? collapse_space_runs(*report.message_line) : "unknown syntax problem");
+    if (report.location) {
+        const CaptureList& where = report.location->groups;
+        out += " @" + std::string(*where[1]) + ":" + std::string(*where[2]) + ":" + std::string(*where[3]);
+    }
+    return out;
+}
+
+bool lies_within(std::string_view part, std::string_view line) {
+    return part.data() >= line.data() && part.data() + part.size() <= line.data() + line.size();
+}
+
+// A YAML syntax error report becomes one line, which holds its heading, its
+// message and its location: the report's other lines are counted where they
+// stood, up to a command line; what stands before the heading and from that
+// command line on stays as written.
+std::string compact_syntax_error_run(std::string_view text, const std::vector<std::string_view>& lines,
+                                     std::vector<std::string_view>::const_iterator heading) {
+    const auto report_end = std::find_if(heading + 1, lines.end(), is_command_line);
+    const char* report_stop = report_end == lines.end() ? text.data() + text.size() : report_end->data();
+    const std::string_view report_text(heading->data(), static_cast<std::size_t>(report_stop - heading->data()));
+    const SyntaxErrorReport report = read_syntax_error_report(report_text, {heading, report_end});
+    OutputLines kept;
+    const auto keep_as_written = [&](auto from, auto to) {
+        for (auto line = from; line != to; ++line) {
+            if (!trim_unicode_space(*line).empty()) kept.emplace_back(trim_end_unicode_space(*line));
+        }
+    };
+    const bool heading_first =
+        std::all_of(lines.begin(), heading, [](std::string_view line) { return trim_unicode_space(line).empty(); });
+    keep_as_written(lines.begin(), heading_first ? heading + 1 : heading);
+    kept.push_back(syntax_error_line(report));
+    const auto left_out = std::count_if(heading + 1, report_end, [&](std::string_view line) {
+        const bool held = (report.message_line && lies_within(*report.message_line, line)) ||
+                          (report.location && lies_within(report.location->whole(), line));
+        return !held && !trim_unicode_space(line).empty();
+    });
+    if (left_out > 0) kept.push_back(suppressed_lines_note(static_cast<std::uint64_t>(left_out), "syntax error"));
+    keep_as_written(report_end, lines.end());
+    return join_lines_or_original(std::move(kept), text);
+}
+
 }  // namespace
 
 bool ansible_owns_line(std::string_view trimmed_line) {
@@ -239,39 +370,24 @@ bool ansible_owns_line(std::string_view trimmed_line) {
 }
 
 std::string compact_ansible(std::string_view text) {
+    const std::vector<std::string_view> text_lines = split_lines_crlf_or_lf(text);
+    if (text.find("ERROR! Syntax Error") != std::string_view::npos) {
+        const auto heading = std::find_if(text_lines.begin(), text_lines.end(), [](std::string_view line) {
+            return trim_unicode_space(line).starts_with("ERROR! Syntax Error");
+        });
+        if (heading != text_lines.end()) return compact_syntax_error_run(text, text_lines, heading);
+    }
     OutputLines lines;
     push_first_nonempty_line(lines, text);
-    if (text.find("ERROR! Syntax Error") != std::string_view::npos) {
-        lines.push_back(compact_ansible_syntax_error(text));
-        return join_lines_or_original(std::move(lines), text);
-    }
     PlaybookSummary summary(lines);
-    for (const std::string_view line : split_lines_crlf_or_lf(text)) summary.read_line(line);
+    for (const std::string_view line : text_lines) summary.read_line(line);
     if (!summary.read_the_runs_lines()) return std::string(text);
     summary.write_summary();
     return join_lines_or_original(std::move(lines), text);
 }
 
 std::string compact_ansible_syntax_error(std::string_view text) {
-    std::string message;
-    bool seen_error = false;
-    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
-        const std::string_view t = trim_unicode_space(line);
-        if (!seen_error) {
-            seen_error = t.size() >= 6 && t.starts_with("ERROR!");
-            continue;
-        }
-        if (t.empty() || t.starts_with("The ")) continue;
-        message = collapse_space_runs(t);
-        break;
-    }
-    if (message.empty()) message = "unknown syntax problem";
-    std::string out = "ERROR! YAML syntax: " + message;
-    if (const auto location = ansible::syntax_location_regex().find(text)) {
-        out += " @" + std::string(*location->groups[1]) + ":" + std::string(*location->groups[2]) + ":" +
-               std::string(*location->groups[3]);
-    }
-    return out;
+    return syntax_error_line(read_syntax_error_report(text, split_lines_crlf_or_lf(text)));
 }
 
 std::optional<std::string> compact_ansible_detail(std::string_view status, std::string_view detail) {

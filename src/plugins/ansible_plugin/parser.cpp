@@ -8,6 +8,7 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/class_free_text.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "base/utils/unicode_pattern.hpp"
 
 namespace zantibrel::ansible {
@@ -100,6 +101,13 @@ std::optional<RegexMatch> find_result(std::string_view line) {
         }
     }
     return match_of({line.substr(0, close + 1), status, host, std::nullopt});
+}
+
+std::optional<std::string_view> result_detail(const RegexMatch& result, std::string_view line) {
+    if (result.groups[3]) return *result.groups[3];
+    const std::string_view rest = trim_start_unicode_space(line.substr(result.end_in(line)));
+    if (rest.starts_with("(item=")) return rest;
+    return std::nullopt;
 }
 
 // The recap pattern over a text of ASCII and class-free characters: a

@@ -23,6 +23,11 @@ std::optional<RegexMatch> find_task(std::string_view line);
 std::optional<RegexMatch> find_handler(std::string_view line);
 std::optional<RegexMatch> find_result(std::string_view line);
 std::optional<RegexMatch> find_recap(std::string_view line);
+// What a result line writes after its host: the detail after "=>", or,
+// where ansible writes a failing loop item with no "=>" before it
+// ("failed: [web1] (item=x) => {…}"), the text from the item on; none
+// where the line ends at its host.
+std::optional<std::string_view> result_detail(const RegexMatch& result, std::string_view line);
 // Searched anywhere in the whole text.
 const Regex& syntax_location_regex();
 // Searched anywhere in a result's detail.

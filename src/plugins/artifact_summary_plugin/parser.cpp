@@ -38,11 +38,6 @@ std::optional<std::string_view> xml_attr(Attributes attributes, std::string_view
     return std::nullopt;
 }
 
-std::uint64_t attr_usize(Attributes attributes, std::string_view name) {
-    const auto value = xml_attr(attributes, name);
-    return value ? read_attr_usize(*value) : 0;
-}
-
 double attr_f64(Attributes attributes) {
     const auto value = xml_attr(attributes, "time");
     return value ? read_attr_f64(*value) : 0.0;
@@ -58,9 +53,25 @@ void capture_junit_property(Attributes attributes, JunitReport& report) {
     if (!known) report.props.emplace_back(*name, *value);
 }
 
+// The counts a report states, in the order of their bits in StatedTotals.
+constexpr std::array<std::string_view, 4> kCountNames = {"tests", "failures", "errors", "skipped"};
+constexpr std::array<std::uint64_t JunitReport::*, 4> kCounts = {&JunitReport::tests, &JunitReport::failures,
+                                                                 &JunitReport::errors, &JunitReport::skipped};
+constexpr std::size_t kTests = 0;
+// A case's failure, error or skipped element is counted at its status's place.
+static_assert(static_cast<std::size_t>(JunitStatus::failure) == 1 &&
+              static_cast<std::size_t>(JunitStatus::error) == 2 && static_cast<std::size_t>(JunitStatus::skipped) == 3);
+
+// Which totals an element states: a bit for each count of kCountNames, and
+// one for its time.
+using StatedTotals = std::uint8_t;
+constexpr StatedTotals count_bit(std::size_t index) { return static_cast<StatedTotals>(1u << index); }
+constexpr StatedTotals kTimeBit = count_bit(kCountNames.size());
+
 // Reads JUnit elements from expat's callbacks. Expat hands character data in
-// pieces; adjacent pieces form one text, which any other event ends. Text in
-// CDATA sections and references is not gathered.
+// pieces, a reference's character as a piece of its own; adjacent pieces
+// form one text, which any other event ends. Text in CDATA sections is not
+// gathered.
 class JunitReader {
 public:
     explicit JunitReader(std::string_view text) : text_(text) {}
@@ -93,9 +104,14 @@ public:
         return text_.size();
     }
 
+    // A count that no element states is the number of the elements it
+    // counts; so is a test count of 0.
     JunitReport finish() {
         open_case_.reset();
-        if (report_.tests == 0) report_.tests = testcases_;
+        for (std::size_t i = 0; i < kCounts.size(); ++i) {
+            if ((stated_ & count_bit(i)) == 0) report_.*kCounts[i] = counted_elements_[i];
+        }
+        if (report_.tests == 0) report_.tests = counted_elements_[kTests];
         if (report_.suites == 0 && report_.tests != 0) report_.suites = 1;
         return std::move(report_);
     }
@@ -120,7 +136,9 @@ private:
         --r.depth_;
         // An empty-element tag has no end tag of its own.
         if (!r.last_start_empty_ && std::strcmp(name, "testcase") == 0) r.close_case();
-        if (!r.last_start_empty_ && std::strcmp(name, "testsuite") == 0) r.end_suite();
+        if (!r.last_start_empty_ && (std::strcmp(name, "testsuite") == 0 || std::strcmp(name, "testsuites") == 0)) {
+            r.end_suite();
+        }
         r.last_start_empty_ = false;
         if (r.depth_ == 0) {
             // Whatever follows the document element is read as a document of its own.
@@ -133,11 +151,6 @@ private:
     static void on_text(void* data, const XML_Char* text, int length) {
         JunitReader& r = self(data);
         if (!r.keeps_reading() || r.in_cdata_) return;
-        const auto at = static_cast<std::size_t>(XML_GetCurrentByteIndex(r.parser_));
-        if (r.segment_start_ + at < r.text_.size() && r.text_[r.segment_start_ + at] == '&') {
-            r.flush_text();
-            return;
-        }
         r.pending_text_.append(text, static_cast<std::size_t>(length));
     }
 
@@ -182,10 +195,12 @@ private:
     }
 
     void start_element(std::string_view name, Attributes attributes, bool empty) {
-        if (name == "testsuite") {
+        if (name == "testsuites") {
+            open_suite(attributes, empty, {});
+        } else if (name == "testsuite") {
             start_suite(attributes, empty);
         } else if (name == "testcase") {
-            ++testcases_;
+            ++counted_elements_[kTests];
             JunitCase item{current_suite(),
                            std::string(xml_attr(attributes, "name").value_or("unknown")),
                            std::string(xml_attr(attributes, "classname").value_or("")),
@@ -202,30 +217,42 @@ private:
             open_case_->status = name == "failure" ? JunitStatus::failure
                                  : name == "error" ? JunitStatus::error
                                                    : JunitStatus::skipped;
+            ++counted_elements_[static_cast<std::size_t>(open_case_->status)];
             auto message = xml_attr(attributes, "message");
             if (!message) message = xml_attr(attributes, "type");
             open_case_->message = std::string(message.value_or(""));
         }
     }
 
-    // A suite's counts are those of the outermost suite that states them:
-    // suites nested in it (a class's, a data provider's) count the same
-    // tests again. A suite that states no test count passes the counting on
-    // to the suites it holds.
     void start_suite(Attributes attributes, bool empty) {
         ++report_.suites;
-        const bool counted_above = !open_suites_.empty() && open_suites_.back().counted;
-        if (!counted_above) {
-            report_.tests += attr_usize(attributes, "tests");
-            report_.failures += attr_usize(attributes, "failures");
-            report_.errors += attr_usize(attributes, "errors");
-            report_.skipped += attr_usize(attributes, "skipped");
-            report_.time += attr_f64(attributes);
+        if (!empty) {
+            if (const auto host = xml_attr(attributes, "hostname")) report_.props.emplace_back("hostname", *host);
         }
-        if (empty) return;
-        if (const auto host = xml_attr(attributes, "hostname")) report_.props.emplace_back("hostname", *host);
-        open_suites_.push_back({std::string(xml_attr(attributes, "name").value_or("")),
-                                counted_above || xml_attr(attributes, "tests").has_value()});
+        open_suite(attributes, empty, std::string(xml_attr(attributes, "name").value_or("")));
+    }
+
+    // Each total is the sum of those the outermost elements that state it
+    // write: a <testsuites> root states the run's own (jest-junit's time is
+    // the run's, not the sum of its suites'), and suites nested in one that
+    // states a total (a class's, a data provider's) count the same tests
+    // again. An element that states none passes the counting on to those it
+    // holds.
+    void open_suite(Attributes attributes, bool empty, std::string name) {
+        const StatedTotals above = open_suites_.empty() ? 0 : open_suites_.back().stated;
+        StatedTotals here = 0;
+        for (std::size_t i = 0; i < kCountNames.size(); ++i) {
+            const auto value = xml_attr(attributes, kCountNames[i]);
+            if (!value) continue;
+            here |= count_bit(i);
+            if ((above & count_bit(i)) == 0) report_.*kCounts[i] += read_attr_usize(*value);
+        }
+        if (const auto time = xml_attr(attributes, "time")) {
+            here |= kTimeBit;
+            if ((above & kTimeBit) == 0) report_.time += read_attr_f64(*time);
+        }
+        stated_ |= here;
+        if (!empty) open_suites_.push_back({std::move(name), static_cast<StatedTotals>(above | here)});
     }
 
     void end_suite() {
@@ -278,12 +305,15 @@ private:
     std::string pending_text_;
     struct OpenSuite {
         std::string name;
-        // Whether this suite or one around it stated the counts.
-        bool counted = false;
+        // The totals this suite or one around it stated.
+        StatedTotals stated = 0;
     };
     std::vector<OpenSuite> open_suites_;
     std::optional<JunitCase> open_case_;
-    std::uint64_t testcases_ = 0;
+    // The testcase elements, and the failure, error and skipped elements of cases.
+    std::array<std::uint64_t, 4> counted_elements_{};
+    // The totals any element stated.
+    StatedTotals stated_ = 0;
     JunitReport report_;
 };
 
@@ -302,7 +332,7 @@ std::size_t next_markup(std::string_view text, std::size_t from) {
 
 // Where markup opens right after `from`, past blank space only.
 std::size_t markup_right_after(std::string_view text, std::size_t from) {
-    const std::size_t at = from + (text.substr(from).size() - trim_start_unicode_space(text.substr(from)).size());
+    const std::size_t at = from + leading_unicode_space_size(text.substr(from));
     return next_markup(text, at) == at ? at : std::string_view::npos;
 }
 

@@ -22,8 +22,10 @@ struct JunitCase {
     JunitStatus status = JunitStatus::none;
 };
 
-// The counts and time are sums of the attributes of the outermost suites
-// that state them, not of elements: a nested suite counts its tests again.
+// Each count and the time is the sum of the attributes of the outermost
+// elements that state it (a <testsuites> root states the run's own; a nested
+// suite counts its tests again); a count no element states is that of the
+// elements it counts.
 struct JunitReport {
     std::vector<JunitCase> cases;
     // The case that took longest, whatever its result.

@@ -13,7 +13,10 @@ std::string compact_bazel(std::string_view text);
 
 // Bazel runs: the first line and the lines that carry results (INFO
 // summaries, process counts, target test results, failures); version and
-// query outputs shrink to one summary line.
+// query outputs shrink to one summary line. A command line ends the output
+// before it: each command's output is read as its own, a form speaks for
+// its command's own lines alone, and another tool's output comes back as
+// written.
 struct BazelTool {
     static constexpr std::string_view NAME = "bazel";
     static constexpr std::uint8_t PRIORITY = 95;

@@ -63,21 +63,35 @@ std::string_view framing_candidate(std::string_view text, std::size_t at) {
     return trim_unicode_space(text.substr(begin, end - begin));
 }
 
-// A keyword table searched with ASCII case ignored. Entries that are one
-// bare word count only where no ASCII letter stands right before them, so
-// "unsuccessful" says nothing about success.
+// Where a keyword table's entries count in a line.
+enum class KeywordStanding : unsigned char {
+    // Anywhere, inside a longer word too.
+    Anywhere,
+    // An entry that is one bare word counts only where no ASCII letter
+    // stands right before it, so "unsuccessful" says nothing about success.
+    OneWordOpensAWord,
+    // An entry that opens with a letter counts only where it opens a word
+    // or a part of a CamelCase name ("DeprecationWarning:"): a count of
+    // lines counts lines that say the word, not names holding its letters.
+    OpensAWordOrNamePart,
+};
+
+// A keyword table searched with ASCII case ignored.
 class KeywordTable {
 public:
-    KeywordTable(std::initializer_list<std::string_view> entries, bool whole_word_starts = false)
-        : search_(entries, AhoCorasick::CaseMode::AsciiInsensitive), whole_word_starts_(whole_word_starts) {
-        for (const std::string_view entry : entries) one_word_.push_back(is_one_word(entry));
+    KeywordTable(std::initializer_list<std::string_view> entries, KeywordStanding standing = KeywordStanding::Anywhere)
+        : search_(entries, AhoCorasick::CaseMode::AsciiInsensitive), standing_(standing) {
+        for (const std::string_view entry : entries) {
+            bare_word_.push_back(is_one_word(entry));
+            opens_with_letter_.push_back(!entry.empty() && is_ascii_letter(entry.front()));
+        }
     }
 
     bool matches(std::string_view line) const {
-        if (!whole_word_starts_) return search_.contains_any(line);
+        if (standing_ == KeywordStanding::Anywhere) return search_.contains_any(line);
         bool found = false;
         search_.for_each_match(line, [&](const AhoCorasick::Match& match) {
-            found = !one_word_[match.pattern] || match.begin == 0 || !is_ascii_letter(line[match.begin - 1]);
+            found = stands(line, match);
             return !found;
         });
         return found;
@@ -91,9 +105,17 @@ private:
         return true;
     }
 
+    bool stands(std::string_view line, const AhoCorasick::Match& match) const {
+        if (standing_ == KeywordStanding::OpensAWordOrNamePart) {
+            return !opens_with_letter_[match.pattern] || opens_a_word_or_name_part(line, match.begin);
+        }
+        return !bare_word_[match.pattern] || match.begin == 0 || !is_ascii_letter(line[match.begin - 1]);
+    }
+
     AhoCorasick search_;
-    bool whole_word_starts_;
-    std::vector<bool> one_word_;
+    KeywordStanding standing_;
+    std::vector<bool> bare_word_;
+    std::vector<bool> opens_with_letter_;
 };
 
 struct CiKeywordTables {
@@ -102,16 +124,17 @@ struct CiKeywordTables {
     KeywordTable artifact{"uploading artifact", "uploading artifacts", "download artifact", "downloading artifact",
                           "store_artifacts",    "artifacts uploaded",  "publish artifacts", "publishing artifacts"};
     KeywordTable retry{"retrying", "re-running", "job retry", "retry attempt"};
-    KeywordTable warning{"::warning", "##[warning]", "warning:", "warn ", "status='warning'"};
+    KeywordTable warning{{"::warning", "##[warning]", "warning:", "warn ", "status='warning'"},
+                         KeywordStanding::OpensAWordOrNamePart};
     KeywordTable failure_status{
         {"process completed with exit code 1", "error: job failed", "finished: failure", "failed", "exited with code 1",
          "exit status 1", "travis job failed", "buildstatus status='failure'", "status='failure'"},
-        true};
+        KeywordStanding::OneWordOpensAWord};
     KeywordTable success_status{{"process completed with exit code 0", "finished: success", "job succeeded", "success",
                                  "travis job succeeded", "buildstatus status='success'", "status='success'"},
-                                true};
-    KeywordTable unstable_status{{"finished: unstable", "unstable"}, true};
-    KeywordTable canceled_status{{"canceled", "cancelled"}, true};
+                                KeywordStanding::OneWordOpensAWord};
+    KeywordTable unstable_status{{"finished: unstable", "unstable"}, KeywordStanding::OneWordOpensAWord};
+    KeywordTable canceled_status{{"canceled", "cancelled"}, KeywordStanding::OneWordOpensAWord};
 };
 
 const CiKeywordTables& tables() {
@@ -127,9 +150,12 @@ const AhoCorasick& marker_search() {
 struct CiStep {
     std::string name;
     std::size_t lines = 0;
-    // Its lines of trouble.
+    // Its lines that say error or warning in words of their own.
     std::size_t errors = 0;
     std::size_t warnings = 0;
+    // A line of the step names trouble by the kit's one rule, which keeps
+    // more than a count of errors counts ("liberror-perl").
+    bool holds_trouble = false;
     // A line of the step, or the runner's verdict right after it, said that
     // it failed.
     bool failed = false;
@@ -142,7 +168,7 @@ struct CiStep {
 // Where the log shows a step ended with no failure said and no line of
 // trouble, its output is told by its counts; any other step's output comes
 // back as the tool printed it.
-bool ended_well(const CiStep& step) { return step.ended && !step.failed && step.errors == 0; }
+bool ended_well(const CiStep& step) { return step.ended && !step.failed && !step.holds_trouble; }
 
 // The steps in order of first appearance; a name opened again continues its
 // step.
@@ -314,9 +340,11 @@ void count_content_line(CiRun& run, std::string_view written, std::string_view l
     }
     // The kit's one rule of trouble, its tallies of no failures set aside
     // ("[ERROR] Tests run: 14, Failures: 1, Errors: 0" names one), or a
-    // stack rolled back.
+    // stack rolled back: the line comes back. It is an error counted where
+    // its word of trouble is a word of its own.
     const bool trouble = is_failure_line(line);
-    if (trouble) {
+    step.holds_trouble = step.holds_trouble || trouble;
+    if (trouble && says_failure_in_words(line)) {
         ++run.errors;
         ++step.errors;
         if (!run.first_error) run.first_error = "s=" + step.name + " msg=" + error_message(line);

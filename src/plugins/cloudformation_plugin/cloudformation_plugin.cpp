@@ -23,9 +23,13 @@ namespace {
 constexpr std::size_t kMaxBodyLines = 80;
 constexpr std::size_t kMaxFailureLines = 8;
 
-// Any snake-case word followed by white space is taken as a state.
+// A state is a snake-case word that ends in a phase of an operation
+// (CREATE_IN_PROGRESS, UPDATE_ROLLBACK_COMPLETE, DELETE_SKIPPED), followed by
+// white space or ending its line: a row with no reason after its state ends
+// with it, and another snake-case word (a variable, a name) is no state.
 const Regex& event_regex() {
-    static const Regex regex(unicode_pattern("([A-Z0-9]+_[A-Z0-9_]+)\\s+([A-Za-z0-9-]+)?\\s*(.*)$"), true);
+    static const Regex regex(
+        unicode_pattern("([A-Z0-9]+(?:_[A-Z0-9]+)*_(?:IN_PROGRESS|COMPLETE|FAILED|SKIPPED))(?:\\s|$)"), true);
     return regex;
 }
 
@@ -36,47 +40,65 @@ std::string_view first_nonblank_line(const std::vector<std::string_view>& lines)
     return found == lines.end() ? std::string_view{} : *found;
 }
 
-// A failure line, and where it stands among the body lines when it is one.
-struct FailureLine {
-    std::string text;
-    std::size_t body_index = std::string::npos;
-};
+bool holds_line(const OutputLines& lines, std::string_view line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
-// What one pass over an event listing collects. Table borders and repeats
-// of the heading are left out and counted where they stood: a body line
+// What one pass over an event listing collects. Every line stays where it
+// stood, another tool's too: table borders, repeats of the heading and
+// repeats of a failure line are left out and counted there; a body line
 // stands for one input line, a note for the lines it counts.
 struct EventListing {
     std::map<std::string, std::size_t> state_counts;
     OutputLines body;
     std::vector<std::size_t> body_stands_for;
-    std::vector<FailureLine> failures;
+    // The body lines that tell of a failure: a failed or rolled back row, or
+    // a failure line outside the rows.
+    std::vector<std::size_t> failures;
     LeftOutLines table_frame{"table frame"};
+    LeftOutLines repeated_failures{"repeated failure"};
     std::size_t lines_read = 0;
 
     void leave_out_frame_line() { table_frame.leave_out(); }
 
-    void read_line(std::string_view t) {
+    // The state of an event line, counted; none for another line.
+    std::optional<std::string> count_state(std::string_view t) {
+        const auto event = event_regex().find(t);
+        if (!event) return std::nullopt;
+        std::string state = ascii_upper(*event->groups[1]);
+        ++state_counts[state];
+        return state;
+    }
+
+    // `line` as written, `t` without its blanks at both ends. A row is written with its space runs
+    // made one; every other line stands as written, a code frame's caret at its column.
+    void read_line(std::string_view line, std::string_view t) {
         ++lines_read;
-        if (const auto event = event_regex().find(t)) {
-            const std::string state = ascii_upper(*event->groups[1]);
-            ++state_counts[state];
+        if (const auto state = count_state(t)) {
             push_body(collapse_space_runs(t));
-            if (state.find("FAILED") != std::string::npos || state.find("ROLLBACK") != std::string::npos) {
-                failures.push_back({body.back(), body.size() - 1});
+            if (state->find("FAILED") != std::string::npos || state->find("ROLLBACK") != std::string::npos) {
+                failures.push_back(body.size() - 1);
             }
         } else if (is_failure_line(t)) {
-            failures.push_back({std::string(t)});
+            if (holds_line(body, line)) {
+                repeated_failures.leave_out();
+                return;
+            }
+            push_body(std::string(line));
+            failures.push_back(body.size() - 1);
         } else {
-            push_body(collapse_space_runs(t));
+            push_body(std::string(line));
         }
     }
 
-    // The note for the frame lines left out since the last body line.
-    void end_frame_run() {
-        const std::size_t counted = table_frame.count();
-        if (std::optional<std::string> note = table_frame.take_note()) {
-            body.push_back(std::move(*note));
-            body_stands_for.push_back(counted);
+    // The notes for the lines left out since the last body line.
+    void end_left_out_runs() {
+        for (LeftOutLines* run : {&table_frame, &repeated_failures}) {
+            const std::size_t counted = run->count();
+            if (std::optional<std::string> note = run->take_note()) {
+                body.push_back(std::move(*note));
+                body_stands_for.push_back(counted);
+            }
         }
     }
 
@@ -95,15 +117,11 @@ struct EventListing {
 
 private:
     void push_body(std::string line) {
-        end_frame_run();
+        end_left_out_runs();
         body.push_back(std::move(line));
         body_stands_for.push_back(1);
     }
 };
-
-bool holds_line(const OutputLines& lines, std::string_view line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 // The first lines of `kept`, as many as a body holds, appended, and in
 // place of the rest a note counting them: no line is left out unsaid.
@@ -114,42 +132,30 @@ void append_first_lines(OutputLines& lines, const OutputLines& kept, std::string
 }
 
 // The first body lines, a note counting the rest that no failure line shows
-// after them, and the first failure lines not shown yet, with a note
-// counting those past them that no line shows.
+// after them, and the first failure lines the body does not show, each once.
 void append_body_and_failures(OutputLines& lines, const EventListing& listing) {
     const std::size_t body_kept = std::min(listing.body.size(), kMaxBodyLines);
     lines.insert(lines.end(), listing.body.begin(), listing.body.begin() + static_cast<std::ptrdiff_t>(body_kept));
     OutputLines failures;
     std::size_t body_left_out = listing.lines_from(body_kept);
-    std::size_t failures_left_out = 0;
-    // A failure line outside the rows that repeats a line written is
-    // counted where it stood; a row stays counted among the listing's.
-    LeftOutLines repeats("repeated failure");
-    for (std::size_t i = 0; i < listing.failures.size(); ++i) {
-        const FailureLine& failure = listing.failures[i];
-        const bool body_row = failure.body_index != std::string::npos;
-        if (holds_line(lines, failure.text) || holds_line(failures, failure.text)) {
-            if (!body_row) repeats.leave_out();
+    for (const std::size_t at : listing.failures) {
+        const std::string& failure = listing.body[at];
+        if (at < body_kept || failures.size() == kMaxFailureLines || holds_line(lines, failure) ||
+            holds_line(failures, failure)) {
             continue;
         }
-        if (i < kMaxFailureLines) {
-            repeats.push_note(failures);
-            failures.push_back(failure.text);
-            if (body_row && failure.body_index >= body_kept) --body_left_out;
-        } else if (!body_row) {
-            ++failures_left_out;
-        }
+        failures.push_back(failure);
+        --body_left_out;
     }
-    repeats.push_note(failures);
     if (body_left_out > 0) lines.push_back(suppressed_lines_note(body_left_out, "further listing"));
     lines.insert(lines.end(), failures.begin(), failures.end());
-    if (failures_left_out > 0) lines.push_back(suppressed_lines_note(failures_left_out, "further failure"));
 }
 
 // The listing below its heading, the first nonblank line, which is written
-// apart.
+// apart; where that line is an event (a listing with no heading), its state
+// is counted among the others.
 EventListing read_listing(const std::vector<std::string_view>& text_lines) {
-    const std::string_view first_line = first_nonblank_line(text_lines);
+    const std::string_view first_line = trim_unicode_space(first_nonblank_line(text_lines));
     EventListing listing;
     bool heading_passed = false;
     for (const std::string_view line : text_lines) {
@@ -157,13 +163,14 @@ EventListing read_listing(const std::vector<std::string_view>& text_lines) {
         if (t.empty()) continue;
         if (t == first_line && !heading_passed) {
             heading_passed = true;
+            listing.count_state(t);
         } else if (t == first_line || is_table_border(t)) {
             listing.leave_out_frame_line();
         } else {
-            listing.read_line(t);
+            listing.read_line(line, t);
         }
     }
-    listing.end_frame_run();
+    listing.end_left_out_runs();
     return listing;
 }
 

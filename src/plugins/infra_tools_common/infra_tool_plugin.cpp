@@ -17,12 +17,16 @@ constexpr float kConfidence = 0.9f;
 
 }  // namespace
 
+bool holds_tool_keyword(std::span<const std::string_view> line_opening_keywords, std::string_view text,
+                        std::string_view word) {
+    if (!contains_ignoring_ascii_case(text, word)) return false;
+    return std::find(line_opening_keywords.begin(), line_opening_keywords.end(), word) == line_opening_keywords.end() ||
+           some_line_opens_with(text, word);
+}
+
 Detection detect_infra_tool_output(const InfraTool& tool, const SliceInput& slice) {
-    const auto& opening = tool.line_opening_keywords;
     const bool found = std::any_of(tool.keywords.begin(), tool.keywords.end(), [&](std::string_view word) {
-        if (!contains_ignoring_ascii_case(slice.text(), word)) return false;
-        return std::find(opening.begin(), opening.end(), word) == opening.end() ||
-               some_line_opens_with(slice.text(), word);
+        return holds_tool_keyword(tool.line_opening_keywords, slice.text(), word);
     });
     return {found && (tool.reads_as_tool_output == nullptr || tool.reads_as_tool_output(slice)), kConfidence};
 }

@@ -33,6 +33,11 @@ struct InfraTool {
 };
 
 Detection detect_infra_tool_output(const InfraTool& tool, const SliceInput& slice);
+// Whether the text holds the keyword as detect counts a tool's keywords:
+// anywhere, in any letter case, or, for one of `line_opening_keywords`, where
+// it opens a line.
+bool holds_tool_keyword(std::span<const std::string_view> line_opening_keywords, std::string_view text,
+                        std::string_view word);
 DetectLiterals infra_tool_detect_literals(const InfraTool& tool);
 // ANSI codes stripped, the compactor, a dropped error line put back, the
 // error lines of other tools that the compactor passed over kept, and the

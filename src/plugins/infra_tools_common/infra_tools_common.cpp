@@ -59,6 +59,27 @@ std::optional<std::string_view> first_line_where(std::string_view text, Test&& t
     return std::nullopt;
 }
 
+// The heading line is written once more than the compactor that read the
+// first line meant to: the copies past the input's own count of it, earliest
+// first, are that repeat; a line the input holds twice comes back twice.
+void leave_out_heading_repeats(OutputLines& lines, std::string_view input) {
+    const std::string& heading = lines.front();
+    std::size_t in_input = 0;
+    for (const std::string_view line : split_lines_crlf_or_lf(input)) {
+        if (trim_unicode_space(line) == heading) ++in_input;
+    }
+    const auto in_output = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), heading));
+    std::size_t extra = in_output - std::min(in_output, std::max<std::size_t>(in_input, 1));
+    for (auto line = lines.begin() + 1; extra > 0 && line != lines.end();) {
+        if (*line == heading) {
+            line = lines.erase(line);
+            --extra;
+        } else {
+            ++line;
+        }
+    }
+}
+
 }  // namespace
 
 void push_first_nonempty_line(OutputLines& lines, std::string_view text) {
@@ -81,10 +102,16 @@ bool some_line_opens_with(std::string_view text, std::string_view lower_word) {
     });
 }
 
-bool is_failure_line(std::string_view line) {
-    // A stack rolled back failed, though its lines name no error.
-    return names_trouble(line) || contains_ignoring_ascii_case(line, "rollback");
-}
+namespace {
+
+// A stack rolled back failed, though its lines name no error.
+bool tells_of_a_rollback(std::string_view line) { return contains_ignoring_ascii_case(line, "rollback"); }
+
+}  // namespace
+
+bool is_failure_line(std::string_view line) { return names_trouble(line) || tells_of_a_rollback(line); }
+
+bool says_failure_in_words(std::string_view line) { return says_trouble_in_words(line) || tells_of_a_rollback(line); }
 
 std::string collapse_space_runs(std::string_view text) {
     const std::string_view trimmed = trim_unicode_space(text);
@@ -160,10 +187,7 @@ std::optional<std::string> collapsed_line(std::optional<std::string_view> line) 
 }
 
 std::string join_lines_or_original(OutputLines lines, std::string_view input) {
-    if (!lines.empty()) {
-        const auto repeats_first = [&first = lines.front()](const std::string& line) { return line == first; };
-        lines.erase(std::remove_if(lines.begin() + 1, lines.end(), repeats_first), lines.end());
-    }
+    if (!lines.empty()) leave_out_heading_repeats(lines, input);
     if (lines.size() < 2) return std::string(input);
     return join_lines(lines);
 }

@@ -29,6 +29,9 @@ bool some_line_opens_with(std::string_view text, std::string_view lower_word);
 // Whether the line names a failure: it names trouble (the kit's one rule,
 // tallies of no failures aside) or holds "rollback", ASCII case ignored.
 bool is_failure_line(std::string_view line);
+// The same, its error word standing as a word of its own
+// (`says_trouble_in_words`): a line a count of failures counts.
+bool says_failure_in_words(std::string_view line);
 
 // The text trimmed, every run of two or more blanks or tabs made one blank.
 // A lone tab stays a tab.
@@ -67,8 +70,8 @@ std::optional<std::string> collapsed_line(std::optional<std::string_view> line);
 
 // Two or more lines joined by line feeds, none after the last; with fewer, a
 // copy of the input, so a compactor that found nothing to add changes nothing.
-// The first line, which heads the list, is written once: a later entry equal
-// to it is left out.
+// The first line, which heads the list, is written no more often than the
+// input holds it: a later entry equal to it past that count is left out.
 std::string join_lines_or_original(OutputLines lines, std::string_view input);
 
 }  // namespace zantibrel

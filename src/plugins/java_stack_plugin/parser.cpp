@@ -135,6 +135,10 @@ bool is_cause_line(std::string_view line) {
     return line.starts_with("Caused by:");
 }
 
+bool is_cause_line_at_any_depth(std::string_view line) {
+    return trim_start_unicode_space(line).starts_with("Caused by:");
+}
+
 bool is_suppressed_line(std::string_view line) { return trim_start_unicode_space(line).starts_with("Suppressed:"); }
 
 std::optional<std::string_view> chained_exception_type(std::string_view line) {

@@ -21,6 +21,9 @@ std::optional<std::string_view> trace_exception_type(std::string_view line);
 bool is_frame_line(std::string_view line);
 // A line that begins with "Caused by:", optionally after one tab.
 bool is_cause_line(std::string_view line);
+// A line that begins with optional white space and "Caused by:": a cause at
+// any depth of a trace (a suppressed exception's causes stand at its own depth).
+bool is_cause_line_at_any_depth(std::string_view line);
 // A line that begins with optional white space and "Suppressed:".
 bool is_suppressed_line(std::string_view line);
 // The simple name of the exception class that a "Caused by:" or "Suppressed:"

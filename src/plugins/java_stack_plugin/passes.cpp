@@ -1,6 +1,6 @@
 // java_stack's passes: traces split, identical ones folded, deep stacks cut, a summary made.
 
-#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,35 +17,64 @@ namespace {
 
 constexpr std::size_t kShownFrames = 20;
 
-// A line outside any trace, or a whole trace from its header line to the
-// line before its closing blank line (or the next header, or the end).
+// A line outside any trace, or a whole trace from its opening line to the
+// line before its closing blank line, the next trace or the first line that
+// is none of its own.
 struct TracePiece {
     std::string_view line;
     std::string trace;
     bool is_trace = false;
 };
 
+// A line that opens one of a trace's chained exceptions: a cause or a
+// suppressed exception, at any depth.
+bool opens_chained_exception(std::string_view line) {
+    return is_cause_line_at_any_depth(line) || is_suppressed_line(line);
+}
+
+// Once an exception's frames have begun, a trace's lines are frames, its
+// chained exceptions and the lines indented under them ("... 5 more"): any
+// other line is the next text's. Before them an exception's message may run
+// over lines of any shape.
+class TraceExtent {
+public:
+    // Whether the line, after the trace's opening line, is still the trace's.
+    bool holds(std::string_view line) {
+        if (frames_began_ && !is_frame_line(line) && !opens_chained_exception(line) &&
+            leading_unicode_space_size(line) == 0) {
+            return false;
+        }
+        if (is_frame_line(line)) frames_began_ = true;
+        if (opens_chained_exception(line)) frames_began_ = false;
+        return true;
+    }
+
+private:
+    bool frames_began_ = false;
+};
+
 std::vector<TracePiece> split_traces(const std::vector<std::string_view>& lines) {
     std::vector<TracePiece> pieces;
     std::string trace;
+    std::optional<TraceExtent> open;
     const auto close_trace = [&] {
         if (!trace.empty()) pieces.push_back({{}, std::move(trace), true});
         trace.clear();
+        open.reset();
     };
-    bool open = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (opens_trace(line, line_after(lines, i))) {
             close_trace();
             append_line(trace, line);
-            open = true;
+            open.emplace();
         } else if (open && is_blank(line)) {
             // The closing blank line is dropped.
             close_trace();
-            open = false;
-        } else if (open) {
+        } else if (open && open->holds(line)) {
             append_line(trace, line);
         } else {
+            close_trace();
             pieces.push_back({line, {}, false});
         }
     }
@@ -53,8 +82,8 @@ std::vector<TracePiece> split_traces(const std::vector<std::string_view>& lines)
     return pieces;
 }
 
-// The frames after a trace's opening line count until a "Caused by:",
-// "Suppressed:" or blank line: a chained exception's frames are its own.
+// The frames after a trace's opening line count while they run: a chained
+// exception's frames are its own, and a line after them ends the run.
 class TraceFrameWalk {
 public:
     TraceLineKind step(std::string_view line, std::string_view next_line) {
@@ -68,7 +97,8 @@ public:
             ++frames_;
             return TraceLineKind::Frame;
         }
-        if (is_cause_line(line) || is_suppressed_line(line) || is_blank(line)) open_ = false;
+        // Before the first frame the line is the exception's message.
+        if (frames_ > 0 || opens_chained_exception(line) || is_blank(line)) open_ = false;
         return TraceLineKind::Other;
     }
 
@@ -85,6 +115,64 @@ private:
 std::optional<std::string_view> exception_type_of_line(std::string_view line, std::string_view next_line) {
     if (opens_trace(line, next_line)) return trace_exception_type(line);
     return chained_exception_type(line);
+}
+
+// A "Suppressed:" section holds the suppressed exception's lines: those
+// indented deeper than its own line, and its causes, which stand at its own
+// depth. Any other line ends it: the enclosing exception's cause (less
+// deep), the next suppressed exception at its depth, a blank line.
+class SuppressedSection {
+public:
+    bool holds(std::string_view line) const {
+        if (depth_ == kClosed || is_blank(line)) return false;
+        const std::size_t depth = leading_unicode_space_size(line);
+        return depth > depth_ || (depth == depth_ && is_cause_line_at_any_depth(line));
+    }
+    void open(std::string_view line) { depth_ = leading_unicode_space_size(line); }
+    void close() { depth_ = kClosed; }
+
+private:
+    static constexpr std::size_t kClosed = std::string_view::npos;
+    std::size_t depth_ = kClosed;
+};
+
+// What the fold makes of a text's lines: the suppressed exceptions it holds
+// (their "Suppressed:" lines), where the second of them stands, and the lines
+// left out: the frames of every suppressed exception after the first, and
+// each repeat of a suppressed exception's line.
+struct SuppressedFold {
+    std::vector<bool> left_out;
+    std::size_t left_out_count = 0;
+    std::size_t sections = 0;
+    std::size_t second_section = std::string_view::npos;
+};
+
+SuppressedFold fold_suppressed_sections(const std::vector<std::string_view>& lines) {
+    SuppressedFold fold;
+    fold.left_out.assign(lines.size(), false);
+    const auto leave_out = [&fold](std::size_t i) {
+        fold.left_out[i] = true;
+        ++fold.left_out_count;
+    };
+    std::unordered_set<std::string_view> written;
+    SuppressedSection section;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const bool inside = section.holds(line);
+        if (is_suppressed_line(line)) {
+            if (fold.sections == 1) fold.second_section = i;
+            ++fold.sections;
+            // Each distinct suppressed exception keeps its own line.
+            if (!written.insert(trim_unicode_space(line)).second) leave_out(i);
+            // One suppressed by a suppressed exception stands inside its section.
+            if (!inside) section.open(line);
+        } else if (inside) {
+            if (fold.sections > 1 && is_frame_line(line)) leave_out(i);
+        } else {
+            section.close();
+        }
+    }
+    return fold;
 }
 
 }  // namespace
@@ -119,28 +207,14 @@ std::string truncate_deep_stack(std::string_view text) {
 
 std::string compress_suppressed_exceptions(std::string_view text) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    const auto sections = static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), is_suppressed_line));
+    const SuppressedFold fold = fold_suppressed_sections(lines);
     std::string out;
-    std::size_t seen = 0;
-    bool in_section = false;
-    // Each distinct suppressed exception keeps its own line: only the frames
-    // of the sections after the first go.
-    std::unordered_set<std::string_view> written;
-    for (const std::string_view line : lines) {
-        if (is_suppressed_line(line)) {
-            if (seen == 1) {
-                append_line(out, "[SUPPRESSED] " + std::to_string(sections) + " exceptions (details omitted)");
-            }
-            if (written.insert(trim_unicode_space(line)).second) append_line(out, line);
-            ++seen;
-            in_section = true;
-        } else if (in_section && (is_frame_line(line) || is_blank(line))) {
-            // Only the first section keeps its frames and closing blank line.
-            if (seen < 2) append_line(out, line);
-            if (is_blank(line)) in_section = false;
-        } else {
-            append_line(out, line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == fold.second_section && fold.left_out_count > 0) {
+            append_line(out, "[SUPPRESSED] " + std::to_string(fold.sections) + " exceptions (" +
+                                 std::to_string(fold.left_out_count) + " lines omitted)");
         }
+        if (!fold.left_out[i]) append_line(out, lines[i]);
     }
     return out;
 }

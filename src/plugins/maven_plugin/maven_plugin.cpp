@@ -56,15 +56,6 @@ std::int32_t int32_or_zero(std::string_view digits) {
     return static_cast<std::int32_t>(*value);
 }
 
-// The first word of the line that reads as an unsigned decimal.
-std::optional<std::uint64_t> first_number_word(std::string_view line) {
-    std::optional<std::uint64_t> found;
-    for_each_unicode_word(line, [&](std::string_view word) {
-        if (!found) found = parse_unsigned_decimal(word);
-    });
-    return found;
-}
-
 // A line's text after the level Maven writes before it ("[INFO] "), if any.
 std::string_view level_body(std::string_view line) {
     for (const std::string_view level : {"[INFO]", "[WARNING]", "[ERROR]"}) {
@@ -109,6 +100,59 @@ std::optional<SurefireCounts> surefire_total(std::string_view line) {
     if (!match) return std::nullopt;
     return SurefireCounts{unsigned_or_zero(*match->groups[1]), unsigned_or_zero(*match->groups[2]),
                           unsigned_or_zero(*match->groups[3]), unsigned_or_zero(*match->groups[4])};
+}
+
+// The line a run of Maven opens with.
+constexpr std::string_view kRunOpening = "Scanning for projects...";
+
+// What the build summary counts over one run of Maven, from its opening line
+// on: `whole` where the text shows that line.
+struct MavenRun {
+    bool whole = false;
+    // The source files the compiler plugin set out to compile, and whether
+    // javac reported an error in any of them.
+    std::uint64_t source_files = 0;
+    bool compile_failed = false;
+    // javac's warnings, one line each.
+    std::uint64_t warnings = 0;
+    // The totals surefire writes after "Results:", over the modules.
+    SurefireCounts tests;
+
+    // Counts what one line of the run says; `body` is its text after the level.
+    void count(std::string_view line, std::string_view body);
+};
+
+void MavenRun::count(std::string_view line, std::string_view body) {
+    // Byte tests first: most lines are none of these.
+    const bool diagnostic = contains(line, ":[");
+    if (body.starts_with("Compiling ")) {
+        if (const auto match = maven_compiling_regex().find(body)) {
+            source_files = saturating_sum(source_files, unsigned_or_zero(*match->groups[1]));
+        }
+    } else if (diagnostic && line.starts_with("[WARNING]") && maven_warning_regex().is_match(line)) {
+        ++warnings;
+    } else if ((diagnostic && line.starts_with("[ERROR]") && maven_error_regex().is_match(line)) ||
+               body.starts_with("COMPILATION ERROR")) {
+        compile_failed = true;
+    } else if (contains(line, "Tests run:")) {
+        if (const auto total = surefire_total(line)) tests.add(*total);
+    }
+}
+
+// A run's verdict with its time and what was counted of it up to the verdict.
+struct MavenVerdict {
+    std::string_view status;
+    std::string_view time;
+    MavenRun run;
+};
+
+// The tests as surefire counts them: a test in error failed as well as one
+// whose assertion did.
+std::string tests_part(const SurefireCounts& tests) {
+    std::string part = std::to_string(tests.run) + " tests (" +
+                       std::to_string(saturating_sum(tests.failures, tests.errors)) + " failed";
+    if (tests.skipped > 0) part += ", " + std::to_string(tests.skipped) + " skipped";
+    return part + ")";
 }
 
 struct WarningSite {
@@ -288,39 +332,39 @@ BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const Plu
 }
 
 std::string extract_build_summary(std::string_view text) {
-    std::uint64_t classes = 0;
-    std::uint64_t warnings = 0;
-    SurefireCounts tests;
-    std::string_view time;
-    std::string_view status;
+    MavenRun run;
+    std::optional<MavenVerdict> verdict;
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
-        if (contains(line, "Compiling") && contains(line, "source files")) {
-            if (const auto number = first_number_word(line)) classes = *number;
+        const std::string_view body = level_body(line);
+        if (body == kRunOpening) {
+            // A run of its own: what came before is another run's.
+            run = MavenRun{.whole = true};
+        } else {
+            run.count(line, body);
         }
-        if (line.starts_with("[WARNING]") && contains(line, "warnings")) {
-            if (const auto number = first_number_word(line)) warnings = *number;
-        }
-        if (contains(line, "Tests run:")) {
-            if (const auto total = surefire_total(line)) tests.add(*total);
-        }
-        if (const std::size_t at = line.find("Total time:"); at != std::string_view::npos) {
+        if (const std::size_t at = line.find("Total time:"); at != std::string_view::npos && verdict) {
             const std::string_view rest = line.substr(at + std::string_view("Total time:").size());
-            time = trim_unicode_space(rest.substr(0, rest.find("Total time:")));
+            verdict->time = trim_unicode_space(rest.substr(0, rest.find("Total time:")));
         }
         if (contains(line, "BUILD SUCCESS")) {
-            status = "SUCCESS";
+            verdict = MavenVerdict{"SUCCESS", {}, run};
         } else if (contains(line, "BUILD FAILURE")) {
-            status = "FAILURE";
+            verdict = MavenVerdict{"FAILURE", {}, run};
         }
     }
-    if (status.empty()) return {};
+    // A summary of a part of the run (one that begins in another slice) would
+    // count what the part shows as the run's: none is written, and the
+    // verdict and its time stand as Maven wrote them.
+    if (!verdict || !verdict->run.whole) return {};
+    const MavenRun& counted = verdict->run;
     std::string out = "[MAVEN] BUILD ";
-    out += status;
-    if (classes > 0) out += ": " + std::to_string(classes) + " classes compiled";
-    if (warnings > 0) out += ", " + std::to_string(warnings) + " warnings";
-    if (tests.run > 0)
-        out += ", " + std::to_string(tests.run) + " tests (" + std::to_string(tests.failures) + " failed)";
-    if (!time.empty()) out.append(" (").append(time).append(")");
+    out += verdict->status;
+    if (counted.source_files > 0 && !counted.compile_failed) {
+        out += ": " + std::to_string(counted.source_files) + " source files compiled";
+    }
+    if (counted.warnings > 0) out += ", " + std::to_string(counted.warnings) + " warnings";
+    if (counted.tests.run > 0) out += ", " + tests_part(counted.tests);
+    if (!verdict->time.empty()) out.append(" (").append(verdict->time).append(")");
     out += '\n';
     return out;
 }

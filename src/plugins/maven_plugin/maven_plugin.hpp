@@ -44,8 +44,12 @@ BlockResult fold_javadoc_lines(MavenLines lines, std::size_t start);
 // verb and repository as written (`shortened_download_line`).
 BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const PluginContext& context);
 
-// One "[MAVEN] BUILD ..." line read from the whole text; empty when the text
-// names no build status.
+// One "[MAVEN] BUILD ..." line read from the whole text, where it shows the
+// run of its last verdict from the run's first line ("Scanning for
+// projects..."): the verdict, the run's source files compiled (where javac
+// reported no error), javac's warnings, surefire's totals (a test in error
+// counted failed) and the total time; empty where the text names no build
+// status or begins inside its run.
 std::string extract_build_summary(std::string_view text);
 
 // The whole compaction of a slice of 200 bytes or more, before the guards.

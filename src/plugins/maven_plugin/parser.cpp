@@ -32,4 +32,9 @@ const Regex& maven_tests_run_regex() {
     return regex;
 }
 
+const Regex& maven_compiling_regex() {
+    static const Regex regex(unicode_pattern("^Compiling\\s+(?P<files>\\d+)\\s+source\\s+files?(?:\\s|$)"));
+    return regex;
+}
+
 }  // namespace zantibrel

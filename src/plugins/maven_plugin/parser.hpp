@@ -16,5 +16,7 @@ const Regex& maven_error_regex();
 // "[INFO] Tests run: N, Failures: N, Errors: N, Skipped: N" (or "[WARNING]" where tests
 // were skipped, "[ERROR]" where some failed; old surefire writes no level).
 const Regex& maven_tests_run_regex();
+// "Compiling 3 source files with javac ..." ("1 source file"), after the level.
+const Regex& maven_compiling_regex();
 
 }  // namespace zantibrel

@@ -205,15 +205,15 @@ std::string render_go_test_summary(const GoTestPackages& packages, std::size_t l
         const std::uint64_t package_passed = count_of(package, GoTestStatus::Pass);
         const std::uint64_t package_failed = count_of(package, GoTestStatus::Fail);
         const std::uint64_t package_skipped = count_of(package, GoTestStatus::Skip);
-        // A package that fails without a test failing here (a build error,
-        // a panic in TestMain, failures among events cut from these) says so.
-        const bool failed_alone = package.failed && package_failed == 0;
+        // A package is failed where its own result says so, as go counts it:
+        // failed by its tests, or with none failing here (a build error, a
+        // TestMain's exit, failures among events cut from these).
         const bool package_ended_well = package.finished && !package.failed;
         lines.push_back(
-            "PKG: " + context.tokenize_path(name) + (failed_alone ? " | FAIL | " : " | ") +
+            "PKG: " + context.tokenize_path(name) + (package.failed ? " | FAIL | " : " | ") +
             counts_text(package.tests.size(), package_passed, package_failed, package_skipped, package_ended_well) +
             package_seconds(package));
-        if (failed_alone) ++failed_packages;
+        if (package.failed) ++failed_packages;
         render_tests(lines, package, max_output_lines_per_test, capture_test_output);
         render_package_output(lines, package, max_output_lines_per_test);
         tests += package.tests.size();

@@ -94,6 +94,13 @@ bool take_status_line(CountedLines& out, std::string_view trimmed, const std::op
     return false;
 }
 
+// Another tool's line, a failure line among them, stands as written: a code
+// frame's caret keeps its column. The first line heads the output trimmed,
+// and is written once.
+std::string_view as_written(bool first, std::string_view trimmed, std::string_view line) {
+    return first ? trimmed : line;
+}
+
 }  // namespace
 
 bool reads_as_protoc_output(std::string_view text) { return any_line_content(text, reads_as_protoc_line); }
@@ -146,10 +153,10 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
             diagnostics.keep(std::string(*diagnostic->groups[4]) + " " + file + ":" +
                              std::string(*diagnostic->groups[2]) + ": " + collapse_space_runs(*diagnostic->groups[5]));
         } else if (is_failure_line(t)) {
-            diagnostics.keep(std::string(t));
+            diagnostics.keep(std::string(as_written(first, t, text_lines[i])));
             ++own_lines;
         } else if (!is_protoc_status_line(t)) {
-            diagnostics.keep(std::string(t));
+            diagnostics.keep(std::string(as_written(first, t, text_lines[i])));
         } else if (!first && take_status_line(diagnostics, t, report)) {
             ++own_lines;
         }

@@ -344,10 +344,12 @@ bool pytest_owns_line(std::string_view trimmed_line) {
            is_source_location_line(trimmed_line) || run_summary_of(trimmed_line).has_value();
 }
 
+namespace {
+
 // The report of one run; the input itself when nothing past its first line
 // was recognised. Other tools' lines before, inside and after the run come
 // back as written, where they stood.
-std::string compact_pytest(std::string_view text, const PluginContext& context) {
+std::string compact_pytest_run(std::string_view text, const PluginContext& context) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     const RunLines read = read_run_lines(lines);
     const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
@@ -392,6 +394,32 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     append_lines(out, std::move(closing));
     for (const std::string_view line : read.after) out.emplace_back(line);
     return join_lines(out);
+}
+
+}  // namespace
+
+// A run ends at its closing summary: what follows is the next run's output
+// or another tool's, read as a report of its own, so that no run's verdict
+// moves past the next run's lines and no run's lines are counted as another's.
+std::string compact_pytest(std::string_view text, const PluginContext& context) {
+    std::string out;
+    std::size_t run_start = 0;
+    // Each report joined to the last by one line feed, as a report's own lines are.
+    const auto append_run = [&](std::size_t end) {
+        std::string report = compact_pytest_run(text.substr(run_start, end - run_start), context);
+        if (report.ends_with('\n')) report.pop_back();
+        if (report.ends_with('\r')) report.pop_back();
+        if (run_start > 0) out += '\n';
+        out += report;
+        run_start = end;
+    };
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        const std::size_t end = static_cast<std::size_t>(piece.raw.data() - text.data()) + piece.raw.size();
+        if (end < text.size() && run_summary_of(piece.content)) append_run(end);
+    });
+    if (run_start == 0) return compact_pytest_run(text, context);
+    append_run(text.size());
+    return out;
 }
 
 }  // namespace zantibrel

@@ -20,9 +20,10 @@ bool pytest_owns_line(std::string_view trimmed_line);
 // result counts, then, where they stood, its failures and the lines naming
 // them, the "collected" line and what it said about parallel workers, JUnit
 // XML and coverage; the lines it leaves out are counted where they stood.
-// The run ends with its closing summary: another tool's lines before, among
-// and after the run's own come back as written, where they stood. Restoring
-// only expands the placeholders of test ids.
+// A run ends with its closing summary, and the lines after it are read as a
+// report of their own: another tool's lines before, among and after a run's
+// own come back as written, where they stood. Restoring only expands the
+// placeholders of test ids.
 struct PytestTool {
     static constexpr std::string_view NAME = "pytest";
     static constexpr std::uint8_t PRIORITY = 97;

@@ -60,11 +60,51 @@ private:
     bool open_ = false;
 };
 
-// One traceback of the dedupe road, from its header line on.
+// One traceback of the dedupe road, from its header line on, and the margin
+// its lines stand behind.
 struct PendingTraceback {
     std::string text;
+    std::string margin;
     bool open = false;
 };
+
+// The exceptions of a text by type, each where Python writes it: the line
+// that ends a traceback, or one written without a traceback (an exception
+// never raised: a cause, a group's sub-exception).
+class ExceptionTally {
+public:
+    // The exception's place among those of its type, from 1.
+    std::size_t add(std::string_view type) {
+        const auto [at, added] = counts_.try_emplace(std::string(type), 0);
+        return ++at->second;
+    }
+
+    // "[BLOCK SUMMARY] …" with a line feed; empty where no exception was read.
+    std::string summary_line() const {
+        if (counts_.empty()) return {};
+        return exception_summary_line({counts_.begin(), counts_.end()});
+    }
+
+private:
+    std::map<std::string, std::size_t, std::less<>> counts_;
+};
+
+// The first line after `at` that is not blank, or the empty text.
+std::string_view next_written_line(const std::vector<std::string_view>& lines, std::size_t at) {
+    for (std::size_t next = at + 1; next < lines.size(); ++next) {
+        if (!is_blank(lines[next])) return lines[next];
+    }
+    return {};
+}
+
+// The type of an exception Python wrote without a traceback: an exception
+// line that a chain marker follows, or one that opens a group's section.
+std::optional<std::string_view> exception_without_traceback(const std::vector<std::string_view>& lines, std::size_t at,
+                                                            std::string_view previous) {
+    const auto type = exception_line_type(past_group_bars(lines[at]));
+    if (type && (is_chain_marker(next_written_line(lines, at)) || is_group_rule(previous))) return type;
+    return std::nullopt;
+}
 
 // The frame form of a frame line; empty when the line would not come back as
 // written: text before the frame, a "|" inside a field, or white space ending
@@ -108,42 +148,49 @@ std::string restore_line(std::string_view line, const Dictionary& dict) {
 
 std::string dedupe_similar_exceptions(std::string_view text) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    std::map<std::string, std::size_t> type_counts;
-    for (const std::string_view line : lines) {
-        if (auto type = extract_exception_type(line)) ++type_counts[std::move(*type)];
-    }
-
     std::string out;
     PendingTraceback pending;
-    std::map<std::string, std::size_t, std::less<>> written_per_type;
+    ExceptionTally tally;
     std::unordered_set<std::string_view> written_errors;
-    for (const std::string_view line : lines) {
+    std::string_view last_written;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string_view line = lines[at];
+        const std::string_view previous = last_written;
+        if (!is_blank(line)) last_written = line;
         if (contains(line, kTracebackHeader)) {
             // A traceback cut off before its exception line is kept whole.
             out += pending.text;
-            pending = {std::string(line) + '\n', true};
-        } else if (pending.open) {
-            append_line(pending.text, line);
-            const auto type = extract_exception_type(line);
-            if (!type) continue;
-            // Written at its exception line, so the lines after it keep their place.
-            const std::size_t seen = ++written_per_type[*type];
-            // Only an error already shown folds: a traceback with a message of
-            // its own keeps its frames, so where it was raised stays readable.
-            if (written_errors.insert(trim_unicode_space(line)).second) {
-                out += pending.text;
-            } else {
-                append_line(out,
-                            "[DUPLICATE] Similar " + *type + " #" + std::to_string(seen) + ": " + std::string(line));
-            }
-            pending = {};
-        } else {
-            append_line(out, line);
+            pending = {std::string(line) + '\n', traceback_margin(line), true};
+            continue;
         }
+        if (!pending.open) {
+            if (const auto type = exception_without_traceback(lines, at, previous)) tally.add(*type);
+            append_line(out, line);
+            continue;
+        }
+        append_line(pending.text, line);
+        // Frames, source and marks stand indented behind the margin; the
+        // first line that does not ends the traceback.
+        const std::string_view content = past_margin(line, pending.margin);
+        if (content.empty() || unicode_space_length(content, 0) > 0) continue;
+        const auto type = exception_line_type(content);
+        if (!type) {
+            out += pending.text;
+        } else if (const std::size_t seen = tally.add(*type);
+                   written_errors.insert(trim_unicode_space(content)).second) {
+            // Written at its exception line, so the lines after it keep their
+            // place. Only an error already shown folds: a traceback with a
+            // message of its own keeps its frames, so where it was raised
+            // stays readable.
+            out += pending.text;
+        } else {
+            append_line(out, "[DUPLICATE] Similar " + std::string(*type) + " #" + std::to_string(seen) + ": " +
+                                 std::string(line));
+        }
+        pending = {};
     }
     out += pending.text;
-    if (!type_counts.empty()) out += exception_summary_line({type_counts.begin(), type_counts.end()});
-    return out;
+    return out + tally.summary_line();
 }
 
 std::string truncate_deep_stack(std::string_view text) {
@@ -152,8 +199,8 @@ std::string truncate_deep_stack(std::string_view text) {
 
 std::string compress_chained_exceptions(std::string_view text) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    const auto markers = static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [](std::string_view line) { return contains(line, kChainMarker); }));
+    // Each marker, of either kind, joins two exceptions of the chain.
+    const auto exceptions = 1 + static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), is_chain_marker));
     std::string out;
     std::size_t seen = 0;
     for (const std::string_view line : lines) {
@@ -162,7 +209,7 @@ std::string compress_chained_exceptions(std::string_view text) {
         } else if (++seen == 1) {
             append_line(out, line);
         } else if (seen == 2) {
-            append_line(out, "[CHAINED] " + std::to_string(markers) + " exceptions (see details below)");
+            append_line(out, "[CHAINED] " + std::to_string(exceptions) + " exceptions (see details below)");
         }
     }
     return out;

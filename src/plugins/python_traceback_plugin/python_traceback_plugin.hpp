@@ -37,11 +37,17 @@ using PythonTracebackPlugin = PluginOf<PythonTracebackDescription>;
 // with a line feed.
 // Every traceback whose exception line was already read becomes
 // "[DUPLICATE] Similar {type} #{nth of the type}: {line}"; one with another
-// message stays whole. A summary of the exception types closes the text.
+// message stays whole. A traceback ends at its first line that stands at
+// its margin's column (past a logger's prefix or a group's bars), its
+// exception line where that line reads as one. A summary of the exception
+// types closes the text: each exception where Python writes it, at a
+// traceback's end or without a traceback (a cause never raised, a group's
+// sub-exception), counted once.
 std::string dedupe_similar_exceptions(std::string_view text);
 // Each traceback keeps its first 15 frame lines; "[STACK] ..." stands for the rest.
 std::string truncate_deep_stack(std::string_view text);
-// The first "During handling" marker stays, the second becomes "[CHAINED] ...",
+// The first "During handling" marker stays, the second becomes "[CHAINED] N
+// exceptions ...", N the exceptions the chain's markers of either kind join,
 // later ones are dropped.
 std::string compress_chained_exceptions(std::string_view text);
 

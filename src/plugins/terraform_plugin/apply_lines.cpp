@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
@@ -22,7 +23,8 @@ const Regex& resource_line_regex() {
 }
 
 // The box terraform draws around a diagnostic: its top, its side and its foot.
-constexpr std::array<std::string_view, 3> kDiagnosticBoxEdges = {"\u2577", "\u2502", "\u2575"};
+constexpr std::string_view kDiagnosticBoxFoot = "\u2575";
+constexpr std::array<std::string_view, 3> kDiagnosticBoxEdges = {"\u2577", "\u2502", kDiagnosticBoxFoot};
 
 // "Apply complete! Resources: ...", "Destroy complete! Resources: ...": one word opens it.
 bool is_run_summary(std::string_view line) {
@@ -42,11 +44,18 @@ bool tells_of_progress(std::string_view phrase) {
     return phrase.ends_with("...");
 }
 
+// A line at the margin, without its trailing blanks; none for an indented line.
+std::optional<std::string_view> at_margin(std::string_view line) {
+    if (line.empty() || trim_start_unicode_space(line).size() != line.size()) return std::nullopt;
+    return trim_end_unicode_space(line);
+}
+
 }  // namespace
 
 ApplyLine apply_line_kind(std::string_view line) {
-    if (line.empty() || trim_start_unicode_space(line).size() != line.size()) return ApplyLine::None;
-    const std::string_view text = trim_end_unicode_space(line);
+    const std::optional<std::string_view> margin_text = at_margin(line);
+    if (!margin_text) return ApplyLine::None;
+    const std::string_view text = *margin_text;
     if (starts_with_any(text, kDiagnosticBoxEdges) || is_run_summary(text)) return ApplyLine::Outcome;
     if (text.find(':') == std::string_view::npos) return ApplyLine::None;
     const auto resource = resource_line_regex().find(text);
@@ -55,6 +64,11 @@ ApplyLine apply_line_kind(std::string_view line) {
     // comes back whatever it says.
     if (resource->groups[1]) return ApplyLine::Outcome;
     return tells_of_progress(*resource->groups[2]) ? ApplyLine::Progress : ApplyLine::Outcome;
+}
+
+bool closes_apply_output(std::string_view line) {
+    const std::optional<std::string_view> text = at_margin(line);
+    return text && (text->starts_with(kDiagnosticBoxFoot) || is_run_summary(*text));
 }
 
 }  // namespace zantibrel

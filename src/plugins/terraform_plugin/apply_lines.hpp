@@ -24,4 +24,8 @@ enum class ApplyLine : std::uint8_t {
 // heredoc's text may read like anything), never one of them.
 ApplyLine apply_line_kind(std::string_view line);
 
+// Whether the line, as for `apply_line_kind`, closes what the apply printed
+// before it: the run's summary or the foot of a diagnostic's box.
+bool closes_apply_output(std::string_view line);
+
 }  // namespace zantibrel

@@ -2,10 +2,12 @@
 #include <algorithm>
 
 #include "base/utils/byte_search.hpp"
+#include "base/utils/command_prompt.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/first_lines_share.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 #include "plugins/web_log_plugin/access_report.hpp"
@@ -165,17 +167,32 @@ Detection WebLogDescription::detect(const SliceInput& slice) {
 // error lines hold "#", and CSV headers a comma.
 DetectLiterals WebLogDescription::detect_literals() { return {{"\"", "{", "#", ","}, {}}; }
 
-std::optional<PluginOutput> WebLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
-    const std::string_view text = slice.text();
+namespace {
+
+// The report or rewrite of one log, or the log as written where neither is shorter.
+std::string compact_access_log(std::string_view text, const PluginContext& context) {
     RewriteValues rewrite_values(context);
     const AccessLines lines = read_access_lines(text, &rewrite_values);
     std::optional<std::string> report = access_report(lines);
-    if (access_report_chosen(text, report, lines.rewrite_size)) {
-        return shorter_text_output(NAME, text, std::move(*report));
-    }
+    if (access_report_chosen(text, report, lines.rewrite_size)) return keep_shorter_text(text, std::move(*report));
     // Only a rewrite that is kept is written; its values, interned as it was
     // measured, are met again and keep their placeholders.
-    return shorter_text_output(NAME, text, rewrite_access_lines(text, context));
+    return keep_shorter_text(text, rewrite_access_lines(text, context));
+}
+
+}  // namespace
+
+// The log ends at the next command line: what follows is the next command's
+// output, which comes back as written, after the log's report.
+std::optional<PluginOutput> WebLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
+    const std::string_view text = slice.text();
+    const std::size_t log_end = start_of_next_command(text);
+    std::string compacted = compact_access_log(text.substr(0, log_end), context);
+    if (log_end < text.size()) {
+        if (!compacted.ends_with('\n')) compacted += '\n';
+        compacted.append(text.substr(log_end));
+    }
+    return shorter_text_output(NAME, text, std::move(compacted));
 }
 
 RestoreDescription WebLogDescription::restore_description() {

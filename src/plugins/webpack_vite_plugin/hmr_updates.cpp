@@ -1,10 +1,11 @@
-// What a run of HMR update lines updated: the modules its lines name, and the lines a repeat mark ends.
+// What a run of HMR update lines updated: the modules its lines name, each once, and the lines a repeat mark ends.
 #include "plugins/webpack_vite_plugin/hmr_updates.hpp"
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
 #include "base/utils/ascii_classes.hpp"
-#include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 
 namespace zantibrel::webpack_vite {
@@ -31,12 +32,16 @@ void HmrUpdates::add(std::string_view line) {
         repeats_.push_back(last);
         names = trim_end_unicode_space(names.substr(0, names.size() - last.size()));
     }
-    if (names.empty()) return;
-    modules_ += 1 + count_occurrences(names, ",");
+    while (!names.empty()) {
+        const std::size_t comma = std::min(names.find(','), names.size());
+        if (const std::string_view name = trim_unicode_space(names.substr(0, comma)); !name.empty())
+            modules_.insert(name);
+        names.remove_prefix(std::min(comma + 1, names.size()));
+    }
 }
 
 std::string HmrUpdates::summary() const {
-    std::string out = fmt::format("[HMR] {} modules updated", modules_);
+    std::string out = fmt::format("[HMR] {} modules updated", modules_.size());
     if (repeats_.empty()) return out;
     out += fmt::format("; {} line{} repeated (", repeats_.size(), repeats_.size() == 1 ? "" : "s");
     for (std::size_t k = 0; k < repeats_.size(); ++k)

@@ -60,6 +60,9 @@ std::string replace_hashes(std::string_view text, Replacement&& replacement) {
     return out;
 }
 
+// webpack's line of a group of modules: "modules by path ./src/ 954 bytes".
+bool opens_module_group(std::string_view line) { return trim_unicode_space(line).starts_with("modules by path"); }
+
 struct Walk {
     const std::vector<std::string_view>& lines;
     const PluginContext& context;
@@ -124,14 +127,18 @@ struct Walk {
         return at + count;
     }
 
+    // A group's line and the lines indented under it (its modules, the
+    // groups within it): the groups counted, the lines counted where they stood.
     std::optional<std::size_t> fold_module_groups(std::size_t at, std::string_view line) {
         const std::size_t base = indentation(line);
         std::size_t count = 1;
+        std::size_t groups = 1;
         while (at + count < lines.size() && indentation(lines[at + count]) > base && !is_blank(lines[at + count])) {
+            if (opens_module_group(lines[at + count])) ++groups;
             ++count;
         }
         if (count < kFoldedModuleGroups) return std::nullopt;
-        write_count("[MODULES] ", count, " module groups");
+        write_fold(fmt::format("[MODULES] {} module groups", groups), count, "module group");
         return at + count;
     }
 
@@ -182,7 +189,7 @@ struct Walk {
         if (is_warning_block_line(line)) {
             if (const auto next = fold_warning_block(at, line)) return *next;
         }
-        if (trimmed.starts_with("modules by path")) {
+        if (opens_module_group(line)) {
             if (const auto next = fold_module_groups(at, line)) return *next;
         }
         if (const auto next = fold_asset_table(at)) return *next;

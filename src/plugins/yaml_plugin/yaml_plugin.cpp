@@ -43,11 +43,7 @@ bool holds_error(const YAML::Node& node) {
 }
 
 YamlDraft plain_string(std::string text) {
-    YamlDraft draft;
-    draft.kind = YamlDraft::Kind::scalar;
-    draft.tag = "?";
-    draft.text = std::move(text);
-    return draft;
+    return YamlDraft{.kind = YamlDraft::Kind::scalar, .tag = "?", .text = std::move(text), .members = {}};
 }
 
 // Builds the draft of a document read from `text`: the values with the

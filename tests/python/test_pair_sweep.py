@@ -1,0 +1,52 @@
+"""The pair sweep (bench/pair_sweep.py) as a test: a tool's output followed by another's, straight on,
+after the second's command line (`$ cmd`, `+ cmd`) or inside one CI step, gives back every line of the
+second that it gives back alone, in order, after the first's; none is counted into the first's block.
+
+Every pair of the outputs bench holds (shapes and small real samples: tens of thousands of texts) is
+the lens's; the test sweeps a fixed cover that the driver reads in one batch: each output stands
+first once and second once in every join, its second far from it in the list."""
+import sys
+from collections import Counter
+from pathlib import Path
+
+import pytest
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
+import pair_sweep  # noqa: E402
+import tool_outputs  # noqa: E402
+from tool_runs import ANY, awaited, slice_driver  # noqa: E402
+
+# (first, second, join) cases whose fault lies in a reader mended on another branch: the lead empties
+# this at merge.
+RECAP_MOVES = "ansible writes one run's recap after the next run's tasks (ansible)"
+AWAITING_MENDS = {
+    ("shape pulumi3_preview_diff", ANY, ANY): "pulumi's preview --diff block runs on into the next output (pulumi)",
+    ("real pip/missing_package.txt", "shape pulumi3_preview", "$ prompt"):
+        "pulumi's reader counts its own command line and header as other lines after pip's (pulumi)",
+    ("shape ansible_core", "shape ansible_excerpt", "straight"): RECAP_MOVES,
+    ("real ansible/playbook_failure.txt", "shape ansible_excerpt", "CI step"): RECAP_MOVES,
+}
+
+
+@pytest.fixture(scope="module")
+def driver():
+    return slice_driver()
+
+
+@pytest.fixture(scope="module")
+def outputs():
+    return tool_outputs.outputs()
+
+
+def test_the_cover_puts_every_output_first_and_second_in_every_join(outputs):
+    pairs = pair_sweep.cover(outputs)
+    for side in (0, 1):
+        placed = Counter((pair[side], pair[2]) for pair in pairs)
+        assert set(placed) == {(output, join) for output in outputs for join in tool_outputs.JOINS}
+    assert all(first != second for first, second, _ in pairs)
+
+
+def test_the_second_outputs_lines_come_back_after_the_first(driver, outputs):
+    results, _ = pair_sweep.sweep(driver, pair_sweep.cover(outputs), driver)
+    lost = {key: lines for key, lines in pair_sweep.lost_lines(results).items() if not awaited(key, AWAITING_MENDS)}
+    assert lost == {}
