@@ -75,9 +75,11 @@ TEST(DarcsDispatcher, EachSubcommandHasItsCompactor) {
          "Finished amending\n",
          // Mended: a note no longer than its count stays where it stood.
          "darcs amend -p x\nAmending patch 'x'\nFinished amending\nAMEND:fix typo->Fix typo in README"},
-        // One message alone gives no summary, and its line still goes.
+        // One message alone gives no summary; mended: its line stays where it stood.
         {"darcs amend -p x\nOld message: fix typo\nFinished amending patch: done\n",
-         "darcs amend -p x\nFinished amending patch: done"},
+         "darcs amend -p x\nOld message: fix typo\nFinished amending patch: done"},
+        {"darcs rebase pull\nRebasing from: ../upstream\nRebasing from: ../other\nRebasing to: main\nDone rebasing\n",
+         "darcs rebase pull\nRebasing from: ../other\nDone rebasing\nREBASE:../upstream->main"},
         {"darcs rebase pull\nRebasing from: ../upstream\nRebasing to: main\nRebase in progress\nDone rebasing\n",
          "darcs rebase pull\nRebase in progress\nDone rebasing\nREBASE:../upstream->main"},
         {"darcs record -am 'fix'\nRecording changes in \"fix\"\nShall I record this change? (yes/no)\nyes\n"

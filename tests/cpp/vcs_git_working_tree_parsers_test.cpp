@@ -101,7 +101,11 @@ TEST(VcsGitStatusParser, LongAndShortForms) {
              {text_doc("nothing to commit, working tree clean"),
               text_doc("no changes added to commit (use \"git add\")"),
               text_doc("Your branch is up to date with 'origin/main'."), text_doc("git status")}},
-            {"upstream", "## main...origin/main [ahead 1]\n", {branch_name("main")}},
+            {"upstream", "## main...origin/main\n", {branch_name("main")}},
+            // Mended: the counts git states beside the upstream stay.
+            {"upstream's counts",
+             "## main...origin/main [ahead 2, behind 3]\n",
+             {branch_name("main...origin/main [ahead 2, behind 3]")}},
             // Mended: every line no rule reads stays, trouble or not.
             {"a line no rule reads stays",
              "On branch main\nwarning: could not open directory 'x/': Permission denied\nsome other note\n",

@@ -112,8 +112,10 @@ TEST(SvnEntries, CommitKeepsPathsRevisionAndErrors) {
 
 TEST(SvnEntries, MergeSummarisesRangeUpdatesAndConflicts) {
     const TextCase cases[] = {
+        // Mended: the count is of the paths whose text was updated; a
+        // property's update stays as written.
         {"svn merge ^/trunk\n--- Merging r11 through r20 into '.':\nU    a.c\nU    b.c\n U   c.c\nC    d.c\n",
-         "svn merge ^/trunk\n[MERGE] r11-r20: 3 updated, 1 conflicts\nC    d.c"},
+         "svn merge ^/trunk\n[MERGE] r11-r20: 2 updated, 1 conflicts\n U   c.c\nC    d.c"},
         // Mended: a single revision is a range too, and every range is named.
         {"svn merge -c 5 ^/trunk\n--- Merging r5 into '.':\nU    a.c\n",
          "svn merge -c 5 ^/trunk\n[MERGE] r5: 1 updated, 0 conflicts"},

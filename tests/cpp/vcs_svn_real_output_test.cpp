@@ -32,8 +32,9 @@ TEST(SvnRealOutput, EachCompactionKeepsWhatTheOutputSaid) {
     EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\n" + real_svn("update.txt")),
               "Updating '.':\nU parser.c\nr6");
     EXPECT_EQ(compress_merge("svn merge --accept postpone ^/branches/limit\n" + real_svn("merge_conflict.txt")),
-              "svn merge --accept postpone ^/branches/limit\n[MERGE] r4-r6: 1 updated, 1 conflicts\nC    parser.c\n"
-              "(1 svn progress lines suppressed)\nSummary of conflicts:\n  Text conflicts: 1");
+              // Mended: the mergeinfo's property update is no updated path.
+              "svn merge --accept postpone ^/branches/limit\n[MERGE] r4-r6: 0 updated, 1 conflicts\nC    parser.c\n"
+              "(1 svn progress lines suppressed)\n U   .\nSummary of conflicts:\n  Text conflicts: 1");
     const std::string annotate = "svn annotate parser.c\n" + real_svn("annotate.txt");
     EXPECT_EQ(compact_svn_blame_for_ai(annotate), annotate);
 }

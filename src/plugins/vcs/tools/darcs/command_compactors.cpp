@@ -25,20 +25,50 @@ std::optional<std::string_view> labelled_value(std::string_view line, std::strin
     return trim_unicode_space(line.substr(label.size()));
 }
 
-// Two values a compactor collects from its lines, written as one last line
-// "{tag}{first}->{second}" only when both came.
-struct PairSummary {
-    std::optional<std::string_view> first;
-    std::optional<std::string_view> second;
+// Two values a compactor collects from the lines that open with their
+// labels, written as one last line "{tag}{first}->{second}". Only where the
+// text holds both labelled lines are they taken, each once: a value alone,
+// or a second line of the same label, stays as written where it stood.
+class PairSummary {
+public:
+    PairSummary(std::string_view text, std::string_view first_label, std::string_view second_label)
+        : first_label_(first_label), second_label_(second_label) {
+        bool first_seen = false;
+        bool second_seen = false;
+        for_each_trimmed_line(text, [&](std::string_view line) {
+            first_seen = first_seen || line.starts_with(first_label);
+            second_seen = second_seen || line.starts_with(second_label);
+        });
+        complete_ = first_seen && second_seen;
+    }
+
+    // Whether the line is one of the pair's, taken.
+    bool take(std::string_view line) {
+        if (!complete_) return false;
+        return take(first_, labelled_value(line, first_label_)) || take(second_, labelled_value(line, second_label_));
+    }
 
     void append_to(JoinedLines& kept, std::string_view tag) const {
-        if (!first || !second) return;
+        if (!first_ || !second_) return;
         std::string summary(tag);
-        summary += *first;
+        summary += *first_;
         summary += "->";
-        summary += *second;
+        summary += *second_;
         kept.add(summary);
     }
+
+private:
+    static bool take(std::optional<std::string_view>& part, std::optional<std::string_view> value) {
+        if (!value || part) return false;
+        part = value;
+        return true;
+    }
+
+    std::string_view first_label_;
+    std::string_view second_label_;
+    bool complete_ = false;
+    std::optional<std::string_view> first_;
+    std::optional<std::string_view> second_;
 };
 
 // The pass most darcs commands share: their echoed command kept, noise
@@ -93,32 +123,21 @@ std::string compact_darcs_general_lines(std::string_view text) {
 }
 
 std::string compact_darcs_amend_output(std::string_view text) {
-    PairSummary messages;
-    JoinedLines kept = keep_command_lines(text, "darcs amend", [&](std::string_view line) {
-        if (auto old_message = labelled_value(line, "Old message:")) {
-            messages.first = old_message;
-            return true;
-        }
-        if (auto new_message = labelled_value(line, "New message:")) {
-            messages.second = new_message;
-            return true;
-        }
-        return false;
-    });
+    PairSummary messages(text, "Old message:", "New message:");
+    JoinedLines kept =
+        keep_command_lines(text, "darcs amend", [&](std::string_view line) { return messages.take(line); });
     messages.append_to(kept, "AMEND:");
     return std::move(kept).take();
 }
 
 std::string compact_darcs_rebase_output(std::string_view text) {
-    PairSummary ends;
+    PairSummary ends(text, "Rebasing from:", "Rebasing to:");
     JoinedLines kept(text.size());
     for_each_trimmed_line(text, [&](std::string_view line) {
         if (line.starts_with("darcs rebase")) {
             kept.add(line);
-        } else if (auto from = labelled_value(line, "Rebasing from:")) {
-            ends.first = from;
-        } else if (auto to = labelled_value(line, "Rebasing to:")) {
-            ends.second = to;
+        } else if (ends.take(line)) {
+            return;
         } else if (is_darcs_noise_line(line)) {
             kept.leave_out(kDarcsNoteLines, line);
         } else {

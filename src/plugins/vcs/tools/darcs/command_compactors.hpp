@@ -20,11 +20,12 @@ bool is_darcs_noise_line(std::string_view line);
 // lines marked with "!", every other line kept.
 std::string compact_darcs_general_lines(std::string_view text);
 
-// darcs amend: "AMEND:old->new" last when both messages came; the message
-// lines themselves go.
+// darcs amend: "AMEND:old->new" last in place of the two message lines
+// when both came; a message alone stays as written.
 std::string compact_darcs_amend_output(std::string_view text);
 
-// darcs rebase: "REBASE:from->to" last when both ends came.
+// darcs rebase: "REBASE:from->to" last in place of the two lines naming
+// the ends when both came; an end alone stays as written.
 std::string compact_darcs_rebase_output(std::string_view text);
 
 // darcs record: noise counted.

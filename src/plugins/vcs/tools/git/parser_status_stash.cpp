@@ -41,7 +41,9 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
 }
 
 // The short form's "## " line: the ahead or behind count, or the branch
-// before its upstream; nothing for a branch without upstream.
+// before its upstream; nothing for a branch without upstream. The counts git
+// states after the upstream ("main...origin/main [ahead 2, behind 3]") stand
+// with the branch and its upstream as written.
 std::optional<VcsDocLine> short_branch_line(std::string_view rest) {
     for (const auto& [word, tag] : {std::pair<std::string_view, std::string_view>{"ahead ", "AHEAD:"},
                                     std::pair<std::string_view, std::string_view>{"behind ", "BEHIND:"}}) {
@@ -52,6 +54,7 @@ std::optional<VcsDocLine> short_branch_line(std::string_view rest) {
     }
     const std::size_t upstream = rest.find("...");
     if (upstream == std::string_view::npos) return std::nullopt;
+    if (contains(rest.substr(upstream), " [")) return VcsDocLine::Branch{std::string(rest)};
     return VcsDocLine::Branch{std::string(rest.substr(0, upstream))};
 }
 

@@ -1,8 +1,5 @@
-// Judgements about one line of p4 output that most p4 compactors share: echoes, noise, headers.
+// Judgements about one line of p4 output that most p4 compactors share: echoes, section titles, headers.
 #include "plugins/vcs/tools/p4/line_classifiers.hpp"
-
-#include <algorithm>
-#include <initializer_list>
 
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -12,11 +9,6 @@
 namespace zantibrel::vcs_p4 {
 
 namespace {
-
-bool ends_with_any_ignoring_ascii_case(std::string_view line, std::initializer_list<std::string_view> suffixes) {
-    return std::any_of(suffixes.begin(), suffixes.end(),
-                       [&](std::string_view suffix) { return ends_with_ignoring_ascii_case(line, suffix); });
-}
 
 // The path of a header's side: trimmed, without its revision.
 std::string_view header_path(std::string_view side) {

@@ -73,7 +73,10 @@ struct MergeReport {
         const std::string_view line = trim_unicode_space(content);
         if (line.empty()) return;
         if (line.starts_with(kRangeOpening) && read_range(line.substr(kRangeOpening.size()))) return;
-        if (line.starts_with("U ")) {
+        // A path whose text the merge updated: "U" in the first column. A
+        // property's update (" U   .", the mergeinfo recorded) stays as
+        // written, so the count is of the lines it stands for.
+        if (content.starts_with("U ")) {
             ++updated;
             return;
         }

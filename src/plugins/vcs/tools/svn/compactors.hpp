@@ -12,9 +12,9 @@ namespace zantibrel::vcs_svn {
 std::string compress_commit(std::string_view text);
 
 // svn merge: the first line, "[MERGE] {ranges}: {n} updated, {n} conflicts"
-// (every path updated and every conflict of the output counted), then every
-// line but the updated paths and the ranges as written, svn's mergeinfo
-// notes counted where they stood.
+// (every path whose text was updated and every conflict of the output
+// counted), then every line but those updated paths and the ranges as
+// written, svn's mergeinfo notes counted where they stood.
 std::string compress_merge(std::string_view text);
 
 // Long svn blame output: who wrote how many lines in which revision, then
