@@ -1,34 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "plugin_harness.hpp"
-#include "plugins/vcs/plugin/command_recognition.hpp"
-#include "plugins/vcs/plugin/thread_switches.hpp"
-#include "plugins/vcs/plugin/vcs_plugin.hpp"
+#include "vcs_ai_road_test_support.hpp"
 
 namespace zantibrel {
 namespace {
 
-const std::filesystem::path kVcsTools =
-    std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools";
-
-const VcsPlugin& plugin_listing_every_tool() {
-    static const VcsCommandSource source = vcs_command_source_of(kVcsTools);
-    static const VcsPlugin plugin(default_vcs_overridable_settings(), source);
-    return plugin;
-}
-
-// The text the AI road returns for the input, the family forced as given
-// (0: none).
-std::string compact_on_road(std::string_view text, std::uint8_t forced_family = 0) {
-    const ScopedVcsThreadSwitches switches(true, forced_family);
-    testing::PluginHarness harness;
-    return testing::only_text(harness.run(plugin_listing_every_tool(), text));
-}
+using testing::compact_on_road;
 
 bool holds_line(std::string_view text, std::string_view line) {
     return ("\n" + std::string(text) + "\n").find("\n" + std::string(line) + "\n") != std::string::npos;

@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 
-#include "plugin_harness.hpp"
-#include "plugins/vcs/plugin/command_recognition.hpp"
-#include "plugins/vcs/plugin/thread_switches.hpp"
-#include "plugins/vcs/plugin/vcs_plugin.hpp"
+#include "vcs_ai_road_test_support.hpp"
 
 namespace zantibrel {
 namespace {
 
 using testing::only_text;
+using testing::plugin_listing_every_tool;
 using testing::PluginHarness;
 using Metadata = std::map<std::string, std::string>;
-
-const std::filesystem::path kVcsTools =
-    std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools";
 
 struct Compacted {
     std::string text;
@@ -33,14 +27,6 @@ Compacted compact_on_road(const VcsPlugin& plugin, std::string_view text, std::u
     const Metadata metadata = out.metadata.value_or(Metadata{});
     const auto mode = metadata.find("mode");
     return {only_text(out), mode == metadata.end() ? "" : mode->second};
-}
-
-// A plugin that reads echoed command lines through the capability fixture
-// that lists every tool.
-const VcsPlugin& plugin_listing_every_tool() {
-    static const VcsCommandSource source = vcs_command_source_of(kVcsTools);
-    static const VcsPlugin plugin(default_vcs_overridable_settings(), source);
-    return plugin;
 }
 
 struct RoadCase {

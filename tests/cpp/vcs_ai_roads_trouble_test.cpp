@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "plugins/vcs/plugin/command_recognition.hpp"
-#include "plugins/vcs/plugin/vcs_plugin.hpp"
+#include "vcs_ai_road_test_support.hpp"
 #include "vcs_trouble_survival.hpp"
 
 namespace zantibrel {
 namespace {
 
+using testing::plugin_listing_every_tool;
 using testing::restored_on_road;
-
-// A plugin that reads echoed command lines through the capability fixture
-// that lists every tool.
-const VcsPlugin& plugin_listing_every_tool() {
-    static const VcsCommandSource source =
-        vcs_command_source_of(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools");
-    static const VcsPlugin plugin(default_vcs_overridable_settings(), source);
-    return plugin;
-}
 
 std::string svn_blame_with_error() {
     std::string text = "svn blame parser.c\n";

@@ -5,32 +5,15 @@
 // 2.21), through the AI road.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "plugin_harness.hpp"
-#include "plugins/vcs/plugin/command_recognition.hpp"
-#include "plugins/vcs/plugin/thread_switches.hpp"
-#include "plugins/vcs/plugin/vcs_plugin.hpp"
+#include "vcs_ai_road_test_support.hpp"
 
 namespace zantibrel {
 namespace {
 
-const std::filesystem::path kVcsTools =
-    std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools";
-
-const VcsPlugin& plugin_listing_every_tool() {
-    static const VcsCommandSource source = vcs_command_source_of(kVcsTools);
-    static const VcsPlugin plugin(default_vcs_overridable_settings(), source);
-    return plugin;
-}
-
-std::string compact_on_road(std::string_view text) {
-    const ScopedVcsThreadSwitches switches(true, 0);
-    testing::PluginHarness harness;
-    return testing::only_text(harness.run(plugin_listing_every_tool(), text));
-}
+using testing::compact_on_road;
 
 // Another tool's output: a table of pods, one of them failing.
 constexpr std::string_view kPods =

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
@@ -20,13 +21,7 @@ std::string left_out_run_text(std::string_view kind, const Lines& lines) {
     std::size_t written = 0;
     for (const auto& line : lines) written += std::string_view(line).size() + 1;
     if (written > note.size() + 1) return note;
-    std::string text;
-    text.reserve(written);
-    for (const auto& line : lines) {
-        if (!text.empty()) text += '\n';
-        text += line;
-    }
-    return text;
+    return join_lines(lines);
 }
 
 }  // namespace zantibrel
