@@ -54,6 +54,36 @@ TEST(ArtifactSummaryPlugin, TheTextAfterTheReportsRootComesBackAfterTheSummaryAs
     }
 }
 
+// Another tool's line standing where the report holds only elements (between
+// suites or cases, in a case before its result) is none of the report's: it
+// comes back as written, in its order, after the summary; text in a case
+// after its result is still the result's message.
+TEST(ArtifactSummaryPlugin, AnotherToolsLineInsideTheReportComesBackAsWritten) {
+    const std::string summary =
+        "JUNIT|SUMMARY|suites=1 tests=2 failures=1 errors=0 skipped=0 time=0.500s\n"
+        "!JUNIT|FAIL|suite=S test=C::b time=0.250s msg=boom at C.b(C.java:7)\n"
+        "JUNIT|SLOW|test=C::b time=0.250s";
+    const std::string failing = "<testcase classname=\"C\" name=\"b\" time=\"0.25\">";
+    const std::string failure = "<failure message=\"boom\">at C.b(C.java:7)</failure>";
+    const std::pair<std::string, std::string> cases[] = {
+        // between the cases and before the suite's close, indentation and escapes as written
+        {"<testsuite name=\"S\" tests=\"2\" failures=\"1\" time=\"0.5\">\n"
+         "<testcase classname=\"C\" name=\"a\" time=\"0.01\"/>\n"
+         "    total += item.flush();\n" +
+             failing + failure + "</testcase>\nnpm ERR! code 1 &amp; more\r\n</testsuite>",
+         summary + "\n    total += item.flush();\nnpm ERR! code 1 &amp; more"},
+        // in the case before its result, and around a suite in the run's root
+        {"<testsuites>\n> Task :app:jar\n<testsuite name=\"S\" tests=\"2\" failures=\"1\" time=\"0.5\">"
+         "<testcase classname=\"C\" name=\"a\" time=\"0.01\"/>" +
+             failing + "\nPLAY RECAP *****\n" + failure +
+             "</testcase></testsuite>\n[INFO] BUILD SUCCESS\n</testsuites>",
+         summary + "\n> Task :app:jar\nPLAY RECAP *****\n[INFO] BUILD SUCCESS"},
+    };
+    for (const auto& [xml, expected] : cases) {
+        EXPECT_EQ(lines_after_first(compact_artifact_summary("$ cat report.xml\n" + xml)), expected) << xml;
+    }
+}
+
 TEST(ArtifactSummaryPlugin, JunitEdgeCases) {
     const std::pair<std::string, std::string> cases[] = {
         // Counted elements stand in for missing counts; no suite gives "?".

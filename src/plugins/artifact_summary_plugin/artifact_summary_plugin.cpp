@@ -150,6 +150,7 @@ std::string compact_artifact_summary(std::string_view text) {
     if (looks_like_junit(text)) {
         if (const auto report = parse_junit(text)) {
             for (std::string& line : render_junit_summary(*report)) out.push_back(std::move(line));
+            for (const std::string& line : report->other_lines) out.push_back(line);
             push_text_after_report(out, text.substr(report->text_end));
         }
     } else if (looks_like_sarif(text)) {

@@ -12,9 +12,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/json/json_document.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -85,6 +87,7 @@ public:
         parser_ = parser.get();
         segment_start_ = from;
         depth_ = 0;
+        holds_only_elements_.clear();
         root_end_.reset();
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(parser_, on_start, on_end);
@@ -126,6 +129,7 @@ private:
         if (!r.keeps_reading()) return;
         r.flush_text();
         ++r.depth_;
+        r.holds_only_elements_.push_back(holds_only_elements(name));
         r.last_start_empty_ = r.start_tag_is_empty();
         r.start_element(name, attributes, r.last_start_empty_);
     }
@@ -134,6 +138,7 @@ private:
         JunitReader& r = self(data);
         r.flush_text();
         --r.depth_;
+        if (!r.holds_only_elements_.empty()) r.holds_only_elements_.pop_back();
         // An empty-element tag has no end tag of its own.
         if (!r.last_start_empty_ && std::strcmp(name, "testcase") == 0) r.close_case();
         if (!r.last_start_empty_ && (std::strcmp(name, "testsuite") == 0 || std::strcmp(name, "testsuites") == 0)) {
@@ -151,6 +156,9 @@ private:
     static void on_text(void* data, const XML_Char* text, int length) {
         JunitReader& r = self(data);
         if (!r.keeps_reading() || r.in_cdata_) return;
+        const std::size_t at = r.segment_start_ + static_cast<std::size_t>(XML_GetCurrentByteIndex(r.parser_));
+        if (r.pending_text_.empty()) r.pending_written_start_ = at;
+        r.pending_written_end_ = at + static_cast<std::size_t>(XML_GetCurrentByteCount(r.parser_));
         r.pending_text_.append(text, static_cast<std::size_t>(length));
     }
 
@@ -282,12 +290,27 @@ private:
         open_case_.reset();
     }
 
+    // The elements whose content the report's structure makes elements alone:
+    // text standing in them is none of the report's.
+    static bool holds_only_elements(std::string_view name) {
+        return name == "testsuites" || name == "testsuite" || name == "testcase" || name == "properties";
+    }
+
+    // Text in a case after its result is the result's message; text where the
+    // report holds only elements is kept as written, line by line.
     void flush_text() {
+        if (pending_text_.empty()) return;
         if (open_case_ && open_case_->status != JunitStatus::none) {
             const std::string_view trimmed = trim_unicode_space(pending_text_);
             if (!trimmed.empty()) {
                 if (!open_case_->message.empty()) open_case_->message.push_back(' ');
                 open_case_->message.append(trimmed);
+            }
+        } else if (!holds_only_elements_.empty() && holds_only_elements_.back()) {
+            const std::string_view written =
+                text_.substr(pending_written_start_, pending_written_end_ - pending_written_start_);
+            for (const std::string_view line : split_lines_crlf_or_lf(written)) {
+                if (!trim_unicode_space(line).empty()) report_.other_lines.emplace_back(line);
             }
         }
         pending_text_.clear();
@@ -303,6 +326,11 @@ private:
     bool refused_ = false;
     std::exception_ptr stop_;
     std::string pending_text_;
+    // Where the pending text stands, as the report writes it (references unread).
+    std::size_t pending_written_start_ = 0;
+    std::size_t pending_written_end_ = 0;
+    // For each open element, whether the report's structure gives it elements alone.
+    std::vector<bool> holds_only_elements_;
     struct OpenSuite {
         std::string name;
         // The totals this suite or one around it stated.

@@ -15,8 +15,10 @@ bool looks_like_sarif(std::string_view text);
 
 // The report of a JUnit XML text, or none when it cannot be read to its end
 // or holds no test. Plain text before the first element lies outside any
-// case; a document ends at its root element's close, and the report at the
-// first text after one that is no markup (`JunitReport::text_end`). No DTD
+// case; text where the report holds only elements is another tool's, kept
+// as written (`JunitReport::other_lines`); a document ends at its root
+// element's close, and the report at the first text after one that is no
+// markup (`JunitReport::text_end`). No DTD
 // is processed: a document that declares entities is not read, and no
 // external entity is ever loaded.
 std::optional<JunitReport> parse_junit(std::string_view text);

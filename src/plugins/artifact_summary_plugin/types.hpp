@@ -40,6 +40,10 @@ struct JunitReport {
     // Where the last document's root element closed: the text after it is
     // none of the report's.
     std::size_t text_end = 0;
+    // The lines of text standing where the report holds only elements
+    // (between suites and cases, in a case before its result): none of the
+    // report's, another tool's lines, as written and in their order.
+    std::vector<std::string> other_lines;
 };
 
 struct SarifResult {
