@@ -127,16 +127,17 @@ public:
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.empty()) return false;
         if (trimmed == kResourcesHeading) {
+            open_ = true;
             heading_indentation_ = indentation(line);
             return false;
         }
-        if (heading_indentation_ && indentation(line) > *heading_indentation_) return true;
-        heading_indentation_.reset();
-        return false;
+        open_ = open_ && indentation(line) > heading_indentation_;
+        return open_;
     }
 
 private:
-    std::optional<std::size_t> heading_indentation_;
+    bool open_ = false;
+    std::size_t heading_indentation_ = 0;
 };
 
 // What the compaction makes of one line.
@@ -371,15 +372,17 @@ std::string compact_run(std::string_view text, const PluginContext& context) {
 // neither its time nor the heading of a next run. What follows is another
 // tool's.
 std::size_t end_of_run(std::string_view text) {
-    std::optional<std::size_t> summary_indentation;
+    bool past_summary_heading = false;
+    std::size_t summary_indentation = 0;
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         const std::string_view trimmed = trim_unicode_space(cut->line);
         if (trimmed.empty() || ends_pulumi_run(trimmed)) continue;
         if (trimmed.starts_with(kResourcesHeading)) {
+            past_summary_heading = true;
             summary_indentation = indentation(cut->line);
-        } else if (summary_indentation && indentation(cut->line) <= *summary_indentation) {
+        } else if (past_summary_heading && indentation(cut->line) <= summary_indentation) {
             if (!opens_pulumi_run(trimmed)) return static_cast<std::size_t>(cut->line.data() - text.data());
-            summary_indentation.reset();
+            past_summary_heading = false;
         }
     }
     return text.size();
