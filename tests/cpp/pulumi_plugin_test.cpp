@@ -119,17 +119,42 @@ TEST(CompactPulumi, OneResourceIsOneOperationHoweverManyRowsItPrints) {
          "R aws:ec2:Instance web replaced (1s)\nM aws:s3:Bucket s updated (1s) [diff: ~errorDocument]"},
         {"Previewing update (dev)\n ~  aws:s3:Bucket a update\nResources:\n    ~ 1 to update\nUpdating (dev)\n"
          " ~  aws:s3:Bucket a updating (0s)\n ~  aws:s3:Bucket a updated (1s)\n",
-         "Previewing update (dev)\nResources:\n    ~ 1 to update\n(2 other lines suppressed)\nOPS: +0 ~2 -0\n"
+         "Previewing update (dev)\nResources:\n    ~ 1 to update\nUpdating (dev)\n(1 other lines suppressed)\n"
+         "OPS: +0 ~2 -0\n"
          "M aws:s3:Bucket a update\nM aws:s3:Bucket a updated (1s)"},
         // A diff display's step takes its name from the URN among its
-        // bracketed lines; a step no URN names is only counted.
+        // bracketed lines; a step no URN names is only counted. The
+        // properties under a step are what the plan changes: they stand as
+        // written, where they stood.
         {"Previewing update (dev):\n    ~ aws:s3/bucketV2:BucketV2: (update)\n        [id=a-1]\n"
          "        [urn=urn:pulumi:dev::p::aws:s3/bucketV2:BucketV2::a]\n      ~ tags: {\n        }\n"
          "    - aws:sqs/queue:Queue: (delete)\n        name: \"q\"\n"
          "    +-aws:ec2/instance:Instance: (replace)\n        "
          "[urn=urn:pulumi:dev::p::aws:ec2/instance:Instance::web]\n",
-         "Previewing update (dev):\n(7 other lines suppressed)\nOPS: +0 ~1 -0 +-1\nM aws:s3/bucketV2:BucketV2 a "
+         "Previewing update (dev):\n(2 other lines suppressed)\n      ~ tags: {\n        }\n(1 other lines "
+         "suppressed)\n"
+         "        name: \"q\"\n(1 other lines suppressed)\nOPS: +0 ~1 -0 +-1\nM aws:s3/bucketV2:BucketV2 a "
          "update\nR aws:ec2/instance:Instance web replace"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
+}
+
+// Each command's output is read on its own: another tool's before pulumi's
+// command line comes back as written, and so does what follows pulumi's
+// summary and time, and a plan printed as a JSON document.
+TEST(CompactPulumi, ReadsOnlyItsOwnCommandsOutput) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"$ yarn install\n[1/4] Resolving packages...\nerror x\n$ pulumi up --yes\nUpdating (dev)\n"
+         " +  aws:s3:Bucket a created (1s)\nResources:\n    + 1 created\n",
+         "$ yarn install\n[1/4] Resolving packages...\nerror x\n$ pulumi up --yes\nUpdating (dev)\nResources:\n"
+         "    + 1 created\nOPS: +1 ~0 -0\nA aws:s3:Bucket a created (1s)"},
+        {"Updating (dev)\n +  aws:s3:Bucket a created (1s)\nResources:\n    + 1 created\nDuration: 2s\n"
+         "TASK [setup] ***\nok: [web]\n",
+         "Updating (dev)\nResources:\n    + 1 created\nDuration: 2s\nOPS: +1 ~0 -0\nA aws:s3:Bucket a created (1s)\n"
+         "TASK [setup] ***\nok: [web]\n"},
+        {"$ pulumi preview --json\n{\"steps\": [{\"urn\": \"urn:pulumi:dev::p::pulumi:pulumi:Stack::p-dev\"}]}\n",
+         "$ pulumi preview --json\n{\"steps\": [{\"urn\": \"urn:pulumi:dev::p::pulumi:pulumi:Stack::p-dev\"}]}\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
 }

@@ -20,9 +20,6 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 # this at merge.
 RECAP_MOVES = "ansible writes one run's recap after the next run's tasks (ansible)"
 AWAITING_MENDS = {
-    ("shape pulumi3_preview_diff", ANY, ANY): "pulumi's preview --diff block runs on into the next output (pulumi)",
-    ("real pip/missing_package.txt", "shape pulumi3_preview", "$ prompt"):
-        "pulumi's reader counts its own command line and header as other lines after pip's (pulumi)",
     ("shape ansible_core", "shape ansible_excerpt", "straight"): RECAP_MOVES,
     ("real ansible/playbook_failure.txt", "shape ansible_excerpt", "CI step"): RECAP_MOVES,
 }

@@ -129,8 +129,9 @@ def changed_resources(lines):
 
 
 # A failing step's output that the runner's own lines open (no blank line between) is the CI log's:
-# it comes back as the tool printed it, every line, the runner's time stamps off.
-AS_THE_STEP_PRINTED = {("up: create and delete", PLACES[-1]), ("preview --diff", PLACES[-1])}
+# it comes back as the tool printed it, every line, the runner's time stamps off. A run of pulumi's
+# is one block over the blank lines between its parts, so in a step every run is.
+AS_THE_STEP_PRINTED = {(run, PLACES[-1]) for run in RUNS}
 
 
 @pytest.mark.parametrize("place", PLACES)

@@ -1,12 +1,14 @@
 // The blocks that go on past a blank line: a chained Python traceback, an indented block, a CI runner's verdict, a
-// Gradle run.
+// Gradle run, a pulumi run.
 
 #include "core/text_slicer/blank_spanning_block.hpp"
 
 #include <algorithm>
 #include <array>
 
+#include "base/utils/command_prompt.hpp"
 #include "base/utils/gradle_run_lines.hpp"
+#include "base/utils/pulumi_run_lines.hpp"
 #include "base/utils/runner_closing_lines.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -48,6 +50,11 @@ void BlankSpanningBlock::add(std::string_view line) {
     } else if (gradle_run_open_ && ends_gradle_run(line)) {
         gradle_run_open_ = false;
     }
+    if (opens_pulumi_run(line)) {
+        pulumi_run_open_ = true;
+    } else if (pulumi_run_open_ && (ends_pulumi_run(line) || is_command_line(line))) {
+        pulumi_run_open_ = false;
+    }
     const std::string_view opening = indentation(line);
     if (opening.empty()) {
         block_indentation_.clear();
@@ -67,6 +74,8 @@ bool BlankSpanningBlock::goes_on_with(std::string_view next) const {
     if (holds_step_close_ && is_runner_verdict(trim_unicode_space(next))) return true;
     // A Gradle run goes on, task after task, up to its close or the next command.
     if (gradle_run_open_ && !ends_gradle_run(next)) return true;
+    // A pulumi run goes on with the next part it prints.
+    if (pulumi_run_open_ && goes_on_with_pulumi_run(next)) return true;
     // An indented block goes on with a line that opens with the blanks all
     // its lines open with (a CMake message's paragraphs, a test's report,
     // an installer's error box).

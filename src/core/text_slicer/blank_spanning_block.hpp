@@ -1,5 +1,5 @@
 // Whether a paragraph's last block goes on past a blank line: a chained Python traceback, an indented block, a CI
-// runner's verdict, a Gradle run.
+// runner's verdict, a Gradle run, a pulumi run.
 #pragma once
 
 #include <string>
@@ -20,7 +20,10 @@ namespace zantibrel {
 // task's output (its test report): cut there, a run's task lines would go
 // to the plugin in pieces, and a count of its tasks would be of a part (a
 // task that printed while it ran has its outcome on a second header, after
-// its output). The tracker
+// its output). pulumi prints a blank line between the parts of a run (its
+// link, its resources' rows, its outputs, its summary, its time): cut
+// there, its outputs would be read as a YAML document and written again,
+// and its summary apart from the rows it sums. The tracker
 // follows the lines of the open paragraph and tells whether the line after a
 // blank one goes on with its block.
 class BlankSpanningBlock {
@@ -30,7 +33,7 @@ public:
     // Whether some line after a blank one may go on with the open
     // paragraph's block.
     bool may_go_on() const {
-        return holds_traceback_ || last_is_chain_link_ || holds_step_close_ || gradle_run_open_ ||
+        return holds_traceback_ || last_is_chain_link_ || holds_step_close_ || gradle_run_open_ || pulumi_run_open_ ||
                !block_indentation_.empty();
     }
     // Whether `next`, the first line after a blank one, goes on with the
@@ -46,6 +49,9 @@ private:
     bool holds_step_close_ = false;
     // A task's header opened a Gradle run that no line closed since.
     bool gradle_run_open_ = false;
+    // pulumi's heading opened a run that neither its time nor a command
+    // line closed since.
+    bool pulumi_run_open_ = false;
     // The blanks that every line of the indented block the open paragraph
     // ends with opens with; empty after a line at the margin.
     std::string block_indentation_;

@@ -1,16 +1,22 @@
 // The Pulumi compaction: operations counted by kind, each resource as a path placeholder, diagnostics kept.
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "base/json/json_document.hpp"
+#include "base/utils/command_prompt.hpp"
+#include "base/utils/pulumi_run_lines.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/infra_tools_common/infra_tool_plugin.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/counted_lines.hpp"
 #include "plugins/pulumi_plugin/resource_operations.hpp"
@@ -41,11 +47,11 @@ struct OperationCounts {
     std::size_t deleted = 0;
     std::size_t replaced = 0;
 
-    void count(std::string_view symbol) {
-        if (symbol == "A") ++added;
-        if (symbol == "M") ++modified;
-        if (symbol == "D") ++deleted;
-        if (symbol == "R") ++replaced;
+    void count(std::string_view symbol, std::size_t operations = 1) {
+        if (symbol == "A") added += operations;
+        if (symbol == "M") modified += operations;
+        if (symbol == "D") deleted += operations;
+        if (symbol == "R") replaced += operations;
     }
     bool any() const { return added + modified + deleted + replaced > 0; }
     std::string line() const {
@@ -55,6 +61,13 @@ struct OperationCounts {
         return line;
     }
 };
+
+// A line of the run's summary that counts one kind of operation ("+ 2
+// created", "~ 1 to update", "+-1 replaced"): its sign and its count.
+const Regex& summary_count_regex() {
+    static const Regex regex(unicode_pattern("^(\\+-|[+~-])\\s*([0-9]+) "));
+    return regex;
+}
 
 std::size_t indentation(std::string_view line) { return line.size() - trim_start_unicode_space(line).size(); }
 
@@ -76,6 +89,49 @@ public:
         open_ = trimmed == kDiagnosticsHeading || trimmed == kResourcesHeading || trimmed == kOutputsHeading ||
                 is_resource_header(trimmed);
         heading_indentation_ = indentation(line);
+        return open_;
+    }
+
+private:
+    bool open_ = false;
+    std::size_t heading_indentation_ = 0;
+};
+
+// The properties a diff display's step prints under it ("~ instanceType:
+// "t3.micro" => "t3.large"", an object's braces and its members deeper):
+// what the plan changes, which stand as written, where they stood. They run
+// up to the next line no deeper than the step; the bracketed lines among
+// them ("[id=…]", "[urn=…]") name the resource, which its operation tells.
+class StepProperties {
+public:
+    void open_under(std::string_view step_line) { step_indentation_ = indentation(step_line); }
+    // Whether the line is one of the open step's properties.
+    bool holds(std::string_view line) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (!step_indentation_ || trimmed.empty()) return false;
+        if (indentation(line) <= *step_indentation_) {
+            step_indentation_.reset();
+            return false;
+        }
+        return !(trimmed.starts_with('[') && trimmed.ends_with(']'));
+    }
+
+private:
+    std::optional<std::size_t> step_indentation_;
+};
+
+// The run's summary: the lines deeper than its "Resources:" heading.
+class SummarySection {
+public:
+    bool holds(std::string_view line) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (trimmed.empty()) return false;
+        if (trimmed == kResourcesHeading) {
+            open_ = true;
+            heading_indentation_ = indentation(line);
+            return false;
+        }
+        open_ = open_ && indentation(line) > heading_indentation_;
         return open_;
     }
 
@@ -106,12 +162,22 @@ struct PulumiReading {
     // A diff display's step and where it stands, until its URN line names
     // its resource.
     std::optional<std::pair<DiffStep, std::size_t>> open_step;
+    StepProperties step_properties;
+    // The operations the run's own summary counts, where it counts any: the
+    // totals pulumi states.
+    std::optional<OperationCounts> stated;
+    // How many summaries the output holds, and whether rows were read after
+    // the last: the totals one summary states after all the rows are the
+    // run's, else only the rows tell the whole output's.
+    std::size_t summaries = 0;
+    bool rows_since_summary = false;
     bool keeps_more_than_first = false;
 };
 
 // A resource's row read as its operation; its earlier row of the run, if it
 // printed one, is left out.
 void read_operation(const OperationRow& row, std::size_t at, PulumiReading& reading, const PluginContext& context) {
+    reading.rows_since_summary = true;
     const auto earlier = reading.operations.read(row, at, context);
     if (earlier && reading.lines[*earlier].role == Role::operation) reading.lines[*earlier].role = Role::left_out;
 }
@@ -133,7 +199,8 @@ void close_step(std::string_view trimmed, PulumiReading& reading, const PluginCo
 
 // The role of a line that is not the first one nor in a whole section. A
 // resource's earlier row of the run is left out: its latest stands for it.
-Role role_of(std::string_view trimmed, PulumiReading& reading, std::string& kept, const PluginContext& context) {
+Role role_of(std::string_view line, PulumiReading& reading, std::string& kept, const PluginContext& context) {
+    const std::string_view trimmed = trim_unicode_space(line);
     close_step(trimmed, reading, context);
     if (const auto row = read_operation_row(trimmed)) {
         read_operation(*row, reading.lines.size(), reading, context);
@@ -141,7 +208,13 @@ Role role_of(std::string_view trimmed, PulumiReading& reading, std::string& kept
     }
     if (const auto step = read_diff_step(trimmed)) {
         reading.open_step.emplace(*step, reading.lines.size());
+        reading.step_properties.open_under(line);
         return Role::left_out;
+    }
+    // The run's heading, after the command line that ran it.
+    if (opens_pulumi_run(trimmed)) {
+        kept = std::string(trimmed);
+        return Role::kept;
     }
     if (trimmed.size() >= 10 && trimmed.starts_with(kResourcesHeading)) {
         kept = collapse_space_runs(trimmed);
@@ -155,19 +228,38 @@ Role role_of(std::string_view trimmed, PulumiReading& reading, std::string& kept
     return Role::left_out;
 }
 
+// A count line of the run's summary added to the totals pulumi states.
+void read_stated_count(std::string_view trimmed, PulumiReading& reading) {
+    const auto found = summary_count_regex().find(trimmed);
+    if (!found) return;
+    const std::string_view sign = *found->groups[1];
+    const std::string_view digits = *found->groups[2];
+    std::size_t operations = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), operations).ec != std::errc()) return;
+    if (!reading.stated) reading.stated.emplace();
+    reading.stated->count(sign == "+-" ? "R" : sign == "+" ? "A" : sign == "~" ? "M" : "D", operations);
+}
+
 PulumiReading read_pulumi_output(std::string_view text, const PluginContext& context) {
     PulumiReading reading;
     WholeSection whole;
+    SummarySection summary;
     bool first_seen = false;
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view trimmed = trim_unicode_space(line);
-        if (trimmed.starts_with(kResourcesHeading)) reading.operations.close_run();
+        if (trimmed.starts_with(kResourcesHeading)) {
+            reading.operations.close_run();
+            reading.rows_since_summary = false;
+            ++reading.summaries;
+        }
         PulumiLine read{line, Role::blank, {}};
-        if (whole.holds(line) && !trimmed.empty()) {
+        if (summary.holds(line)) read_stated_count(trimmed, reading);
+        const bool property = reading.step_properties.holds(line);
+        if ((whole.holds(line) || property) && !trimmed.empty()) {
             read.role = Role::kept;
             read.kept = trim_end_unicode_space(line);
         } else if (!trimmed.empty()) {
-            read.role = role_of(trimmed, reading, read.kept, context);
+            read.role = role_of(line, reading, read.kept, context);
         }
         // The first line heads the output as it stands, an operation too.
         if (!first_seen && !trimmed.empty()) {
@@ -244,14 +336,12 @@ std::optional<QuietRunLine> quiet_run_line(std::string_view text) {
     return made_of(as_line(found), found);
 }
 
-}  // namespace
-
-bool is_pulumi_resource_row(std::string_view trimmed) { return read_operation_row(trimmed).has_value(); }
-
-std::string compact_pulumi(std::string_view text, const PluginContext& context) {
+// One run of pulumi compacted.
+std::string compact_run(std::string_view text, const PluginContext& context) {
     PulumiReading reading = read_pulumi_output(text, context);
     OperationCounts counts;
     std::vector<std::string> operations = settle_operations(reading, counts);
+    if (reading.stated && reading.summaries == 1 && !reading.rows_since_summary) counts = *reading.stated;
     std::optional<QuietRunLine> quiet;
     if (!reading.keeps_more_than_first) quiet = quiet_run_line(text);
     // A line that stands for lines spread over the output stands where the
@@ -275,6 +365,71 @@ std::string compact_pulumi(std::string_view text, const PluginContext& context) 
     if (counts.any()) lines.push_back(counts.line());
     append_lines(lines, std::move(operations));
     return join_lines_or_original(std::move(lines), text);
+}
+
+// Where pulumi's output ends: at the first line past its summary (the
+// "Resources:" section and the lines deeper than its heading) that is
+// neither its time nor the heading of a next run. What follows is another
+// tool's.
+std::size_t end_of_run(std::string_view text) {
+    bool past_summary_heading = false;
+    std::size_t summary_indentation = 0;
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        const std::string_view trimmed = trim_unicode_space(cut->line);
+        if (trimmed.empty() || ends_pulumi_run(trimmed)) continue;
+        if (trimmed.starts_with(kResourcesHeading)) {
+            past_summary_heading = true;
+            summary_indentation = indentation(cut->line);
+        } else if (past_summary_heading && indentation(cut->line) <= summary_indentation) {
+            if (!opens_pulumi_run(trimmed)) return static_cast<std::size_t>(cut->line.data() - text.data());
+            past_summary_heading = false;
+        }
+    }
+    return text.size();
+}
+
+// A plan printed as JSON (`pulumi preview --json`) after its command line:
+// a document, which comes back as written.
+bool prints_a_document(std::string_view output) {
+    const std::optional<LineCut> first = next_line_crlf_or_lf(output, 0);
+    return first && is_command_line(first->line) && is_json_document(output.substr(first->next));
+}
+
+bool holds_pulumi_keyword(std::string_view output) {
+    return std::any_of(PulumiTool::KEYWORDS.begin(), PulumiTool::KEYWORDS.end(),
+                       [&](std::string_view word) { return holds_tool_keyword({}, output, word); });
+}
+
+// One command's output: pulumi's run compacted up to its end, and what
+// follows it as written; a document as written, and so a command's output
+// among others that holds none of pulumi's words (another tool's).
+std::string compact_command_output(std::string_view output, bool among_others, const PluginContext& context) {
+    if ((among_others && !holds_pulumi_keyword(output)) || prints_a_document(output)) return std::string(output);
+    const std::size_t end = end_of_run(output);
+    std::string compacted = compact_run(output.substr(0, end), context);
+    if (end < output.size()) {
+        if (!compacted.ends_with('\n')) compacted += '\n';
+        compacted.append(output.substr(end));
+    }
+    return compacted;
+}
+
+}  // namespace
+
+bool is_pulumi_resource_row(std::string_view trimmed) { return read_operation_row(trimmed).has_value(); }
+
+// Each command's output read on its own: a command line ends the one before
+// it, and a line of another command's is never counted among pulumi's.
+std::string compact_pulumi(std::string_view text, const PluginContext& context) {
+    const bool several = start_of_next_command(text) < text.size();
+    std::string compacted;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = start + start_of_next_command(text.substr(start));
+        if (!compacted.empty() && !compacted.ends_with('\n')) compacted += '\n';
+        compacted += compact_command_output(text.substr(start, end - start), several, context);
+        start = end;
+    }
+    return compacted;
 }
 
 }  // namespace zantibrel

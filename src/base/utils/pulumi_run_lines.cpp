@@ -1,0 +1,50 @@
+// pulumi's run heading and the parts of a run it prints between blank lines.
+
+#include "base/utils/pulumi_run_lines.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// The verbs of pulumi's runs, the stack after them in brackets.
+const Regex& run_heading_regex() {
+    static const Regex regex(
+        unicode_pattern("^(?:Previewing (?:update|destroy|refresh|import)|Updating|Destroying|Refreshing|Importing) "
+                        "\\([\\w./-]+\\):?$"));
+    return regex;
+}
+
+// The headings of the sections pulumi closes a run with, each at the margin.
+constexpr std::array<std::string_view, 5> kSectionHeadings = {
+    "Diagnostics:", "Outputs:", "Resources:", "Policies:", "Policy Violations:"};
+
+constexpr std::string_view kDuration = "Duration: ";
+
+}  // namespace
+
+bool opens_pulumi_run(std::string_view line) {
+    const std::string_view trimmed = trim_end_unicode_space(line);
+    return !trimmed.empty() && trimmed.back() != ' ' && (trimmed.ends_with(')') || trimmed.ends_with("):")) &&
+           run_heading_regex().is_match(trimmed);
+}
+
+bool goes_on_with_pulumi_run(std::string_view line) {
+    const std::string_view trimmed = trim_end_unicode_space(line);
+    if (std::find(kSectionHeadings.begin(), kSectionHeadings.end(), trimmed) != kSectionHeadings.end()) return true;
+    if (trimmed.starts_with(kDuration) || trimmed.starts_with("View in Browser")) return true;
+    // The table's header and the stack's row, which open the resources' rows.
+    const std::string_view content = trim_start_unicode_space(trimmed);
+    return (content.starts_with("Type ") && contains(content, " Name ")) || contains(content, "pulumi:pulumi:Stack");
+}
+
+bool ends_pulumi_run(std::string_view line) { return trim_start_unicode_space(line).starts_with(kDuration); }
+
+}  // namespace zantibrel
