@@ -59,6 +59,7 @@ READER_ENDS = {
     "a playbook run straight after a go test": ("shape go", "shape ansible_excerpt", ("straight",)),
     "node's test runner after a pytest collection error": ("shape pytest_collection_error",
                                                            "real node/test_failures.txt", JOINS),
+    "go test after go test -json": ("real go/test_json.txt", "real go/test_race.txt", JOINS),
 }
 
 
