@@ -60,6 +60,7 @@ READER_ENDS = {
     "node's test runner after a pytest collection error": ("shape pytest_collection_error",
                                                            "real node/test_failures.txt", JOINS),
     "go test after go test -json": ("real go/test_json.txt", "real go/test_race.txt", JOINS),
+    "a Python exception group after a bazel build": ("shape bazel", "shape python313_exception_group", JOINS),
 }
 
 
