@@ -75,8 +75,8 @@ TEST(AnsiblePlugin, DetectsPlayInCapitalsAndNothingInAnEmptySlice) {
     }
 }
 
-// Past the recap no line is read as a result: each comes back after it as
-// written, a later task's header still named in the summary.
+// The run ends with its recap's counters: no line past them is read as a
+// result or a task, and each comes back after the recap as written.
 TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheRecap) {
     const std::string input =
         "$ ansible-playbook site.yml\n"
@@ -108,13 +108,29 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
               "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]"
               " detail:msg=No package matching foo\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
-              "TASK [Late task]\n"
               // web3's detail, which the summary leaves out, is counted.
               "(1 folded playbook lines suppressed)\n"
               "PLAY RECAP ***\n"
               "RECAP: web1 ok=2 changed=1\n"
               "fatal: [web9]: a failure after the recap is no host's counters, and comes back\n"
-              "ok: [web9]\nok: [web9]");
+              "ok: [web9]\nTASK [Late task] ***\nok: [web9]");
+}
+
+// A run ends with its recap: a later run's lines are not counted into it nor
+// its recap written after them. Past the recap the text goes on as written up
+// to a command line, after which the next run is summed up on its own.
+TEST(CompactAnsible, ARunEndsWithItsRecap) {
+    const std::string first = "TASK [a] ***\nok: [web1]\nok: [web2]\nPLAY RECAP ***\nweb1 : ok=1 changed=0\n";
+    const std::string second = "TASK [b] ***\nok: [web1]\nok: [web2]\nPLAY RECAP ***\nweb1 : ok=1 changed=0\n";
+    const std::string first_summed =
+        "TASK [a] ***\nTASK [a] ok:web1,web2\nPLAY RECAP ***\nRECAP: web1 ok=1 changed=0\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {first + second, first_summed + "TASK [b] ***\nok: [web1]\nok: [web2]\nPLAY RECAP ***\nweb1 : ok=1 changed=0"},
+        {first + "$ ansible-playbook site.yml\n" + second,
+         first_summed + "$ ansible-playbook site.yml\nTASK [b] ***\nTASK [b] ok:web1,web2\nPLAY RECAP ***\n"
+                        "RECAP: web1 ok=1 changed=0"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
 }
 
 TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {

@@ -336,6 +336,14 @@ TEST(GccLogPlugin, CompressWalksEveryLine) {
          "$GCC a.c:3:5 error 'y' undeclared (first use in this function)\n(2 code frame lines suppressed)\n"
          "$GCC a.c:4:5 error 'z' undeclared (first use in this function)\n(2 code frame lines suppressed)\n"
          "make: *** [all] Error 1\n[SUMMARY] 3 errors in this block\n"},
+        // Lines of a frame's shape stand in no frame past another line: a
+        // Python exception group's after a build's error comes back.
+        {"a.c:3:5: error: 'y' undeclared (first use in this function)\n   12 |   int total_of_all_items = y;\n"
+         "      |                            ^\nTraceback (most recent call last):\n  |     asyncio.run(main())\n"
+         "  |     ~~~~~~~~~~~^^^^^^^^^^^^\n",
+         "$GCC a.c:3:5 error 'y' undeclared (first use in this function)\n(2 code frame lines suppressed)\n"
+         "Traceback (most recent call last):\n  |     asyncio.run(main())\n  |     ~~~~~~~~~~~^^^^^^^^^^^^\n"
+         "[SUMMARY] 1 errors in this block\n"},
         // A line shaped as context that the summary counts as an error stays
         // (here the whole slice does: its compact form would be longer).
         {"   12 |   int x = y;\n| error: disk failed\n", "   12 |   int x = y;\n| error: disk failed\n"},

@@ -14,14 +14,12 @@ import pytest
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
 import pair_sweep  # noqa: E402
 import tool_outputs  # noqa: E402
+from tool_outputs import JOINS  # noqa: E402
 from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 
 # (first, second, join) cases whose fault lies in a reader mended on another branch: the lead empties
 # this at merge.
-RECAP_MOVES = "ansible writes one run's recap after the next run's tasks (ansible)"
 AWAITING_MENDS = {
-    ("shape ansible_core", "shape ansible_excerpt", "straight"): RECAP_MOVES,
-    ("real ansible/playbook_failure.txt", "shape ansible_excerpt", "CI step"): RECAP_MOVES,
 }
 
 
@@ -47,3 +45,24 @@ def test_the_second_outputs_lines_come_back_after_the_first(driver, outputs):
     results, _ = pair_sweep.sweep(driver, pair_sweep.cover(outputs), driver)
     lost = {key: lines for key, lines in pair_sweep.lost_lines(results).items() if not awaited(key, AWAITING_MENDS)}
     assert lost == {}
+
+
+# Pairs outside the cover whose first tool's reader once took the second's lines (counted them into its
+# block, moved them or dropped them), each in the joins it took them in: the reader ends where its
+# tool's output does.
+READER_ENDS = {
+    "one ansible run after another": ("shape ansible_core", "shape ansible_excerpt", JOINS),
+    "a real ansible run, then another": ("real ansible/playbook_failure.txt", "shape ansible_excerpt", JOINS),
+    "a playbook run straight after a go test": ("shape go", "shape ansible_excerpt", ("straight",)),
+    "node's test runner after a pytest collection error": ("shape pytest_collection_error",
+                                                           "real node/test_failures.txt", JOINS),
+    "go test after go test -json": ("real go/test_json.txt", "real go/test_race.txt", JOINS),
+    "a Python exception group after a bazel build": ("shape bazel", "shape python313_exception_group", JOINS),
+}
+
+
+def test_a_readers_block_ends_where_its_tools_output_ends(driver, outputs):
+    named = {output.name: output for output in outputs}
+    pairs = [(named[first], named[second], join) for first, second, joins in READER_ENDS.values() for join in joins]
+    results, _ = pair_sweep.sweep(driver, pairs, driver)
+    assert pair_sweep.lost_lines(results) == {}

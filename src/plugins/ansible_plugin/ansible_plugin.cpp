@@ -75,7 +75,7 @@ public:
         } else if (const auto handler = ansible::find_handler(t)) {
             start_task("HANDLER " + std::string(*handler->groups[1]), t);
         } else if (in_recap_) {
-            read_recap_line(line, t);
+            read_recap_line(t);
         } else if (const auto result = ansible::find_result(t)) {
             read_result(*result, line, t);
         } else {
@@ -108,7 +108,6 @@ public:
         if (folded_lines_ != 0) lines_.push_back(suppressed_lines_note(folded_lines_, "folded playbook"));
         if (!recap_header_.empty()) lines_.push_back(std::move(recap_header_));
         if (!recap_entries_.empty()) lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
-        append_lines(lines_, std::move(other_lines_after_recap_));
     }
 
 private:
@@ -134,15 +133,12 @@ private:
         if (known_tasks_.insert(name).second) task_order_.push_back(name);
     }
 
-    // The recap holds a counters line per host; any other line among or
-    // after them (another tool's, a failure, a later play's) comes back
-    // after it as written.
-    void read_recap_line(std::string_view line, std::string_view t) {
+    // The recap holds a counters line per host, and the run ends with them
+    // (`run_end`): only they and blank lines reach here.
+    void read_recap_line(std::string_view t) {
         if (const auto recap = ansible::find_recap(t)) {
             recap_entries_.push_back(std::string(*recap->groups[1]) + " " + collapse_space_runs(*recap->groups[2]));
             read_the_runs_lines_ = true;
-        } else if (!t.empty()) {
-            other_lines_after_recap_.emplace_back(trim_end_unicode_space(line));
         }
     }
 
@@ -270,7 +266,6 @@ private:
     std::map<std::string, HostsByStatus> results_;
     std::map<std::string, std::vector<std::string>> details_;
     std::vector<std::string> recap_entries_;
-    OutputLines other_lines_after_recap_;
     std::string recap_header_;
     std::uint64_t folded_lines_ = 0;
     std::optional<ResultBody> body_;
@@ -281,9 +276,54 @@ private:
     bool read_the_runs_lines_ = false;
 };
 
+using LineIterator = std::vector<std::string_view>::const_iterator;
+
 // A host's counters in the play recap ("web1 : ok=3 changed=1 failed=1").
 bool is_recap_counters_line(std::string_view t) {
     return t.find("ok=") != std::string_view::npos && ansible::find_recap(t).has_value();
+}
+
+// Whether a line opens a playbook run's output: a play's header, a host's
+// fatal result, or a line the run writes (a task's, a result, the recap's).
+bool opens_run(std::string_view line) {
+    const std::string_view t = trim_unicode_space(line);
+    return t.starts_with("PLAY [") || t.starts_with("fatal: [") || ansible_owns_line(t);
+}
+
+// Where the run opened at `start` ends: at a command line, which runs the
+// next tool, or past its recap, whose host counters lines are the run's last
+// (whatever follows them, a later run's tasks too, is another output).
+LineIterator run_end(LineIterator start, LineIterator end) {
+    bool in_recap = false;
+    for (auto line = start; line != end; ++line) {
+        const std::string_view t = trim_unicode_space(*line);
+        const bool ends = is_command_line(*line) || (in_recap && !t.empty() && !is_recap_counters_line(t));
+        if (ends && line != start) return line;
+        in_recap = in_recap || t.starts_with("PLAY RECAP");
+    }
+    return end;
+}
+
+// The lines, those not blank, as written.
+void keep_as_written(OutputLines& kept, LineIterator from, LineIterator to) {
+    for (auto line = from; line != to; ++line) {
+        if (!trim_unicode_space(*line).empty()) kept.emplace_back(trim_end_unicode_space(*line));
+    }
+}
+
+// One run's summary, headed by its first line, appended; its lines as written
+// where they gave the summary nothing to say. Whether it summarised.
+bool summarise_run(OutputLines& kept, LineIterator start, LineIterator stop) {
+    OutputLines lines{std::string(trim_unicode_space(*start))};
+    PlaybookSummary summary(lines);
+    for (auto line = start; line != stop; ++line) summary.read_line(*line);
+    if (!summary.read_the_runs_lines()) {
+        keep_as_written(kept, start, stop);
+        return false;
+    }
+    summary.write_summary();
+    append_lines(kept, std::move(lines));
+    return true;
 }
 
 // Whether a result's detail tells of trouble: it names some (the kit's one
@@ -335,20 +375,15 @@ bool lies_within(std::string_view part, std::string_view line) {
 // stood, up to a command line; what stands before the heading and from that
 // command line on stays as written.
 std::string compact_syntax_error_run(std::string_view text, const std::vector<std::string_view>& lines,
-                                     std::vector<std::string_view>::const_iterator heading) {
+                                     LineIterator heading) {
     const auto report_end = std::find_if(heading + 1, lines.end(), is_command_line);
     const char* report_stop = report_end == lines.end() ? text.data() + text.size() : report_end->data();
     const std::string_view report_text(heading->data(), static_cast<std::size_t>(report_stop - heading->data()));
     const SyntaxErrorReport report = read_syntax_error_report(report_text, {heading, report_end});
     OutputLines kept;
-    const auto keep_as_written = [&](auto from, auto to) {
-        for (auto line = from; line != to; ++line) {
-            if (!trim_unicode_space(*line).empty()) kept.emplace_back(trim_end_unicode_space(*line));
-        }
-    };
     const bool heading_first =
         std::all_of(lines.begin(), heading, [](std::string_view line) { return trim_unicode_space(line).empty(); });
-    keep_as_written(lines.begin(), heading_first ? heading + 1 : heading);
+    keep_as_written(kept, lines.begin(), heading_first ? heading + 1 : heading);
     kept.push_back(syntax_error_line(report));
     const auto left_out = std::count_if(heading + 1, report_end, [&](std::string_view line) {
         const bool held = (report.message_line && lies_within(*report.message_line, line)) ||
@@ -356,7 +391,7 @@ std::string compact_syntax_error_run(std::string_view text, const std::vector<st
         return !held && !trim_unicode_space(line).empty();
     });
     if (left_out > 0) kept.push_back(suppressed_lines_note(static_cast<std::uint64_t>(left_out), "syntax error"));
-    keep_as_written(report_end, lines.end());
+    keep_as_written(kept, report_end, lines.end());
     return join_lines_or_original(std::move(kept), text);
 }
 
@@ -377,12 +412,21 @@ std::string compact_ansible(std::string_view text) {
         });
         if (heading != text_lines.end()) return compact_syntax_error_run(text, text_lines, heading);
     }
+    // A run opens at the first of ansible's lines; what follows its end goes
+    // on as written up to a command line, after which another run may open.
     OutputLines lines;
-    push_first_nonempty_line(lines, text);
-    PlaybookSummary summary(lines);
-    for (const std::string_view line : text_lines) summary.read_line(line);
-    if (!summary.read_the_runs_lines()) return std::string(text);
-    summary.write_summary();
+    bool summarised = false;
+    const auto end = text_lines.end();
+    for (auto at = text_lines.begin(); at != end;) {
+        const auto start = std::find_if(at, end, opens_run);
+        keep_as_written(lines, at, start);
+        if (start == end) break;
+        const auto stop = run_end(start, end);
+        summarised = summarise_run(lines, start, stop) || summarised;
+        at = std::find_if(stop, end, is_command_line);
+        keep_as_written(lines, stop, at);
+    }
+    if (!summarised) return std::string(text);
     return join_lines_or_original(std::move(lines), text);
 }
 

@@ -32,9 +32,10 @@ std::optional<std::string> compact_ansible_loop_item(std::string_view text);
 // task, handler, result or recap line, or a syntax error's heading.
 bool ansible_owns_line(std::string_view trimmed_line);
 
-// Playbook runs: the first line, the failures, one line per task saying which
-// hosts ended in which state, the play recap, and the other tools' lines met
-// among or after the recap's host lines.
+// Playbook runs, each from its first line to its recap's host lines or the
+// next command line: that first line, the failures, one line per task saying
+// which hosts ended in which state, and the play recap; the other tools'
+// lines before, between and after the runs stay as written where they stood.
 struct AnsibleTool {
     static constexpr std::string_view NAME = "ansible";
     static constexpr std::uint8_t PRIORITY = 91;

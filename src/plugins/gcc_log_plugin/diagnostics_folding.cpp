@@ -129,6 +129,11 @@ bool is_counted_as_error(std::string_view line) {
     return names_undefined_reference(line) || reads_as_error(line, colon_words(line));
 }
 
+bool is_diagnostic_line(std::string_view line) {
+    const ColonWords words = colon_words(line);
+    return words.error || words.warning || words.note;
+}
+
 bool is_gcc_diagnostic_context_line(std::string_view line) {
     return line.find('|') != std::string_view::npos && reads_as_diagnostic_context(line);
 }

@@ -34,6 +34,10 @@ std::optional<std::string> generate_summary(const GccCompactionState& state);
 // Whether `classify` counts the line among the summary's errors.
 bool is_counted_as_error(std::string_view line);
 
+// Whether the line holds "error:", "warning:" or "note:": a diagnostic, under
+// which a code frame may stand.
+bool is_diagnostic_line(std::string_view line);
+
 // A numbered source line or a caret line printed under a diagnostic.
 bool is_gcc_diagnostic_context_line(std::string_view line);
 

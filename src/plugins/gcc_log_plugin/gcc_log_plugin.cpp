@@ -198,9 +198,13 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
     compacted.reserve(text.size());
     std::unordered_set<std::string> folded;
     // The code frames under a diagnostic are counted where they stood; those
-    // of a folded warning go with it.
+    // of a folded warning go with it. A frame stands right under its
+    // diagnostic, or opens the slice where the diagnostic stood before it:
+    // lines of its shape anywhere else (another tool's gutter, a Python
+    // exception group's) are no frame of the compiler's.
     std::size_t frame_lines = 0;
     bool in_folded_warning = false;
+    bool in_frame = true;
     const auto write_frame_count = [&] {
         if (frame_lines > 0) append_line(compacted, suppressed_lines_note(frame_lines, "code frame"));
         frame_lines = 0;
@@ -209,6 +213,8 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
         const MaybeOwnedText converted =
             converter ? converter->convert_line(lines[index]) : MaybeOwnedText(lines[index]);
         const std::string_view line = converted.text();
+        const bool frame_line = in_frame && is_gcc_diagnostic_context_line(line);
+        in_frame = frame_line || is_diagnostic_line(line);
         if (contains(line, "warning:")) {
             const std::string signature = *gcc_warning_signature(line);
             if (should_fold_warning(state, index, signature)) {
@@ -222,7 +228,7 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
         }
         // A context line goes, counted where it stood, unless the summary
         // counts it as an error: an error counted stays readable.
-        if (is_gcc_diagnostic_context_line(line) && !is_counted_as_error(line)) {
+        if (frame_line && !is_counted_as_error(line)) {
             // A label or a fix hint after the marks is content, and stays
             // under a folded warning too, whose frame goes on uncounted.
             if (says_more_than_marks(line)) {

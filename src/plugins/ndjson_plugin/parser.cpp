@@ -8,6 +8,7 @@
 #include "base/json/json_document.hpp"
 #include "base/json/simple_json_object.hpp"
 #include "base/utils/byte_search.hpp"
+#include "base/utils/command_prompt.hpp"
 #include "core/json_extractor/json_extractor.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
@@ -105,12 +106,16 @@ bool is_go_test_command(std::string_view trimmed_line) {
 
 GoTestStream read_go_test_stream(std::string_view text) {
     GoTestStream stream;
+    // The stream ends at the next command's line: that command's output,
+    // events too, is another's.
+    bool ended = false;
     for_each_line_piece(text, [&](const LinePiece& piece) {
         const std::string_view line = trim_unicode_space(piece.content);
         if (line.empty()) return;
-        if (auto event = event_of_line(line)) {
+        ended = ended || (!stream.events.empty() && is_command_line(piece.content));
+        if (auto event = ended ? std::nullopt : event_of_line(line)) {
             stream.events.push_back(std::move(*event));
-        } else if (!is_go_test_command(line)) {
+        } else if (!stream.events.empty() || !is_go_test_command(line)) {
             (stream.events.empty() ? stream.lines_before : stream.lines_after).push_back(piece.content);
             return;
         }

@@ -17,7 +17,8 @@ std::vector<GoTestEvent> parse_go_test_events(std::string_view text);
 
 // A go test stream's events, and the lines of other tools before its first
 // event and after it (as written, blank lines left out). The command line
-// that ran the stream is the stream's own.
+// that ran the stream, before its events, is the stream's own; the next
+// command's line ends it.
 struct GoTestStream {
     std::vector<GoTestEvent> events;
     // The lines of the events and of the command: those the report stands for.

@@ -273,8 +273,8 @@ struct RunLines {
 // What a section quotes is the run's only where a later line of the run's
 // own closes it: after the run's last own line, quoted lines are another
 // tool's, as the run's output ended before them.
-RunLines read_run_lines(const std::vector<std::string_view>& lines) {
-    PytestRunReader reader;
+RunLines read_run_lines(const std::vector<std::string_view>& lines, bool after_a_run) {
+    PytestRunReader reader(after_a_run);
     std::vector<RunLine> kinds(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) kinds[i] = reader.read(lines[i]);
     const std::size_t own_end =
@@ -348,10 +348,11 @@ namespace {
 
 // The report of one run; the input itself when nothing past its first line
 // was recognised. Other tools' lines before, inside and after the run come
-// back as written, where they stood.
-std::string compact_pytest_run(std::string_view text, const PluginContext& context) {
+// back as written, where they stood. A text that follows another run's
+// closing summary is read from past that run.
+std::string compact_pytest_run(std::string_view text, const PluginContext& context, bool after_a_run) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    const RunLines read = read_run_lines(lines);
+    const RunLines read = read_run_lines(lines, after_a_run);
     const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
     const char* const first_line = first == lines.end() ? nullptr : first->data();
     const std::optional<SummaryLine> summary = find_summary_line(read.own);
@@ -406,7 +407,7 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     std::size_t run_start = 0;
     // Each report joined to the last by one line feed, as a report's own lines are.
     const auto append_run = [&](std::size_t end) {
-        std::string report = compact_pytest_run(text.substr(run_start, end - run_start), context);
+        std::string report = compact_pytest_run(text.substr(run_start, end - run_start), context, run_start > 0);
         if (report.ends_with('\n')) report.pop_back();
         if (report.ends_with('\r')) report.pop_back();
         if (run_start > 0) out += '\n';
@@ -417,7 +418,7 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
         const std::size_t end = static_cast<std::size_t>(piece.raw.data() - text.data()) + piece.raw.size();
         if (end < text.size() && run_summary_of(piece.content)) append_run(end);
     });
-    if (run_start == 0) return compact_pytest_run(text, context);
+    if (run_start == 0) return compact_pytest_run(text, context, false);
     append_run(text.size());
     return out;
 }

@@ -19,6 +19,11 @@ enum class RunLine : std::uint8_t { other, own, quoted };
 // Any other line is another tool's, which the run's report keeps.
 class PytestRunReader {
 public:
+    // A reader of the text after a run's closing summary starts past that
+    // run, where only a result or test id line opens another.
+    explicit PytestRunReader(bool after_a_run = false)
+        : section_(after_a_run ? Section::after_run : Section::before_run) {}
+
     // Whose the line is; reading it moves the reader into the section the
     // line opens.
     RunLine read(std::string_view line);
@@ -32,7 +37,7 @@ private:
     RunLine read_in_sections(std::string_view trimmed_line);
     RunLine read_in_traceback(std::string_view line, std::string_view trimmed_line);
 
-    Section section_ = Section::before_run;
+    Section section_;
 };
 
 }  // namespace zantibrel
