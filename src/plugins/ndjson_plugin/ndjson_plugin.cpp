@@ -3,12 +3,14 @@
 
 #include <vector>
 
+#include "base/utils/command_prompt.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 #include "plugins/ndjson_plugin/parser.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/rest_as_written.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
 
 namespace zantibrel {
@@ -23,6 +25,21 @@ constexpr std::size_t kKeptLinesEachEnd = 5;
 bool is_object_line(std::string_view line) {
     const std::string_view trimmed = trim_unicode_space(line);
     return !trimmed.empty() && trimmed.front() == '{' && trimmed.back() == '}';
+}
+
+// Where the stream the text opens with ends: at the next command line, and,
+// but for a go test stream, whose reader gives back the lines after its
+// events itself, past its last record. What follows is the next tool's
+// output.
+std::size_t stream_end(std::string_view text, bool go_test_stream) {
+    const std::size_t before_next_command = start_of_next_command(text);
+    if (go_test_stream) return before_next_command;
+    std::size_t end = 0;
+    for_each_line_piece(text.substr(0, before_next_command), [&](const LinePiece& piece) {
+        if (is_object_line(piece.content))
+            end = static_cast<std::size_t>(piece.raw.data() - text.data()) + piece.raw.size();
+    });
+    return end;
 }
 
 }  // namespace
@@ -79,10 +96,12 @@ Detection NdjsonDescription::detect(const SliceInput& slice) {
 
 std::optional<PluginOutput> NdjsonDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
-    std::string result = config.summarize_go_test_events && is_go_test_json(text)
-                             ? summarize_go_test_stream(text, context, config)
-                             : compress_generic_ndjson(text);
-    return shorter_text_output(NAME, text, std::move(result));
+    const bool go_test_stream = config.summarize_go_test_events && is_go_test_json(text);
+    const std::size_t end = stream_end(text, go_test_stream);
+    const std::string_view stream = text.substr(0, end);
+    std::string result =
+        go_test_stream ? summarize_go_test_stream(stream, context, config) : compress_generic_ndjson(stream);
+    return shorter_text_output(NAME, text, followed_as_written(std::move(result), text.substr(end)));
 }
 
 RestoreDescription NdjsonDescription::restore_description() {
