@@ -1,6 +1,7 @@
 """A log's or a data document's block ends where its tool's output ends: the next tool's output after
 it, straight on or after its command line, comes back as written after the block's compact form, none
 of its lines counted into the block, dropped or moved before it."""
+import json
 import sys
 from pathlib import Path
 
@@ -60,3 +61,14 @@ def test_a_cloud_log_command_line_stays_between_the_outputs_it_parts():
     restored = round_trip(text).split("\n")
     command = f"$ {second.command}"
     assert restored.index(command) > restored.index(first.lines[-1]), restored[:3]
+
+
+def test_each_go_test_run_after_its_command_line_is_summarised_on_its_own():
+    first, second = output("go_test_json_cached"), output("go_test_json")
+    text = tool_outputs.placed(first, "$ prompt") + tool_outputs.placed(second, "$ prompt")
+    compact = "".join(token.get("Text", "") for token in json.loads(zantibrel.compress(text))["tokens"])
+    # The second command's line ends the first run: each run's summary stands for its own command
+    # line and events.
+    summaries = [line.split(",")[0] for line in compact.split("\n") if line.startswith(("SUMMARY:", "go test"))]
+    assert summaries == ["go test -json (24 lines omitted", "SUMMARY: 2 packages",
+                         "go test -json (13 lines omitted", "SUMMARY: 1 packages"], compact

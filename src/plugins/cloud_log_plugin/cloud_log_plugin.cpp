@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/utils/command_prompt.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/access_summary.hpp"
 #include "plugins/cloud_log_plugin/cloud_log_plugin.hpp"
@@ -162,16 +161,11 @@ DetectLiterals CloudLogDescription::detect_literals() {
     return {std::move(literals), {}};
 }
 
-// Each command's output is read on its own: a command line ends the output
-// before it, which keeps its lines, and its command line, where they stood.
+// Each command's output is read on its own, so its command line stays where
+// it stood.
 std::optional<PluginOutput> CloudLogDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) {
-    std::string compacted;
-    std::size_t end = 0;
-    for (std::string_view rest = slice.text(); !rest.empty(); rest.remove_prefix(end)) {
-        end = start_of_next_command(rest);
-        compacted = followed_as_written(std::move(compacted), cloud_log::compress_cloud_records(rest.substr(0, end)));
-    }
-    return shorter_text_output(NAME, slice.text(), std::move(compacted));
+    return shorter_text_output(NAME, slice.text(),
+                               compact_each_command_output(slice.text(), cloud_log::compress_cloud_records));
 }
 
 std::optional<std::string> CloudLogDescription::preprocess(std::string_view input) {

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "base/utils/command_prompt.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
@@ -27,15 +26,11 @@ bool is_object_line(std::string_view line) {
     return !trimmed.empty() && trimmed.front() == '{' && trimmed.back() == '}';
 }
 
-// Where the stream the text opens with ends: at the next command line, and,
-// but for a go test stream, whose reader gives back the lines after its
-// events itself, past its last record. What follows is the next tool's
-// output.
-std::size_t stream_end(std::string_view text, bool go_test_stream) {
-    const std::size_t before_next_command = start_of_next_command(text);
-    if (go_test_stream) return before_next_command;
+// Where a command's stream ends: past its last object line. What follows is
+// no record of it but another tool's output.
+std::size_t stream_end(std::string_view text) {
     std::size_t end = 0;
-    for_each_line_piece(text.substr(0, before_next_command), [&](const LinePiece& piece) {
+    for_each_line_piece(text, [&](const LinePiece& piece) {
         if (is_object_line(piece.content))
             end = static_cast<std::size_t>(piece.raw.data() - text.data()) + piece.raw.size();
     });
@@ -94,14 +89,18 @@ Detection NdjsonDescription::detect(const SliceInput& slice) {
     return {true, is_go_test_json(trimmed) ? kGoTestConfidence : kNdjsonConfidence};
 }
 
+// Each command's output is read on its own: a go test stream summarised (its
+// reader gives back the lines after its events), any other cut up to its
+// last record, the lines after it as written.
 std::optional<PluginOutput> NdjsonDescription::compress(const SliceInput& slice, const PluginContext& context) const {
-    const std::string_view text = slice.text();
-    const bool go_test_stream = config.summarize_go_test_events && is_go_test_json(text);
-    const std::size_t end = stream_end(text, go_test_stream);
-    const std::string_view stream = text.substr(0, end);
-    std::string result =
-        go_test_stream ? summarize_go_test_stream(stream, context, config) : compress_generic_ndjson(stream);
-    return shorter_text_output(NAME, text, followed_as_written(std::move(result), text.substr(end)));
+    const auto compact_stream = [&](std::string_view text) {
+        if (config.summarize_go_test_events && is_go_test_json(text)) {
+            return summarize_go_test_stream(text, context, config);
+        }
+        const std::size_t end = stream_end(text);
+        return followed_as_written(compress_generic_ndjson(text.substr(0, end)), text.substr(end));
+    };
+    return shorter_text_output(NAME, slice.text(), compact_each_command_output(slice.text(), compact_stream));
 }
 
 RestoreDescription NdjsonDescription::restore_description() {
