@@ -17,6 +17,7 @@
 #include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/rest_as_written.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
@@ -160,8 +161,11 @@ DetectLiterals CloudLogDescription::detect_literals() {
     return {std::move(literals), {}};
 }
 
+// Each command's output is read on its own, so its command line stays where
+// it stood.
 std::optional<PluginOutput> CloudLogDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) {
-    return shorter_text_output(NAME, slice.text(), cloud_log::compress_cloud_records(slice.text()));
+    return shorter_text_output(NAME, slice.text(),
+                               compact_each_command_output(slice.text(), cloud_log::compress_cloud_records));
 }
 
 std::optional<std::string> CloudLogDescription::preprocess(std::string_view input) {

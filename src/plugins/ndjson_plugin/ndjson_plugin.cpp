@@ -9,6 +9,7 @@
 #include "plugins/ndjson_plugin/parser.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/rest_as_written.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
 
 namespace zantibrel {
@@ -23,6 +24,17 @@ constexpr std::size_t kKeptLinesEachEnd = 5;
 bool is_object_line(std::string_view line) {
     const std::string_view trimmed = trim_unicode_space(line);
     return !trimmed.empty() && trimmed.front() == '{' && trimmed.back() == '}';
+}
+
+// Where a command's stream ends: past its last object line. What follows is
+// no record of it but another tool's output.
+std::size_t stream_end(std::string_view text) {
+    std::size_t end = 0;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (is_object_line(piece.content))
+            end = static_cast<std::size_t>(piece.raw.data() - text.data()) + piece.raw.size();
+    });
+    return end;
 }
 
 }  // namespace
@@ -77,12 +89,18 @@ Detection NdjsonDescription::detect(const SliceInput& slice) {
     return {true, is_go_test_json(trimmed) ? kGoTestConfidence : kNdjsonConfidence};
 }
 
+// Each command's output is read on its own: a go test stream summarised (its
+// reader gives back the lines after its events), any other cut up to its
+// last record, the lines after it as written.
 std::optional<PluginOutput> NdjsonDescription::compress(const SliceInput& slice, const PluginContext& context) const {
-    const std::string_view text = slice.text();
-    std::string result = config.summarize_go_test_events && is_go_test_json(text)
-                             ? summarize_go_test_stream(text, context, config)
-                             : compress_generic_ndjson(text);
-    return shorter_text_output(NAME, text, std::move(result));
+    const auto compact_stream = [&](std::string_view text) {
+        if (config.summarize_go_test_events && is_go_test_json(text)) {
+            return summarize_go_test_stream(text, context, config);
+        }
+        const std::size_t end = stream_end(text);
+        return followed_as_written(compress_generic_ndjson(text.substr(0, end)), text.substr(end));
+    };
+    return shorter_text_output(NAME, slice.text(), compact_each_command_output(slice.text(), compact_stream));
 }
 
 RestoreDescription NdjsonDescription::restore_description() {

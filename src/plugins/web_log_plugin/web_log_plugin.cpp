@@ -9,6 +9,7 @@
 #include "plugins/plugin_support/first_lines_share.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/rest_as_written.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 #include "plugins/web_log_plugin/access_report.hpp"
 #include "plugins/web_log_plugin/access_rewrite.hpp"
@@ -82,30 +83,37 @@ struct AccessLines {
     // counted beside the lines it passes through.
     std::size_t framing = 0;
     std::size_t rewrite_size = 0;
+    // Where the log's last record ends: the lines after it are no line of the
+    // log but the next tool's output, which the report leaves where it stood.
+    std::size_t end = 0;
 };
 
-void take_report_line(AccessLines& lines, HeaderState& state, const CombinedReading& reading) {
+// Takes one line into the report's lines; true where it is a record.
+bool take_report_line(AccessLines& lines, HeaderState& state, const CombinedReading& reading) {
     const std::string_view trimmed = trim_unicode_space(reading.line);
     const LineRole role = offer_header_line(state, trimmed);
     // A comment that reports an error stays readable; other comments, and
     // headers, are framing the report does without, counted.
     if (role == LineRole::comment && holds_error_word(trimmed)) {
         lines.passthrough.push_back(reading.line);
-        return;
+        return false;
     }
-    if (trimmed.empty()) return;
+    if (trimmed.empty()) return false;
     if (role != LineRole::other || is_cloudwatch_table_noise(trimmed)) {
         ++lines.framing;
-        return;
+        return false;
     }
     // A "#" line is a header or a comment, so what remains is content.
     if (auto record = parse_content_access_record(reading.line, trimmed, state.csv, state.w3c, &reading)) {
         lines.records.push_back(std::move(*record));
-    } else {
-        lines.passthrough.push_back(reading.line);
+        return true;
     }
+    lines.passthrough.push_back(reading.line);
+    return false;
 }
 
+// The lines of the log, up to its last record: the passthrough and framing
+// lines after it are left out, as is their part of the rewrite's length.
 AccessLines read_access_lines(std::string_view text, RewriteValues* rewrite_values) {
     AccessLines lines;
     // A line gives at most one record: room for every line spares the
@@ -113,16 +121,27 @@ AccessLines read_access_lines(std::string_view text, RewriteValues* rewrite_valu
     lines.records.reserve(count_byte(text, '\n') + 1);
     HeaderState state;
     std::size_t pos = 0;
+    std::size_t passthrough_in_log = 0;
+    std::size_t framing_in_log = 0;
+    std::size_t rewrite_size_of_log = 0;
     while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
         pos = cut->next;
         const CombinedReading reading = read_combined_reading(cut->line);
         if (rewrite_values) lines.rewrite_size += rewritten_line_size(reading, *rewrite_values);
-        take_report_line(lines, state, reading);
+        if (take_report_line(lines, state, reading)) {
+            lines.end = pos;
+            passthrough_in_log = lines.passthrough.size();
+            framing_in_log = lines.framing;
+            rewrite_size_of_log = lines.rewrite_size;
+        }
     }
+    lines.passthrough.resize(passthrough_in_log);
+    lines.framing = framing_in_log;
+    lines.rewrite_size = rewrite_size_of_log;
     return lines;
 }
 
-// The report of the records; none for fewer than two.
+// The report of the records up to the log's end; none for fewer than two.
 std::optional<std::string> access_report(const AccessLines& parsed) {
     if (parsed.records.size() < kMinReportRecords) return std::nullopt;
     const RecordRoutes routes(parsed.records);
@@ -141,7 +160,10 @@ std::optional<std::string> access_report(const AccessLines& parsed) {
 }  // namespace
 
 std::optional<std::string> compress_access_records(std::string_view text) {
-    return access_report(read_access_lines(text, nullptr));
+    const AccessLines lines = read_access_lines(text, nullptr);
+    std::optional<std::string> report = access_report(lines);
+    if (!report) return std::nullopt;
+    return followed_as_written(std::move(*report), text.substr(lines.end));
 }
 
 bool access_report_chosen(std::string_view text, const std::optional<std::string>& report, std::size_t rewrite_size) {
@@ -169,12 +191,18 @@ DetectLiterals WebLogDescription::detect_literals() { return {{"\"", "{", "#", "
 
 namespace {
 
-// The report or rewrite of one log, or the log as written where neither is shorter.
+// The report or rewrite of one log, or the log as written where neither is
+// shorter. The report stands for the log up to its last record, and what
+// follows comes back as written after it; the rewrite keeps every line where
+// it stood.
 std::string compact_access_log(std::string_view text, const PluginContext& context) {
     RewriteValues rewrite_values(context);
     const AccessLines lines = read_access_lines(text, &rewrite_values);
+    const std::string_view log = text.substr(0, lines.end);
     std::optional<std::string> report = access_report(lines);
-    if (access_report_chosen(text, report, lines.rewrite_size)) return keep_shorter_text(text, std::move(*report));
+    if (access_report_chosen(log, report, lines.rewrite_size)) {
+        return followed_as_written(keep_shorter_text(log, std::move(*report)), text.substr(lines.end));
+    }
     // Only a rewrite that is kept is written; its values, interned as it was
     // measured, are met again and keep their placeholders.
     return keep_shorter_text(text, rewrite_access_lines(text, context));
@@ -187,11 +215,8 @@ std::string compact_access_log(std::string_view text, const PluginContext& conte
 std::optional<PluginOutput> WebLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
     const std::size_t log_end = start_of_next_command(text);
-    std::string compacted = compact_access_log(text.substr(0, log_end), context);
-    if (log_end < text.size()) {
-        if (!compacted.ends_with('\n')) compacted += '\n';
-        compacted.append(text.substr(log_end));
-    }
+    std::string compacted =
+        followed_as_written(compact_access_log(text.substr(0, log_end), context), text.substr(log_end));
     return shorter_text_output(NAME, text, std::move(compacted));
 }
 

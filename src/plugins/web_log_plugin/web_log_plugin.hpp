@@ -36,8 +36,9 @@ using WebLogPlugin = PluginOf<WebLogDescription>;
 
 namespace web_log {
 
-// The report road: the access report of the text, or none when it holds
-// fewer than two access records.
+// The report road: the access report of the text's log, up to its last
+// record, the lines after it following as written; none when it holds fewer
+// than two access records.
 std::optional<std::string> compress_access_records(std::string_view text);
 
 // Whether the plugin answers with the report rather than the rewrite: a

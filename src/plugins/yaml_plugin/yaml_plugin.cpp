@@ -1,10 +1,13 @@
 // The YAML compaction: a document written again with nesting, lengths and long strings limited.
+#include <optional>
 #include <set>
 
 #include "base/utils/error_words.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/rest_as_written.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {
@@ -202,6 +205,48 @@ DocumentFrame frame_of(std::string_view text) {
     return frame;
 }
 
+// Where the document's lines end: before the comment at the margin that
+// opens the run of such comments and blank lines the slice ends with. The
+// rewrite keeps no comment, and those after the document stand for no data
+// of it: they may be the next tool's lines (a heading), which come back as
+// written. Blank lines before them may be a block scalar's, and stay.
+std::size_t document_lines_end(std::string_view text) {
+    std::optional<std::size_t> trailing_comments;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (piece.content.starts_with('#')) {
+            if (!trailing_comments) trailing_comments = static_cast<std::size_t>(piece.raw.data() - text.data());
+        } else if (piece.content.find_first_not_of(" \t\r") != std::string_view::npos) {
+            trailing_comments.reset();
+        }
+    });
+    return trailing_comments.value_or(text.size());
+}
+
+// The document rewritten, or as written where the rewrite is no shorter or
+// reads back as other data.
+std::string compact_document(std::string_view text, const YamlSettings& settings, const PluginContext& context) {
+    // A slice comes without the line feed that ends its last line in the
+    // input, and which a block scalar there ends with.
+    std::string ended_text;
+    std::string_view document_text = text;
+    if (!text.ends_with('\n')) {
+        ended_text = std::string(text) + '\n';
+        document_text = ended_text;
+    }
+    const std::optional<YAML::Node> document = read_yaml_document(document_text);
+    std::optional<YamlDraft> draft;
+    if (document) draft = compact_yaml_value(*document, document_text, settings, context);
+    std::optional<std::string> written;
+    if (draft) written = write_yaml_draft(*draft, frame_of(document_text));
+    if (!written) return std::string(text);
+    std::string kept = keep_shorter_text(text, std::string(YamlDescription::MARKER) + *written);
+    // The rewrite stands only where a reader reads it as the slice's data
+    // (the limits' cuts and notices aside); the slice stays as written
+    // otherwise.
+    if (kept != text && !reads_back_as(*written, *draft)) kept = std::string(text);
+    return kept;
+}
+
 }  // namespace
 
 std::optional<YamlDraft> compact_yaml_value(const YAML::Node& value, std::string_view text,
@@ -220,26 +265,9 @@ std::optional<PluginOutput> YamlDescription::compress(const SliceInput& slice, c
     // were the whole: its sequences cut short where the next piece goes on
     // with them.
     if (slice.cut_from_longer_paragraph) return text_output(NAME, std::string(text));
-    // A slice comes without the line feed that ends its last line in the
-    // input, and which a block scalar there ends with.
-    std::string ended_text;
-    std::string_view document_text = text;
-    if (!text.ends_with('\n')) {
-        ended_text = std::string(text) + '\n';
-        document_text = ended_text;
-    }
-    const std::optional<YAML::Node> document = read_yaml_document(document_text);
-    std::optional<YamlDraft> draft;
-    if (document) draft = compact_yaml_value(*document, document_text, config, context);
-    std::optional<std::string> written;
-    if (draft) written = write_yaml_draft(*draft, frame_of(document_text));
-    if (!written) return text_output(NAME, std::string(text));
-    std::string kept = keep_shorter_text(text, std::string(MARKER) + *written);
-    // The rewrite stands only where a reader reads it as the slice's data
-    // (the limits' cuts and notices aside); the slice stays as written
-    // otherwise.
-    if (kept != text && !reads_back_as(*written, *draft)) kept = std::string(text);
-    return text_output(NAME, std::move(kept));
+    const std::size_t end = document_lines_end(text);
+    return text_output(NAME,
+                       followed_as_written(compact_document(text.substr(0, end), config, context), text.substr(end)));
 }
 
 RestoreDescription YamlDescription::restore_description() {
