@@ -19,6 +19,7 @@
 #include "plugins/infra_tools_common/infra_tool_plugin.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/counted_lines.hpp"
+#include "plugins/plugin_support/rest_as_written.hpp"
 #include "plugins/pulumi_plugin/resource_operations.hpp"
 
 namespace zantibrel {
@@ -422,14 +423,8 @@ bool is_pulumi_resource_row(std::string_view trimmed) { return read_operation_ro
 // it, and a line of another command's is never counted among pulumi's.
 std::string compact_pulumi(std::string_view text, const PluginContext& context) {
     const bool several = start_of_next_command(text) < text.size();
-    std::string compacted;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = start + start_of_next_command(text.substr(start));
-        if (!compacted.empty() && !compacted.ends_with('\n')) compacted += '\n';
-        compacted += compact_command_output(text.substr(start, end - start), several, context);
-        start = end;
-    }
-    return compacted;
+    return compact_each_command_output(
+        text, [&](std::string_view output) { return compact_command_output(output, several, context); });
 }
 
 }  // namespace zantibrel
