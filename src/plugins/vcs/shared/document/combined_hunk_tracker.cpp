@@ -35,7 +35,8 @@ std::optional<std::uint64_t> take_range(std::string_view& text, std::string_view
 }  // namespace
 
 bool CombinedHunkTracker::open() const {
-    return merge_left_ > 0 || std::any_of(parents_left_.begin(), parents_left_.end(), [](auto left) { return left > 0; });
+    return merge_left_ > 0 ||
+           std::any_of(parents_left_.begin(), parents_left_.end(), [](auto left) { return left > 0; });
 }
 
 bool CombinedHunkTracker::begin_hunk(std::string_view line) {
