@@ -100,6 +100,12 @@ TEST(VcsAiRoadsUnsaidLines, ReadersKeepOrCountEveryLineTheyDoNotKnow) {
          "import\n",
          {"r2 Fri 20261218 06:58 +0000 OW:@Dev Example BR:trunk CM:Tune step0",
           "r1 Fri 20261218 06:58 +0000 OW:@Dev Example BR:trunk CM:Initial import"}},
+        {"svn merge: its letter columns read, its conflict summary and another tool's table as written",
+         "svn merge ^/trunk\n--- Merging r4 through r6 into '.':\nC    parser.c\n--- Recording mergeinfo for merge "
+         "of r4 through r6 into '.':\n U   .\nSummary of conflicts:\n  Text conflicts: 1\n" +
+             std::string(kPods),
+         {"--- Merging r4 through r6 into '.':", "C parser.c", "Summary of conflicts:", "Text conflicts: 1",
+          "NAME    READY   STATUS   RESTARTS   AGE", "api-1   0/1   CrashLoopBackOff   7   15m"}},
         {"fossil status: the checkout summary is counted where it stood",
          "fossil status\nrepository:   /srv/fossil/app.fossil\nlocal-root:   /home/dev/src/app/\nconfig-db:    "
          "/home/dev/.fossil\ncheckout:     b780f644bb8d43398d4762d0663c1081cb13ab49 2026-12-18 06:58:14 UTC\n"
@@ -133,6 +139,27 @@ TEST(VcsAiRoadsUnsaidLines, AnotherToolsLinesAfterOrInsideABlockStayItsOwn) {
          "Date:   Fri Dec 18 06:58:15 UTC 2026\n  * Initial import\n" +
              std::string(kPods),
          {"NAME    READY   STATUS   RESTARTS   AGE", "api-1   0/1   CrashLoopBackOff   7   15m"}},
+    });
+}
+
+TEST(VcsAiRoadsUnsaidLines, AMergesCombinedHunksStandAsWrittenWhereTheyStood) {
+    // A merge's combined diff: one marker column per parent, its header's
+    // counts one per parent and one for the merge.
+    const std::string combined =
+        "diff --cc src/a.c\nindex 1a2b3c4,5d6e7f8..9a8b7c6\n--- a/src/a.c\n+++ b/src/a.c\n"
+        "@@@ -1,3 -1,3 +1,4 @@@ int  main()\n  one  =  1\n+ two   2020-01-05 14:03:09 +0100\n +three\n"
+        "  four    4096 bytes\n";
+    const std::vector<std::string> hunk = {"@@@ -1,3 -1,3 +1,4 @@@ int  main()", "  one  =  1",
+                                           "+ two   2020-01-05 14:03:09 +0100", " +three", "  four    4096 bytes"};
+    std::vector<std::string> after_commit = {"85769bfb00 @dev 20261218 06:57 Merge branch 'feat'", "diff --cc src/a.c"};
+    after_commit.insert(after_commit.end(), hunk.begin(), hunk.end());
+    const std::string merge_commit =
+        "commit 85769bfb00c1b6e53367e22f692410a9bc5896ac\nMerge: 1a2b3c4 5d6e7f8\nAuthor: Dev Example "
+        "<dev@example.com>\nDate:   Fri Dec 18 06:57:50 2026 +0000\n\n    Merge branch 'feat'\n\n";
+    expect_lines_kept({
+        {"git diff", "git diff\n" + combined, hunk},
+        {"git show", "git show\n" + merge_commit + combined, after_commit},
+        {"git log -p", "git log -p --cc\n" + merge_commit + combined, after_commit},
     });
 }
 

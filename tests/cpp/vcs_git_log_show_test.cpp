@@ -145,9 +145,10 @@ TEST(VcsGitShowParser, WritesSummaryPathsAndHunks) {
          kCommit + "    A\n" + patch + "commit 1a2b3c4d5e6f\n    B\n+x\n",
          {raw("0123456789 A"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw(" keep"), raw("-old"), raw("+new"),
           raw("1a2b3c4d5e B"), raw("+x")}},
-        {"a hunk goes out before its commit's summary, its lines as written",
+        // Mended: a hunk no file header opened stays where it stood.
+        {"a hunk stays after its commit's summary, its lines as written",
          kCommit + "    A\n@@ -1 +1 @@\n+x\n",
-         {raw("@@ -1 +1 @@"), raw("+x"), raw("0123456789 A")}},
+         {raw("0123456789 A"), raw("@@ -1 +1 @@"), raw("+x")}},
         {"the decoration is left out", "commit " + kId + " (HEAD -> main)\n    A\n", {raw("0123456789 A")}},
         // Mended: a header whose paths are quoted stays as written.
         {"quoted paths stay as written",

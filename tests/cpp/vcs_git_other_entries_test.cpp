@@ -30,12 +30,31 @@ TEST(VcsGitOtherEntries, StatusUnderItsEchoedCommand) {
     EXPECT_EQ(compact_git_status_for_ai(read_vcs_block_input(status, kVcsToolRoutes)),
               compact_git_status_for_ai(status));
     // A status letter is a run of path characters too, so only untracked
-    // entries under an untracked first line make a tree.
+    // entries make a tree; a first line that is no echoed command is said
+    // once, as the entry it is.
     EXPECT_EQ(compact_git_status_for_ai("M  src/a.rs\nM  src/b.rs\nA  src/c.rs\n?? src/d.rs\n"),
-              "M  src/a.rs\nM src/a.rs\nM src/b.rs\nA src/c.rs\n? src/d.rs");
-    EXPECT_EQ(compact_git_status_for_ai("?? src/a.rs\n?? src/b.rs\n?? src/c.rs\n"),
-              "\u2514\u2500 src\n   \u251C\u2500 ? a.rs\n   \u251C\u2500 ? b.rs\n   \u2514\u2500 ? c.rs\n");
-    EXPECT_EQ(compact_git_status_for_ai("?? src/a.rs\n?? src/b.rs\n"), "?? src/a.rs\n? src/a.rs\n? src/b.rs");
+              "M src/a.rs\nM src/b.rs\nA src/c.rs\n? src/d.rs");
+    EXPECT_EQ(compact_git_status_for_ai("?? src/a.rs\n?? src/b.rs\n?? src/c.rs\n?? src/d.rs\n"),
+              "\u2514\u2500 src\n   \u251C\u2500 ? a.rs\n   \u251C\u2500 ? b.rs\n   \u251C\u2500 ? c.rs\n"
+              "   \u2514\u2500 ? d.rs\n");
+    EXPECT_EQ(compact_git_status_for_ai("?? src/a.rs\n?? src/b.rs\n"), "? src/a.rs\n? src/b.rs");
+}
+
+TEST(VcsGitOtherEntries, AListingsTreeSaysEveryLineWhereItStood) {
+    const TextCase cases[] = {
+        {"the tree keeps git's order, a directory's lines where the first stood",
+         "?? src/b.rs\n?? src/d.rs\n?? src/q/a.rs\n?? src/q/c.rs\n",
+         "\u2514\u2500 src\n   \u251C\u2500 ? b.rs\n   \u251C\u2500 ? d.rs\n   \u2514\u2500 q\n"
+         "      \u251C\u2500 ? a.rs\n      \u2514\u2500 ? c.rs\n"},
+        {"a directory come back to would move its lines: a list",
+         "?? src/q/a.rs\n?? src/b.rs\n?? src/q/c.rs\n?? src/d.rs\n",
+         "? src/q/a.rs\n? src/b.rs\n? src/q/c.rs\n? src/d.rs"},
+    };
+    for (const auto& [name, input, expected] : cases) EXPECT_EQ(compact_git_status_for_ai(input), expected) << name;
+    // Lines whose first run of path characters is their status letter name
+    // one path: a tree would keep one of them.
+    const std::string letters = "M src/a.c\nM src/b.c\nM src/c.c\nM src/d.c\n";
+    EXPECT_EQ(restructure_git_paths_as_tree(letters), letters);
 }
 
 TEST(VcsGitOtherEntries, SliceFormsCompactAsTheTextForms) {

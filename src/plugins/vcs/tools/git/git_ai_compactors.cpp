@@ -1,9 +1,16 @@
 // The git AI-road compactors: log, show, diff, blame, status, checkout and the rest, and git help.
 #include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "base/utils/line_rules.hpp"
+#include "base/utils/path_separator.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -21,6 +28,49 @@ namespace {
 bool asks_for_git_help(std::string_view echoed) {
     return equals_ignoring_ascii_case(echoed, "git") || equals_ignoring_ascii_case(echoed, "git -h") ||
            equals_ignoring_ascii_case(echoed, "git --help") || starts_with_ignoring_ascii_case(echoed, "git help");
+}
+
+// A path's pieces between its separators, as the tree splits it.
+std::vector<std::string_view> path_pieces(std::string_view path) {
+    std::vector<std::string_view> pieces;
+    while (!path.empty()) {
+        const std::size_t separator = std::min(find_path_separator(path), path.size());
+        if (separator > 0) pieces.push_back(path.substr(0, separator));
+        path.remove_prefix(std::min(separator + 1, path.size()));
+    }
+    return pieces;
+}
+
+std::string joined_pieces(const std::vector<std::string_view>& pieces, std::size_t count) {
+    std::string joined;
+    for (std::size_t at = 0; at < count; ++at) joined.append(pieces[at]).push_back('/');
+    return joined;
+}
+
+// Whether the tree of the listing's paths says each of its lines once, where
+// it stood: the tree leaves out a line naming no path, keeps one line of
+// those naming the same path, and draws every line under a directory where
+// the first of them stood. So each line must name a path no line before it
+// named or stands under, and a directory (or file) a line has left is never
+// come back to.
+bool tree_says_every_line(std::string_view text, const Regex& path_pattern) {
+    std::vector<std::string_view> before;
+    std::set<std::string, std::less<>> left;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        if (trim_unicode_space(line).empty()) continue;
+        const std::optional<RegexMatch> match = path_pattern.find(line);
+        if (!match || match->groups.size() < 2 || !match->groups[1]) return false;
+        std::vector<std::string_view> pieces = path_pieces(*match->groups[1]);
+        const auto shared = static_cast<std::size_t>(
+            std::mismatch(before.begin(), before.end(), pieces.begin(), pieces.end()).first - before.begin());
+        if (shared == pieces.size()) return false;
+        for (std::size_t depth = shared + 1; depth <= before.size(); ++depth) left.insert(joined_pieces(before, depth));
+        for (std::size_t depth = shared + 1; depth <= pieces.size(); ++depth) {
+            if (left.contains(joined_pieces(pieces, depth))) return false;
+        }
+        before = std::move(pieces);
+    }
+    return true;
 }
 
 using GitEntry = std::string (*)(std::string_view);
@@ -135,7 +185,8 @@ TreeRestructureOptions git_listing_tree_options() {
     options.min_lines = 4;
     options.min_common_depth = 1;
     options.collapse = true;
-    options.sort = true;
+    // The listing's order is git's: the tree draws its lines in it.
+    options.sort = false;
     options.style = TreeStyle::BoxDrawing;
     return options;
 }
@@ -145,6 +196,7 @@ std::string restructure_git_paths_as_tree(std::string_view text) {
     // leaves a listing under its command a list.
     static const TreeRestructureOptions options = git_listing_tree_options();
     static const Regex path_pattern(options.pattern);
+    if (!tree_says_every_line(text, path_pattern)) return std::string(text);
     return restructure_as_tree(text, path_pattern, options);
 }
 

@@ -73,8 +73,10 @@ std::string compact_git_cherry_pick_for_ai(std::string_view text);
 // on a line is its path, four lines and one shared directory make a tree.
 TreeRestructureOptions git_listing_tree_options();
 
-// Lines naming paths drawn as a box-drawing tree of their directories when
-// at least four lines name a path and all paths share a first directory;
+// Lines naming paths drawn as a box-drawing tree of their directories, in
+// the listing's order, when at least four lines name a path, all paths share
+// a first directory and the tree says every line where it stood (each line
+// names a path of its own, and the lines under a directory stand together);
 // otherwise the text unchanged.
 std::string restructure_git_paths_as_tree(std::string_view text);
 

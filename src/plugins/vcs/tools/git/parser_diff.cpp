@@ -66,7 +66,10 @@ class GitDiffWalk {
 public:
     explicit GitDiffWalk(GitDiffListing listing) : listing_(listing) {}
 
-    void read(std::string_view line) {
+    // A line no rule reads stays as written: in a file section, the lines
+    // of a hunk no unified header counts (a combined diff's "@@@") are the
+    // user's content, and past it another tool's lines are that tool's.
+    void read(std::string_view written, std::string_view line) {
         if (echoed_.takes(line)) return;
         if (line.starts_with("diff --git ")) return start_file(line);
         if (in_header_ && read_header_line(line)) return;
@@ -76,10 +79,10 @@ public:
         if (is_diffstat_summary_line(line)) return raw(compact_diffstat_phrases(line));
         if (is_diffstat_file_line(line) || line.starts_with("Binary files ")) return raw(std::string(line));
         if (line.starts_with("@@ ") || in_file_) {
-            if (budget_.count()) raw(std::string(line));
+            if (budget_.count()) raw(std::string(written));
             return;
         }
-        raw(std::string(line));
+        raw(std::string(written));
     }
 
     void read_hunk_line(std::string_view body) {

@@ -58,9 +58,13 @@ public:
         }
     }
 
+    // A hunk no "diff --git" line opened (a merge's combined diff, under
+    // "diff --cc") stays after its commit's line, with the commit's other
+    // lines.
     void read_hunk_line(std::string_view body) {
         in_header_ = false;
-        raw(std::string(body));
+        if (commit_.id.empty()) return raw(std::string(body));
+        commit_.others.emplace_back(body);
     }
 
     std::vector<VcsDocLine> finish() && {

@@ -9,9 +9,9 @@
 namespace zantibrel::vcs_git {
 
 // The parser's document of a git command's output in git's notation, under
-// the output's first non-blank line (usually the echoed command) as it
-// stood; the text itself when the parser recognised nothing or the
-// rendering leaves nothing.
+// the echoed command as it stood when the first non-blank line is one (a
+// first line of output is the parser's to read); the text itself when the
+// parser recognised nothing or the rendering leaves nothing.
 std::string process_parser(const VcsCommandParser& parser, std::string_view text);
 
 }  // namespace zantibrel::vcs_git

@@ -5,7 +5,6 @@
 
 #include "base/utils/ascii.hpp"
 #include "base/utils/text_search.hpp"
-#include "plugins/vcs/shared/document/inline_whitespace.hpp"
 #include "plugins/vcs/tools/svn/parser_helpers.hpp"
 
 namespace zantibrel::vcs_svn {
@@ -36,8 +35,12 @@ std::optional<VcsDocLine> merge_line(std::string_view line) {
     if (auto status = parse_svn_merge_path_line(line)) {
         return VcsDocLine::StatusWord{std::move(status->first), std::move(status->second)};
     }
+    // Each path svn touched, under its update's letter columns.
+    if (const auto status = parse_svn_status_line(line)) return svn_status_path_line(*status);
     if (looks_like_vcs_path(line)) return VcsDocLine::StatusPath{"", std::string(line)};
-    return VcsDocLine::Text{collapse_inline_whitespace(line)};
+    // A line the parser does not know (svn's conflict summary, another
+    // tool's) stays as written.
+    return VcsDocLine::Text{std::string(line)};
 }
 
 }  // namespace

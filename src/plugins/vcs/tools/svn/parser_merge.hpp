@@ -11,7 +11,8 @@
 namespace zantibrel::vcs_svn {
 
 // svn merge: "merge r5..r7" for each merged range, "[merge] src/a.c" for the
-// "-- merged: …" status lines, path lines as paths, anything else collapsed.
+// "-- merged: …" status lines, the letter columns of each path it touched as
+// a status and path, path lines as paths, any other line as written.
 class SvnMergeParser final : public VcsCommandParser {
 public:
     std::optional<VcsDocument> parse(std::string_view text) const override;
