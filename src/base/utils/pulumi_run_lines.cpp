@@ -22,6 +22,10 @@ const Regex& run_heading_regex() {
     return regex;
 }
 
+// The words a run's heading opens with, as the pattern above reads them.
+constexpr std::array<std::string_view, 5> kRunVerbs = {"Previewing ", "Updating ", "Destroying ", "Refreshing ",
+                                                       "Importing "};
+
 // The headings of the sections pulumi closes a run with, each at the margin.
 constexpr std::array<std::string_view, 5> kSectionHeadings = {
     "Diagnostics:", "Outputs:", "Resources:", "Policies:", "Policy Violations:"};
@@ -31,8 +35,11 @@ constexpr std::string_view kDuration = "Duration: ";
 }  // namespace
 
 bool opens_pulumi_run(std::string_view line) {
+    // The slicer asks every line: the verb tells most apart before the
+    // pattern is compiled or run.
+    if (!starts_with_any(line, kRunVerbs)) return false;
     const std::string_view trimmed = trim_end_unicode_space(line);
-    return !trimmed.empty() && trimmed.back() != ' ' && (trimmed.ends_with(')') || trimmed.ends_with("):")) &&
+    return trimmed.back() != ' ' && (trimmed.ends_with(')') || trimmed.ends_with("):")) &&
            run_heading_regex().is_match(trimmed);
 }
 

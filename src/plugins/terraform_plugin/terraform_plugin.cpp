@@ -206,22 +206,31 @@ std::string compact_terraform(std::string_view text, const PluginContext& contex
 }
 
 bool reads_as_terraform_output(std::string_view text) {
+    const auto holds_in = [](std::string_view where, std::string_view word) {
+        return holds_tool_keyword(TerraformTool::LINE_OPENING_KEYWORDS, where, word);
+    };
+    const auto names_terraform = [&](std::string_view where) {
+        return std::ranges::any_of(TerraformTool::KEYWORDS, [&](std::string_view word) {
+            return word != TerraformTool::PLAN_KEYWORD && holds_in(where, word);
+        });
+    };
+    // A word the whole text lacks no line of it holds: most texts that name
+    // one of terraform's words are read no further.
+    const bool may_name = names_terraform(text);
+    const bool may_count = holds_in(text, TerraformTool::PLAN_KEYWORD);
+    if (!may_name && !may_count) return false;
     TerraformBlockEnd block;
-    bool names_terraform = false;
     bool counts_a_plan = false;
-    bool has_its_shape = false;
+    // terraform's own lines, whose shape matters only once a plan's counts
+    // are among them.
+    std::vector<std::string_view> own_lines;
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         if (block.read(line) != BlockLine::terraform) continue;
-        const auto holds = [&](std::string_view word) {
-            return holds_tool_keyword(TerraformTool::LINE_OPENING_KEYWORDS, line, word);
-        };
-        names_terraform = names_terraform || std::ranges::any_of(TerraformTool::KEYWORDS, [&](std::string_view word) {
-                              return word != TerraformTool::PLAN_KEYWORD && holds(word);
-                          });
-        counts_a_plan = counts_a_plan || holds(TerraformTool::PLAN_KEYWORD);
-        has_its_shape = has_its_shape || has_terraform_shape(line);
+        if (may_name && names_terraform(line)) return true;
+        counts_a_plan = counts_a_plan || (may_count && holds_in(line, TerraformTool::PLAN_KEYWORD));
+        own_lines.push_back(line);
     }
-    return names_terraform || (counts_a_plan && has_its_shape);
+    return counts_a_plan && std::ranges::any_of(own_lines, has_terraform_shape);
 }
 
 }  // namespace zantibrel
