@@ -25,6 +25,7 @@ const Regex& run_heading_regex() {
 // The words a run's heading opens with, as the pattern above reads them.
 constexpr std::array<std::string_view, 5> kRunVerbs = {"Previewing ", "Updating ", "Destroying ", "Refreshing ",
                                                        "Importing "};
+constexpr std::string_view kRunVerbFirstLetters = "PUDRI";
 
 // The headings of the sections pulumi closes a run with, each at the margin.
 constexpr std::array<std::string_view, 5> kSectionHeadings = {
@@ -37,7 +38,9 @@ constexpr std::string_view kDuration = "Duration: ";
 bool opens_pulumi_run(std::string_view line) {
     // The slicer asks every line: the verb tells most apart before the
     // pattern is compiled or run.
-    if (!starts_with_any(line, kRunVerbs)) return false;
+    if (line.empty() || kRunVerbFirstLetters.find(line.front()) == std::string_view::npos ||
+        !starts_with_any(line, kRunVerbs))
+        return false;
     const std::string_view trimmed = trim_end_unicode_space(line);
     return trimmed.back() != ' ' && (trimmed.ends_with(')') || trimmed.ends_with("):")) &&
            run_heading_regex().is_match(trimmed);

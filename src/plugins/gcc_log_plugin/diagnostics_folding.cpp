@@ -130,8 +130,12 @@ bool is_counted_as_error(std::string_view line) {
 }
 
 bool is_diagnostic_line(std::string_view line) {
-    const ColonWords words = colon_words(line);
-    return words.error || words.warning || words.note;
+    // Asked of every line: the first colon after one of the words answers.
+    for (std::size_t colon = line.find(':'); colon != std::string_view::npos; colon = line.find(':', colon + 1)) {
+        const std::string_view before = line.substr(0, colon);
+        if (before.ends_with("error") || before.ends_with("warning") || before.ends_with("note")) return true;
+    }
+    return false;
 }
 
 bool is_gcc_diagnostic_context_line(std::string_view line) {

@@ -64,11 +64,13 @@ std::optional<std::string_view> first_line_where(std::string_view text, Test&& t
 // first, are that repeat; a line the input holds twice comes back twice.
 void leave_out_heading_repeats(OutputLines& lines, std::string_view input) {
     const std::string& heading = lines.front();
+    const auto in_output = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), heading));
+    // A heading written once is no repeat, however often the input holds it.
+    if (in_output < 2) return;
     std::size_t in_input = 0;
     for (const std::string_view line : split_lines_crlf_or_lf(input)) {
         if (trim_unicode_space(line) == heading) ++in_input;
     }
-    const auto in_output = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), heading));
     std::size_t extra = in_output - std::min(in_output, std::max<std::size_t>(in_input, 1));
     for (auto line = lines.begin() + 1; extra > 0 && line != lines.end();) {
         if (*line == heading) {
