@@ -1,7 +1,9 @@
-// Finding the next '/' or '\' of a text, sixteen bytes at a time where the machine allows.
+// Finding the next '/' or '\' of a text, sixteen bytes at a time where the machine allows, and a path's pieces
+// between them.
 
 #include "base/utils/path_separator.hpp"
 
+#include <algorithm>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -27,6 +29,16 @@ std::size_t find_path_separator(std::string_view text, std::size_t from) {
         if (text[pos] == '/' || text[pos] == '\\') return pos;
     }
     return std::string_view::npos;
+}
+
+std::vector<std::string_view> path_pieces(std::string_view path) {
+    std::vector<std::string_view> pieces;
+    while (!path.empty()) {
+        const std::size_t separator = std::min(find_path_separator(path), path.size());
+        if (separator > 0) pieces.push_back(path.substr(0, separator));
+        path.remove_prefix(std::min(separator + 1, path.size()));
+    }
+    return pieces;
 }
 
 }  // namespace zantibrel

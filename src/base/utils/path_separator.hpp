@@ -1,8 +1,9 @@
-// Where the next path separator, '/' or '\', stands in a text.
+// Where the next path separator, '/' or '\', stands in a text, and a path's pieces between them.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace zantibrel {
 
@@ -27,5 +28,9 @@ inline std::size_t find_last_path_separator(std::string_view text) {
 inline bool contains_path_separator(std::string_view text) {
     return find_path_separator(text) != std::string_view::npos;
 }
+
+// A path's pieces between its separators, the empty ones left out ("a//b/"
+// gives "a" and "b").
+std::vector<std::string_view> path_pieces(std::string_view path);
 
 }  // namespace zantibrel

@@ -29,22 +29,12 @@ const Regex& fallback_path_pattern() {
     return pattern;
 }
 
-std::vector<std::string_view> split_path(std::string_view path) {
-    std::vector<std::string_view> components;
-    while (!path.empty()) {
-        const std::size_t separator = std::min(find_path_separator(path), path.size());
-        if (separator > 0) components.push_back(path.substr(0, separator));
-        path.remove_prefix(std::min(separator + 1, path.size()));
-    }
-    return components;
-}
-
 std::optional<TreePathEntry> read_path_line(std::string_view line, const Regex& pattern) {
     const std::optional<RegexMatch> match = pattern.find(line);
     if (!match || match->groups.size() < 2 || !match->groups[1]) return std::nullopt;
     const std::string_view path = *match->groups[1];
     const auto start = static_cast<std::size_t>(path.data() - line.data());
-    std::vector<std::string_view> components = split_path(path);
+    std::vector<std::string_view> components = path_pieces(path);
     if (components.empty()) return std::nullopt;
     return TreePathEntry{std::move(components), trim_unicode_space(line.substr(0, start)),
                          trim_unicode_space(line.substr(start + path.size()))};

@@ -30,17 +30,6 @@ bool asks_for_git_help(std::string_view echoed) {
            equals_ignoring_ascii_case(echoed, "git --help") || starts_with_ignoring_ascii_case(echoed, "git help");
 }
 
-// A path's pieces between its separators, as the tree splits it.
-std::vector<std::string_view> path_pieces(std::string_view path) {
-    std::vector<std::string_view> pieces;
-    while (!path.empty()) {
-        const std::size_t separator = std::min(find_path_separator(path), path.size());
-        if (separator > 0) pieces.push_back(path.substr(0, separator));
-        path.remove_prefix(std::min(separator + 1, path.size()));
-    }
-    return pieces;
-}
-
 std::string joined_pieces(const std::vector<std::string_view>& pieces, std::size_t count) {
     std::string joined;
     for (std::size_t at = 0; at < count; ++at) joined.append(pieces[at]).push_back('/');
