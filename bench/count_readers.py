@@ -10,8 +10,10 @@ a `Total`: the summary states it, or the tool's line stands beside the summary a
 summary states what the lines it reads count. A reader of a kind of line (`…_lines`) gives the lines
 of that kind, which a note "(N <kind> lines suppressed)" counts where they do not come back.
 """
+import functools
 import json
 import re
+import string
 from collections import Counter, defaultdict
 from dataclasses import dataclass
 from xml.etree import ElementTree
@@ -727,20 +729,40 @@ def ci_step_output_lines(lines, step=None):
 
 # A line that says error, or warning, in a word of its own: the word opens a word or a part of a name
 # written in CamelCase ("RuntimeError", "DeprecationWarning:"), never inside another word ("liberror-perl",
-# "xfailed"); a tally of none ("0 errors", "Failures: 0") says none.
+# "xfailed"); a tally of none ("0 errors", "Failures: 0") says none. An error's word inside the name of a
+# file, a flag, an identifier or a package (in_a_name) is no word of a message.
 WORD_OPENS = r"(?:(?<![A-Za-z])|(?<=[a-z])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z]))"
 SAYS_ERROR = re.compile(
     WORD_OPENS + r"(?i:error|err!|fail|fatal|panic|exception|traceback|denied|refused|aborted|forbidden|unauthorized|"
     r"cannot|can't|couldn't|could not|unable to|not found|no such file|not defined|segmentation fault|core dumped|"
     r"timed out|non-zero|conflict|rejected|rollback)"
     r"|(?<![\w])(?i:invalid|undefined|killed)(?![\w])|^E(?:: |  )|(?<![A-Za-z])(?i:exit(?:ed)?(?:[ :'\"=]*(?:code|status|with))+)"
-    r"[ :'\"=]*-?0*[1-9]")
+    r"[ :'\"=]*-?0*[1-9]\d*")
 NO_FAILURES = re.compile(r"(?i)(?<![\d])0 (?:errors|failures|failed)\b|\b(?:errors|failures?|failed): 0(?![\d])")
 SAYS_WARNING = re.compile(WORD_OPENS + r"(?i:warning:|warn )|::warning|##\[warning\]|status='warning'")
 
 
+LETTERS = re.compile(r"[A-Za-z]*")
+NAME_GOES_ON = re.compile(r"[\d_/\\]|[.-][A-Za-z\d]")
+
+
+def in_a_name(line, word):
+    """Whether a word SAYS_ERROR found stands inside a name: the letters around it joined, before, by a
+    digit, "_", "-" or a path's separator ("src/error.c", "-Wno-error"), after, by the same or by a dot or a
+    hyphen before a letter or digit ("error.log", "error-chain"), or going on into a CamelCase part
+    ("ErrorHandler"). A qualified name's dot before it ("java.lang.Error") names the error itself."""
+    begin = word.start()
+    while begin and line[begin - 1] in string.ascii_letters:
+        begin -= 1
+    letters = LETTERS.match(line, word.end())
+    return bool(re.match(r"[\d_/\\-]", line[begin - 1:begin]) or re.search(r"[a-z][A-Z]", line[word.end() - 1:letters.end()])
+                or NAME_GOES_ON.match(line, letters.end()))
+
+
+@functools.cache  # a sweep reads each line of a tool's output once in every place it stands
 def says_error(line):
-    return bool(SAYS_ERROR.search(NO_FAILURES.sub(" ", line)))
+    line = NO_FAILURES.sub(" ", line)
+    return any(not in_a_name(line, word) for word in SAYS_ERROR.finditer(line))
 
 
 def ci_steps(lines):

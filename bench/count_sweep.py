@@ -113,9 +113,9 @@ def ci_steps_told_by_counts(back):
                if step and step[1] not in shown)
 
 
-def note_of(kind):
-    """A note that counts the lines of `kind` it left out: "(N task lines suppressed)"."""
-    pattern = re.compile(r"\((\d+) " + re.escape(kind) + r" lines suppressed\)")
+def note_of(*kinds):
+    """A note that counts the lines of a kind it left out: "(N task lines suppressed)"."""
+    pattern = re.compile(r"\((\d+) (?:" + "|".join(map(re.escape, kinds)) + r") lines suppressed\)")
     return lambda line: [(None, {"lines": found[1]}) for found in pattern.finditer(line)]
 
 # A Python traceback's exception line, which ends the traceback a deep stack's cut stands in.
@@ -210,8 +210,9 @@ FORMS = [
     Form("PLAN: +N ~N -N", fields_of(r"^PLAN: \+(?P<add>\d+) ~(?P<change>\d+) -(?P<destroy>\d+)$"), reader.terraform_plans,
          key="ordinal"),
 ] + [
-    Form(f"(N {kind} lines suppressed)", note_of(kind), None, lines_of_kind=lines_of_kind,
-         told_by=ci_steps_told_by_counts if kind == "output" else None)
+    # A CI step's output folds a run of one line as "repeated" lines.
+    Form(f"(N {kind} lines suppressed)", note_of(kind, *["repeated"] * (kind == "output")), None,
+         lines_of_kind=lines_of_kind, told_by=ci_steps_told_by_counts if kind == "output" else None)
     for kind, lines_of_kind in (("task", reader.gradle_task_lines), ("surefire", reader.surefire_section_lines),
                                 ("asset table", reader.asset_table_lines), ("hmr update", reader.hmr_lines),
                                 ("build stats", reader.webpack_stats_lines), ("yarn install", reader.yarn_install_lines),
