@@ -715,16 +715,62 @@ def terraform_plans(lines):
     return {at: {"add": int(plan[1]), "change": int(plan[2]), "destroy": int(plan[3])} for at, plan in enumerate(plans)}
 
 
-# A CI runner's log framed as GitHub Actions and Azure Pipelines frame it: a step opens at
-# "##[group]Run …"; its lines are those up to the next step's, the runner's group markers aside.
+# Each CI runner's framing as the runner writes it: the provider, and the line that opens a step of
+# its run, with the step's name. A runner's run opens at its first such line (or at its own header) and
+# only its own openings open its steps; GitHub's folds open steps of an Azure run too, Azure writing them
+# as well.
+CI_FRAMINGS = (
+    ("github_actions", re.compile(r"^(?:##\[group\]|::group::)(?P<name>.*)$")),
+    ("azure_pipelines", re.compile(r"^##\[section\]Starting: (?P<name>.*)$")),
+    ("jenkins", re.compile(r"^\[Pipeline\] \{ \((?P<name>.*)\)$")),
+    ("travis_ci", re.compile(r"^travis_fold:start:(?P<name>.*)$")),
+    ("teamcity", re.compile(r"^##teamcity\[blockOpened name='(?P<name>[^']*)'")),
+)
+CI_HEADERS = {"[Pipeline] Start of Pipeline": "jenkins"}
+# A step's close; the fold that closes a step's command (the step goes on); the lines closing the run.
+CI_STEP_CLOSE = re.compile(r"^(?:##\[section\]Finishing:|\[Pipeline\] \}$|travis_fold:end:|##teamcity\[blockClosed)")
+CI_FOLD_CLOSE = re.compile(r"^(?:##\[endgroup\]|::endgroup::$)")
+CI_RUN_CLOSE = re.compile(r"^(?:Finished: |Done\. Your build exited with|##teamcity\[buildStatus |Post job cleanup\.|"
+                          r"Cleaning up orphan processes)")
+
+
+def ci_step_opening(line, provider=None):
+    """(provider, step name) of the step a line opens, in `provider`'s framing (or any), or None."""
+    for own, opening in CI_FRAMINGS:
+        found = opening.match(line)
+        if found and (provider in (None, own) or (provider == "azure_pipelines" and own == "github_actions")):
+            return own, " ".join(found["name"].split())
+    return None
+
+
+def ci_run(lines):
+    """The runner's run in the lines: its provider, and each step's lines in order of the step's first
+    opening ("job" for those outside every step), the runner's framing aside; None where no runner's
+    framing opens a run."""
+    provider, steps, step = None, {}, None
+    for line in map(str.strip, lines):
+        if provider is None:
+            opened = CI_HEADERS.get(line) or ci_step_opening(line)
+            if opened is None:
+                continue
+            provider = opened if isinstance(opened, str) else opened[0]
+        opening = ci_step_opening(line, provider)
+        if opening:
+            step = opening[1]
+            steps.setdefault(step, [])
+        elif CI_STEP_CLOSE.match(line):
+            step = None
+        elif line and not CI_FOLD_CLOSE.match(line):
+            steps.setdefault(step or "job", []).append(line)
+            if CI_RUN_CLOSE.match(line):
+                break
+    return (provider, steps) if provider else None
+
+
 def ci_step_output_lines(lines, step=None):
-    kind, name = [], None
-    for line in lines:
-        if line.startswith("##[group]Run "):
-            name = line[len("##[group]"):]
-        elif name and (step is None or name == step) and line.strip() and not line.startswith(("##[group]", "##[endgroup]")):
-            kind.append(line)
-    return kind
+    """The lines of a runner's steps (of `step` alone where it is named)."""
+    run = ci_run(lines)
+    return [line for name, output in (run[1].items() if run else ()) if step in (None, name) for line in output]
 
 
 # A line that says error, or warning, in a word of its own: the word opens a word or a part of a name
@@ -766,12 +812,14 @@ def says_error(line):
 
 
 def ci_steps(lines):
-    steps = [line[len("##[group]"):] for line in lines if line.startswith("##[group]Run ")]
-    if not steps:
+    """The runner's provider and steps, its errors and warnings; per step its lines, and those that say
+    error or warning."""
+    run = ci_run(lines)
+    if not run:
         return {}
-    found = {None: {"steps": len(set(steps)), "errors": 0, "warn": 0}}
-    for step in dict.fromkeys(steps):
-        output = ci_step_output_lines(lines, step)
+    provider, steps = run
+    found = {None: {"provider": provider, "steps": len(steps), "errors": 0, "warn": 0}}
+    for step, output in steps.items():
         found[step] = {"l": len(output), "e": sum(map(says_error, output)),
                        "w": sum(bool(SAYS_WARNING.search(line)) for line in output)}
         found[None]["errors"] += found[step]["e"]
