@@ -10,8 +10,10 @@ a `Total`: the summary states it, or the tool's line stands beside the summary a
 summary states what the lines it reads count. A reader of a kind of line (`…_lines`) gives the lines
 of that kind, which a note "(N <kind> lines suppressed)" counts where they do not come back.
 """
+import functools
 import json
 import re
+import string
 from collections import Counter, defaultdict
 from dataclasses import dataclass
 from xml.etree import ElementTree
@@ -713,43 +715,111 @@ def terraform_plans(lines):
     return {at: {"add": int(plan[1]), "change": int(plan[2]), "destroy": int(plan[3])} for at, plan in enumerate(plans)}
 
 
-# A CI runner's log framed as GitHub Actions and Azure Pipelines frame it: a step opens at
-# "##[group]Run …"; its lines are those up to the next step's, the runner's group markers aside.
+# Each CI runner's framing as the runner writes it: the provider, and the line that opens a step of
+# its run, with the step's name. A runner's run opens at its first such line (or at its own header) and
+# only its own openings open its steps; GitHub's folds open steps of an Azure run too, Azure writing them
+# as well.
+CI_FRAMINGS = (
+    ("github_actions", re.compile(r"^(?:##\[group\]|::group::)(?P<name>.*)$")),
+    ("azure_pipelines", re.compile(r"^##\[section\]Starting: (?P<name>.*)$")),
+    ("jenkins", re.compile(r"^\[Pipeline\] \{ \((?P<name>.*)\)$")),
+    ("travis_ci", re.compile(r"^travis_fold:start:(?P<name>.*)$")),
+    ("teamcity", re.compile(r"^##teamcity\[blockOpened name='(?P<name>[^']*)'")),
+)
+CI_HEADERS = {"[Pipeline] Start of Pipeline": "jenkins"}
+# A step's close; the fold that closes a step's command (the step goes on); the lines closing the run.
+CI_STEP_CLOSE = re.compile(r"^(?:##\[section\]Finishing:|\[Pipeline\] \}$|travis_fold:end:|##teamcity\[blockClosed)")
+CI_FOLD_CLOSE = re.compile(r"^(?:##\[endgroup\]|::endgroup::$)")
+CI_RUN_CLOSE = re.compile(r"^(?:Finished: |Done\. Your build exited with|##teamcity\[buildStatus |Post job cleanup\.|"
+                          r"Cleaning up orphan processes)")
+
+
+def ci_step_opening(line, provider=None):
+    """(provider, step name) of the step a line opens, in `provider`'s framing (or any), or None."""
+    for own, opening in CI_FRAMINGS:
+        found = opening.match(line)
+        if found and (provider in (None, own) or (provider == "azure_pipelines" and own == "github_actions")):
+            return own, " ".join(found["name"].split())
+    return None
+
+
+def ci_run(lines):
+    """The runner's run in the lines: its provider, and each step's lines in order of the step's first
+    opening ("job" for those outside every step), the runner's framing aside; None where no runner's
+    framing opens a run."""
+    provider, steps, step = None, {}, None
+    for line in map(str.strip, lines):
+        if provider is None:
+            opened = CI_HEADERS.get(line) or ci_step_opening(line)
+            if opened is None:
+                continue
+            provider = opened if isinstance(opened, str) else opened[0]
+        opening = ci_step_opening(line, provider)
+        if opening:
+            step = opening[1]
+            steps.setdefault(step, [])
+        elif CI_STEP_CLOSE.match(line):
+            step = None
+        elif line and not CI_FOLD_CLOSE.match(line):
+            steps.setdefault(step or "job", []).append(line)
+            if CI_RUN_CLOSE.match(line):
+                break
+    return (provider, steps) if provider else None
+
+
 def ci_step_output_lines(lines, step=None):
-    kind, name = [], None
-    for line in lines:
-        if line.startswith("##[group]Run "):
-            name = line[len("##[group]"):]
-        elif name and (step is None or name == step) and line.strip() and not line.startswith(("##[group]", "##[endgroup]")):
-            kind.append(line)
-    return kind
+    """The lines of a runner's steps (of `step` alone where it is named)."""
+    run = ci_run(lines)
+    return [line for name, output in (run[1].items() if run else ()) if step in (None, name) for line in output]
 
 
 # A line that says error, or warning, in a word of its own: the word opens a word or a part of a name
 # written in CamelCase ("RuntimeError", "DeprecationWarning:"), never inside another word ("liberror-perl",
-# "xfailed"); a tally of none ("0 errors", "Failures: 0") says none.
+# "xfailed"); a tally of none ("0 errors", "Failures: 0") says none. An error's word inside the name of a
+# file, a flag, an identifier or a package (in_a_name) is no word of a message.
 WORD_OPENS = r"(?:(?<![A-Za-z])|(?<=[a-z])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z]))"
 SAYS_ERROR = re.compile(
     WORD_OPENS + r"(?i:error|err!|fail|fatal|panic|exception|traceback|denied|refused|aborted|forbidden|unauthorized|"
     r"cannot|can't|couldn't|could not|unable to|not found|no such file|not defined|segmentation fault|core dumped|"
     r"timed out|non-zero|conflict|rejected|rollback)"
     r"|(?<![\w])(?i:invalid|undefined|killed)(?![\w])|^E(?:: |  )|(?<![A-Za-z])(?i:exit(?:ed)?(?:[ :'\"=]*(?:code|status|with))+)"
-    r"[ :'\"=]*-?0*[1-9]")
+    r"[ :'\"=]*-?0*[1-9]\d*")
 NO_FAILURES = re.compile(r"(?i)(?<![\d])0 (?:errors|failures|failed)\b|\b(?:errors|failures?|failed): 0(?![\d])")
 SAYS_WARNING = re.compile(WORD_OPENS + r"(?i:warning:|warn )|::warning|##\[warning\]|status='warning'")
 
 
+LETTERS = re.compile(r"[A-Za-z]*")
+NAME_GOES_ON = re.compile(r"[\d_/\\]|[.-][A-Za-z\d]")
+
+
+def in_a_name(line, word):
+    """Whether a word SAYS_ERROR found stands inside a name: the letters around it joined, before, by a
+    digit, "_", "-" or a path's separator ("src/error.c", "-Wno-error"), after, by the same or by a dot or a
+    hyphen before a letter or digit ("error.log", "error-chain"), or going on into a CamelCase part
+    ("ErrorHandler"). A qualified name's dot before it ("java.lang.Error") names the error itself."""
+    begin = word.start()
+    while begin and line[begin - 1] in string.ascii_letters:
+        begin -= 1
+    letters = LETTERS.match(line, word.end())
+    return bool(re.match(r"[\d_/\\-]", line[begin - 1:begin]) or re.search(r"[a-z][A-Z]", line[word.end() - 1:letters.end()])
+                or NAME_GOES_ON.match(line, letters.end()))
+
+
+@functools.cache  # a sweep reads each line of a tool's output once in every place it stands
 def says_error(line):
-    return bool(SAYS_ERROR.search(NO_FAILURES.sub(" ", line)))
+    line = NO_FAILURES.sub(" ", line)
+    return any(not in_a_name(line, word) for word in SAYS_ERROR.finditer(line))
 
 
 def ci_steps(lines):
-    steps = [line[len("##[group]"):] for line in lines if line.startswith("##[group]Run ")]
-    if not steps:
+    """The runner's provider and steps, its errors and warnings; per step its lines, and those that say
+    error or warning."""
+    run = ci_run(lines)
+    if not run:
         return {}
-    found = {None: {"steps": len(set(steps)), "errors": 0, "warn": 0}}
-    for step in dict.fromkeys(steps):
-        output = ci_step_output_lines(lines, step)
+    provider, steps = run
+    found = {None: {"provider": provider, "steps": len(steps), "errors": 0, "warn": 0}}
+    for step, output in steps.items():
         found[step] = {"l": len(output), "e": sum(map(says_error, output)),
                        "w": sum(bool(SAYS_WARNING.search(line)) for line in output)}
         found[None]["errors"] += found[step]["e"]

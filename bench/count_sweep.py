@@ -1,10 +1,11 @@
 """Count sweep: every number a compact form states, against a count of the input made here.
 
-usage: .venv/bin/python bench/count_sweep.py [--seeds N] [--show K] [--before PATH]
+usage: .venv/bin/python bench/count_sweep.py [--seeds N] [--show K] [--before PATH] [--runners]
 
 Every shape of bench/tool_failures.py and bench/infra_shapes.py (a text for each seed and place) and every real
 sample of tests/fixtures/real goes through the module alone, after its command line (`$ cmd`) and
-inside a failing GitHub Actions step. In the restored text, each line of a compact form that states a
+inside a failing GitHub Actions step; with `--runners`, inside a passing and a failing step of each runner
+the CI reader reads (its provider named is the runner's). In the restored text, each line of a compact form that states a
 number (FORMS: tasks, tests and their results, packages, resources and operations, assets and their
 sizes, records, warnings, steps, modules, exceptions, and the "(N … lines suppressed)" notes that name
 the lines they count) is read, and each number is set against what the sweep's own reader of the
@@ -35,6 +36,7 @@ BENCH = Path(__file__).resolve().parent
 ROOT = BENCH.parent
 sys.path.insert(0, str(BENCH))
 sys.path.insert(0, str(ROOT / "tests" / "python"))
+import ci_logs  # noqa: E402
 import count_readers as reader  # noqa: E402
 import infra_shapes  # noqa: E402
 import tool_failures  # noqa: E402
@@ -44,6 +46,27 @@ from uncounted_sweep import FORM_COUNT, REAL, norm, shown_line  # noqa: E402
 from yaml_loading import restored  # noqa: E402
 
 PLACES = ("alone", "after its command", "in a GitHub Actions step")
+# A tool's output inside a step of each runner of bench/ci_logs.py, the step passing or failing in the
+# runner's words, the run closed as the runner closes it; GitLab's aside, whose section lines a terminal
+# shows overwritten by what follows their carriage return, so that no reader here sees its framing.
+RUNNER_PLACES = tuple(f"in a {verdict} {runner} step" for runner in ("github", "azure", "jenkins", "travis", "teamcity")
+                      for verdict in ("passing", "failing"))
+
+
+def in_runner_step(lines, place, command):
+    """The text of a run's lines in one of RUNNER_PLACES: the runner's header, the step's opening and its
+    command, the lines, the runner's verdict on a failing step, the step's close and the run's end."""
+    verdict, runner = place.split()[2:4]
+    opening, close, passed_end, failed_verdict, failed_end = ci_logs.RUNNERS[runner]
+    failing = verdict == "failing"
+    name = command.split()[0].strip("./")
+    return (ci_logs.HEADERS.get(runner, "") + opening.format(name=name) + "".join(line + "\n" for line in lines)
+            + (failed_verdict if failing else "") + close.format(name=name, code=2 if failing else 0)
+            + (failed_end if failing else passed_end))
+
+
+def placed_in(lines, place, command):
+    return (in_runner_step if place in RUNNER_PLACES else placed)(lines, place, command)
 
 
 def fields_of(pattern, pairs=None):
@@ -107,15 +130,19 @@ def access_entries(line):
 
 
 def ci_steps_told_by_counts(back):
-    """The lines of the CI steps listed whose output does not come back: each step's line count tells them."""
+    """The lines of the CI steps listed whose output does not come back: each step's line count tells them.
+    The run's first line stands above its summary as written: where it opens no step, it is a line the
+    job's count, or the note standing for the job, counts ("[Pipeline] Start of Pipeline") that comes back."""
     shown = {line[len("CI|STEP LINES|n="):] for line in back if line.startswith("CI|STEP LINES|n=")}
-    return sum(int(step[2]) for line in back for step in [re.match(r"^CI\|STEP\|n=(.*) st=\S+ l=(\d+) ", line)]
+    told = sum(int(step[2]) for line in back for step in [re.match(r"^CI\|STEP\|n=(.*) st=\S+ l=(\d+) ", line)]
                if step and step[1] not in shown)
+    first = [back[at - 1] for at, line in enumerate(back) if at and line.startswith("CI|BLOCK SUMMARY|")]
+    return told - ("job" not in shown and bool(first) and not reader.ci_step_opening(first[0]))
 
 
-def note_of(kind):
-    """A note that counts the lines of `kind` it left out: "(N task lines suppressed)"."""
-    pattern = re.compile(r"\((\d+) " + re.escape(kind) + r" lines suppressed\)")
+def note_of(*kinds):
+    """A note that counts the lines of a kind it left out: "(N task lines suppressed)"."""
+    pattern = re.compile(r"\((\d+) (?:" + "|".join(map(re.escape, kinds)) + r") lines suppressed\)")
     return lambda line: [(None, {"lines": found[1]}) for found in pattern.finditer(line)]
 
 # A Python traceback's exception line, which ends the traceback a deep stack's cut stands in.
@@ -202,7 +229,7 @@ FORMS = [
     Form("$W|… (access log report)", access_entries, reader.access_log),
     # A step's artifacts, caches and retries (art=, cache=, retry=) are its lines holding their words: no
     # reader here tells them.
-    Form("CI|BLOCK SUMMARY|… steps=N", fields_of(r"^CI\|BLOCK SUMMARY\|provider=\S+ status=\S+ steps=(?P<steps>\d+) "
+    Form("CI|BLOCK SUMMARY|… steps=N", fields_of(r"^CI\|BLOCK SUMMARY\|provider=(?P<provider>\S+) status=\S+ steps=(?P<steps>\d+) "
                                                  r"errors=(?:(?P<errors>\d+)|unknown) warn=(?P<warn>\d+) "),
          reader.ci_steps),
     Form("CI|STEP|n=… l=N e=N w=N", fields_of(r"^CI\|STEP\|n=(?P<key>.*) st=\S+ l=(?P<l>\d+) e=(?P<e>\d+) w=(?P<w>\d+)$"),
@@ -210,8 +237,9 @@ FORMS = [
     Form("PLAN: +N ~N -N", fields_of(r"^PLAN: \+(?P<add>\d+) ~(?P<change>\d+) -(?P<destroy>\d+)$"), reader.terraform_plans,
          key="ordinal"),
 ] + [
-    Form(f"(N {kind} lines suppressed)", note_of(kind), None, lines_of_kind=lines_of_kind,
-         told_by=ci_steps_told_by_counts if kind == "output" else None)
+    # A CI step's output folds a run of one line as "repeated" lines.
+    Form(f"(N {kind} lines suppressed)", note_of(kind, *["repeated"] * (kind == "output")), None,
+         lines_of_kind=lines_of_kind, told_by=ci_steps_told_by_counts if kind == "output" else None)
     for kind, lines_of_kind in (("task", reader.gradle_task_lines), ("surefire", reader.surefire_section_lines),
                                 ("asset table", reader.asset_table_lines), ("hmr update", reader.hmr_lines),
                                 ("build stats", reader.webpack_stats_lines), ("yarn install", reader.yarn_install_lines),
@@ -244,6 +272,8 @@ FORMS = [
         ("[WARNING] Same warning … repeated N times", r"^\[WARNING\] Same warning .*repeated (?P<times>\d+) times"),
     )
 ]
+# The forms of a CI runner's summary: what a text inside each runner's steps is read for.
+CI_FORMS = [form for form in FORMS if form.truth is reader.ci_steps or form.lines_of_kind is reader.ci_step_output_lines]
 # Forms whose numbers are values a tool wrote, kept as written (a location, a time, a size, an id), not
 # counts: a line of theirs is no unknown form.
 VALUES_KEPT = re.compile(r"^!?(\$GCC|\$LD|\$NINJA|\$CTEST|\$CMAKE|!?PG\||JUNIT\|(FAIL|ERROR|SLOW|SKIP|PROPS)\||SARIF\|RESULT\||"
@@ -271,6 +301,8 @@ def agrees(stated, true, back):
         return abs(bytes_ - true.bytes) <= rounding * 1.000001 + 1e-9
     if isinstance(true, Seconds):
         return abs(float(stated) - true.value) <= 0.5 * 10 ** -len(stated.partition(".")[2]) + 1e-9
+    if isinstance(true, str):
+        return stated == true
     return stated.isdigit() and int(stated) == true
 
 
@@ -343,15 +375,15 @@ def is_unknown_form(line, input_lines):
         (FORM_MARK.match(line) and FORM_COUNT.search(line) and not VALUES_KEPT.match(line)) or NOTE.search(line))
 
 
-def check(text, back_text, stamped=False):
-    """Per form the restored text holds, its `Finding` against the input `text`; and the lines of a
-    form that state a count no form of the table reads. A `stamped` text is a CI runner's: each line's
-    first time stamp is the runner's."""
+def check(text, back_text, stamped=False, forms=FORMS):
+    """Per form of `forms` the restored text holds, its `Finding` against the input `text`; and, where
+    the whole table is read, the lines of a form that state a count no form of the table reads. A
+    `stamped` text is a CI runner's: each line's first time stamp is the runner's."""
     lines = [shown_line(RUNNER_STAMP.sub("", line, count=1) if stamped else line) for line in text.split("\n")]
     back = [norm(shown_line(line)) for line in back_text.split("\n")]
     back_set, back_counts = set(back), Counter(back)
     findings = {}
-    for form in FORMS:
+    for form in forms:
         records = stated_records(form, back)
         if not records:
             continue
@@ -360,6 +392,8 @@ def check(text, back_text, stamped=False):
         else:
             true = form.truth(lines) if form.truth else {}
         findings[form.name] = compare(form, records, true, back_set)
+    if forms is not FORMS:
+        return findings, []
     input_lines = set(map(norm, lines))
     return findings, [line for line in back if is_unknown_form(line, input_lines)]
 
@@ -383,7 +417,7 @@ COMMANDS = {
     "helm": "./deploy.sh", "pulumi": "pulumi up --yes", "pulumi3_preview": "pulumi preview",
     "pulumi3_preview_diff": "pulumi preview --diff", "cloudformation": "aws cloudformation describe-stack-events",
     "protoc": "protoc --go_out=. api/*.proto", "ansible": "ansible-playbook site.yml", "terraform": "terraform plan",
-    "github_actions": "gh run view 9301 --log-failed",
+    "github_actions": "gh run view 9301 --log-failed", "builds_naming_errors": "make",
 }
 
 
@@ -403,25 +437,28 @@ def texts(seeds, places=PLACES):
     commands = real_commands()
     samples = sorted(p for p in REAL.rglob("*") if p.is_file() and p.name != "README.md")
     for place in places:
-        for table in (tool_failures.SHAPES, infra_shapes.SHAPES):
+        for table in (tool_failures.SHAPES, infra_shapes.SHAPES) + (tool_failures.CI_STEP_SHAPES,) * (place in RUNNER_PLACES):
             for name, shape in table.items():
                 for seed in seeds:
-                    yield name, place, placed(shape(random.Random(f"{name} {seed} {place}")), place, command_of(name))
+                    yield name, place, placed_in(shape(random.Random(f"{name} {seed} {place}")), place, command_of(name))
         for path in samples:
             sample = str(path.relative_to(REAL))
             lines = path.read_text(encoding="utf-8", errors="replace").removesuffix("\n").split("\n")
-            yield f"real {sample}", place, placed(lines, place, commands.get(sample, command_of(path.parent.name)))
+            yield f"real {sample}", place, placed_in(lines, place, commands.get(sample, command_of(path.parent.name)))
 
 
-def tally(texts):
-    """Per form: the shapes and texts that hold it, the texts and shapes where a number is not the
+def tally(texts, forms=FORMS):
+    """Per form of `forms`: the shapes and texts that hold it, the texts and shapes where a number is not the
     count with their mismatches (shape, place, item, field, stated, true), and the numbers no reader
     tells; and per line of an unknown form (its digits as N), the shapes that wrote it."""
     rows = defaultdict(lambda: {"shapes": set(), "texts": 0, "mismatched": 0, "mismatched shapes": set(),
                                 "mismatches": [], "unread": []})
     unknown = defaultdict(set)
     for name, place, text in texts:
-        findings, new = check(text, restored(text), stamped=place == "in a GitHub Actions step")
+        back = restored(text)
+        if forms is CI_FORMS and "CI|" not in back:
+            continue  # no runner's summary, nor its notes: the CI forms state nothing
+        findings, new = check(text, back, stamped=place == "in a GitHub Actions step", forms=forms)
         for line in new:
             unknown[re.sub(r"\d+", "N", line)[:120]].add(name)
         for form, finding in findings.items():
@@ -447,16 +484,19 @@ def main():
     parser.add_argument("--seeds", type=int, default=3, help="texts per shape of bench/ and place (default 3)")
     parser.add_argument("--show", type=int, default=0, help="print K mismatches per form")
     parser.add_argument("--before", type=Path, help="another build's module directory, measured first")
+    parser.add_argument("--runners", action="store_true", help="the texts inside each runner's passing and failing steps")
     parser.add_argument("--json", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
-    rows, unknown = tally(texts(range(args.seeds)))
+    places = RUNNER_PLACES if args.runners else PLACES
+    rows, unknown = tally(texts(range(args.seeds), places))
     if args.json:
         json.dump([rows, unknown], sys.stdout)
         return 0
     before = {}
     if args.before:
         environment = dict(os.environ, PYTHONPATH=str(args.before))
-        before = json.loads(subprocess.run([sys.executable, __file__, "--seeds", str(args.seeds), "--json"], env=environment,
+        before = json.loads(subprocess.run([sys.executable, __file__, "--seeds", str(args.seeds), "--json"]
+                                           + ["--runners"] * args.runners, env=environment,
                                            capture_output=True, text=True, check=True).stdout)[0]
     empty = {"shapes": [], "texts": 0, "mismatched": 0, "mismatched shapes": [], "mismatches": [], "unread": []}
     width = 13 if args.before else 8

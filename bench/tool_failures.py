@@ -1546,3 +1546,20 @@ SHAPES = {"gradle": gradle, "gradle8_passing_with_warnings": gradle8_passing_wit
 
 if __name__ == "__main__":
     show_shape(__doc__, SHAPES)
+
+
+def builds_naming_errors(rng):
+    """A build whose commands name files, flags, targets and packages holding an error's word (a library of
+    error helpers, cargo's error-chain), some of them, then more than a step keeps whole of other units, then
+    one real error or none: what a count of the lines that report an error must not count."""
+    named = ["cc -c -o error_utils.o error_utils.c", "gcc -Wno-error=unused -c src/error.c -o build/error.o",
+             "rm -f error.log", "javac -d out src/ErrorHandler.java", "cp errors.o build/",
+             "   Compiling error-chain v0.12.4", "ar rcs liberror_utils.a error_utils.o"]
+    units = [f"cc -c -o build/unit_{j}.o src/unit_{j}.c" for j in range(rng.randint(210, 260))]
+    lines = ["make -C lib all"] + rng.sample(named, rng.randint(3, len(named))) + units
+    return lines + rng.choice([[], ["src/error.c:14:5: error: expected ';' before 'return'",
+                                    "make: *** [Makefile:12: build/error.o] Error 1"]])
+
+
+# Shapes that hold no tool's whole output, for the sweeps of a CI runner's counts alone.
+CI_STEP_SHAPES = {"builds_naming_errors": builds_naming_errors}

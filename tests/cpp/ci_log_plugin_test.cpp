@@ -82,6 +82,12 @@ TEST(CiLogPlugin, ClosingLinesAndProviders) {
         {"travis_time:start", "travis_ci"},
         {">>> [x]", "custom_ci"},
         {"plain", "ci"},
+        // GitHub's folds name it, where no marker of Azure's own, which
+        // writes them too, occurs; the error mark both write names neither.
+        {"##[group]Run make\n##[endgroup]\n##[error]Process completed with exit code 2.", "github_actions"},
+        {"##[endgroup]", "github_actions"},
+        {"##[section]Starting: Build\n##[group]Run make\n##[error]Bash exited with code '2'.", "azure_pipelines"},
+        {"##[error]Process completed with exit code 2.", "ci"},
     };
     for (const auto& [text, provider] : providers) EXPECT_EQ(detect_provider(text), provider) << text;
     EXPECT_EQ(extract_service_value("x name='a' name='b'", "name"), "a");
@@ -484,24 +490,41 @@ TEST(CiLogPlugin, TroubleThatNoLineCallsAFailureLeavesTheStatusUnknown) {
 // their own: a package whose name holds the letters is no error, though its
 // lines, naming trouble by the kit's rule, come back with the step's output.
 TEST(CiLogPlugin, ErrorAndWarningCountsCountLinesThatSayTheWord) {
-    const std::pair<std::string, std::string_view> cases[] = {
+    struct Case {
+        std::string lines;
+        std::string_view counts;
+        // The message the summary's error line quotes: the first line that reports an error.
+        std::string_view message;
+    };
+    constexpr std::string_view kRunnerError = "Process completed with exit code 1.";
+    const Case cases[] = {
         {"2025-06-24 14:36:38 install liberror-perl:all <none> 0.17029-2\n"
          "2025-06-24 14:36:38 status unpacked liberror-perl:all 0.17029-2\n"
          "2025-06-24 14:36:39 status installed liberror-perl:all 0.17029-2\n",
-         "e=1 w=0"},
-        {"Setting up forewarn (2.1-3) ...\nSetting up libwarning3:amd64 (3.0-1) ...\n", "e=1 w=0"},
+         "e=1 w=0", kRunnerError},
+        {"Setting up forewarn (2.1-3) ...\nSetting up libwarning3:amd64 (3.0-1) ...\n", "e=1 w=0", kRunnerError},
         {"app.py:3: DeprecationWarning: use load()\nnpm WARN deprecated glob@7.2.3\nwarning: unused import\n"
          "RuntimeError: boom\nERRORS: 2\n",
-         "e=3 w=3"},
+         "e=3 w=3", "RuntimeError: boom"},
+        // A name holding the word is no error: the runner's error mark is the step's one.
+        {"cc -o error_utils error_utils.c\n", "e=1 w=0", kRunnerError},
+        {"gcc -Wno-error=unused -c src/error.c\n", "e=1 w=0", kRunnerError},
+        {"rm -f error.log\n", "e=1 w=0", kRunnerError},
+        {"javac -d out src/ErrorHandler.java\n", "e=1 w=0", kRunnerError},
+        {"cp errors.o build/\n", "e=1 w=0", kRunnerError},
+        {"   Compiling error-chain v0.12.4\n", "e=1 w=0", kRunnerError},
+        {"cc -o error_utils error_utils.c\nmake: *** [Makefile:3: all] Error 2\n", "e=2 w=0",
+         "make: *** [Makefile:3: all] Error 2"},
     };
-    for (const auto& [lines, counts] : cases) {
-        const std::string step = numbered("unit ", 12) + lines + "##[error]Process completed with exit code 1.";
+    for (const auto& [lines, counts, message] : cases) {
+        const std::string step = numbered("unit ", 12) + lines + "##[error]" + std::string(kRunnerError);
         const std::string out = compact_ci_log("##[group]Run make setup\n" + numbered("installing package ", 120) +
                                                "##[group]Run make\nmake\n##[endgroup]\n" + step + "\n");
         EXPECT_NE(out.find(" st=failed l=" + std::to_string(std::count(step.begin(), step.end(), '\n') + 2) + " " +
                            std::string(counts) + "\n"),
                   std::string::npos)
             << out;
+        EXPECT_NE(out.find("\n!CI|ERROR|s=Run make msg=" + std::string(message) + "\n"), std::string::npos) << out;
         EXPECT_EQ(lines_under(out, "Run make"), "make\n" + step) << out;
     }
 }

@@ -131,6 +131,24 @@ TEST(ErrorWords, SaysTroubleInWordsWhereTheWordStandsAsOne) {
         {"tests/test_cart.py::test_total XFAIL", true, false},
         {"Setting up liberror-perl (0.17029-2) ... failed", true, true},
         {"ran 4, 0 failed, 0 errors", false, false},
+        // The word inside a file's, a flag's, an identifier's or a package's
+        // name: the line stays readable, but reports no error.
+        {"cc -o error_utils error_utils.c", true, false},
+        {"gcc -Wno-error=unused -c src/error.c", true, false},
+        {"rm -f error.log", true, false},
+        {"javac -d out src/ErrorHandler.java", true, false},
+        {"cp errors.o build/", true, false},
+        {"   Compiling error-chain v0.12.4", true, false},
+        {"new ErrorHandler(config)", true, false},
+        {"run_failed_tests --fail-fast", true, false},
+        // A message's own word, beside a name or standing alone.
+        {"src/error.c:3:5: error: expected ';'", true, true},
+        {"error[E0425]: cannot find value `x` in this scope", true, true},
+        {"make: *** [Makefile:3: all] Error 2", true, true},
+        {"FAILED tests/test_errors.py::test_total - assert 1 == 2", true, true},
+        {"Error: Cannot find module 'error-chain'", true, true},
+        {"Caused by: java.lang.IllegalStateException: closed", true, true},
+        {"Compiling error-chain failed.", true, true},
     };
     for (const auto& [line, names, says] : cases) {
         EXPECT_EQ(names_trouble(line), names) << line;

@@ -1,5 +1,6 @@
 """CI runner logs, JUnit and SARIF reports, Xcode and Bazel output through the module."""
 import json
+import re
 from collections import Counter
 
 import pytest
@@ -97,6 +98,25 @@ def test_a_run_that_says_it_passed_reads_success(text):
     back = zantibrel.decompress(zantibrel.compress(text))
     assert "status=success " in back and "errors=0 " in back, back
     assert "suppressed)" not in back, back
+
+
+def github_log(lines, failing):
+    """A GitHub Actions log of `lines` lines as its runner writes it, stamps and all: a checkout step's
+    progress, then a test step, failing or passing (the next step's opening shows its end)."""
+    progress = [f"remote: Compressing objects: {i:3d}% ({i}/{lines}), reused {i} (delta 0), pack-reused 0 from "
+                f"https://github.com/acme/shop" for i in range(lines - 6)]
+    end = "##[error]Process completed with exit code 2." if failing else "##[group]Run actions/upload-artifact@v4"
+    log = ["##[group]Run actions/checkout@v4", "##[endgroup]", *progress, "##[group]Run make test", "make test",
+           "##[endgroup]", end]
+    assert len(log) == lines
+    return "".join(f"2024-05-02T10:00:{at % 60:02d}.0000000Z {line}\n" for at, line in enumerate(log))
+
+
+@pytest.mark.parametrize("lines", [10, 60, 260])
+@pytest.mark.parametrize("failing", [True, False], ids=["failing", "passing"])
+def test_a_github_log_names_its_provider_at_any_length(lines, failing):
+    back = zantibrel.decompress(zantibrel.compress(github_log(lines, failing)))
+    assert re.findall(r"provider=(\S+)", back) == ["github_actions"], back
 
 
 def test_buildkite_stamps_come_off_whole():

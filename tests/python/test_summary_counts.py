@@ -5,7 +5,8 @@ lines name it; CloudFormation's event count tells every event's state, a row wit
 state and a listing's first row too; a fold of webpack's module groups counts the groups, and the lines
 it folds where they stood; Python's exception summary counts each exception once where Python writes it,
 an exception group's sub-exceptions too, and numbers a repeat among its type; a CI step's error and
-warning counts count the lines that say the word, not a package whose name holds its letters."""
+warning counts count the lines that say the word, not a package whose name holds its letters, nor a file,
+a flag or an identifier, and its error line quotes the line that reports the error."""
 import random
 import re
 
@@ -62,3 +63,34 @@ def test_a_summary_states_the_count_of_what_it_names(lines, command, summary, nu
     back = restored(placed(lines, place, command))
     stated = [found.groups() for line in back.split("\n") for found in [re.match(summary, line)] if found]
     assert stated == numbers, back
+
+
+# Lines of a build's commands naming a file, a flag, an identifier or a package that holds an error's word.
+NAME_LINES = ["cc -o error_utils error_utils.c", "gcc -Wno-error=unused -c src/error.c", "rm -f error.log",
+              "javac -d out src/ErrorHandler.java", "cp errors.o build/", "   Compiling error-chain v0.12.4"]
+
+
+def failing_github_step(name_line, after_checkout):
+    """A GitHub Actions step that runs a command printing `name_line` and fails, stamped as its runner
+    writes it: after a passing checkout step, or alone, its output then long enough that its summary is
+    shorter than it."""
+    stamp = "2024-05-02T10:00:00.0000000Z "
+    progress = [f"remote: Counting objects: {i * 100 // 30:3d}% ({i}/30)        " for i in range(1, 31)]
+    checkout = ["##[group]Run actions/checkout@v4", "with:", "  fetch-depth: 1", "##[endgroup]", *progress]
+    compiled = [] if after_checkout else [f"cc -c src/unit_{i}.c -o build/unit_{i}.o" for i in range(250)]
+    step = ["##[group]Run make test", "make test", "##[endgroup]", name_line, *compiled,
+            "##[error]Process completed with exit code 2."]
+    return "".join(stamp + line + "\n" for line in (checkout if after_checkout else []) + step)
+
+
+@pytest.mark.parametrize("after_checkout, steps, lines", [(True, 2, 3), (False, 1, 253)],
+                         ids=["after a checkout step", "alone"])
+@pytest.mark.parametrize("name_line", NAME_LINES)
+def test_a_name_holding_an_error_word_is_no_error_of_its_step(name_line, after_checkout, steps, lines):
+    back = restored(failing_github_step(name_line, after_checkout))
+    summary = [line for line in back.split("\n") if line.startswith(("CI|BLOCK", "CI|STEP|n=Run make", "!CI|ERROR|"))]
+    assert summary == [
+        f"CI|BLOCK SUMMARY|provider=github_actions status=failed steps={steps} errors=1 warn=0 art=0 cache=0 retry=0",
+        f"CI|STEP|n=Run make test st=failed l={lines} e=1 w=0",
+        "!CI|ERROR|s=Run make test msg=Process completed with exit code 2."], back
+    assert name_line in back.split("\n")

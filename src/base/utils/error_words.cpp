@@ -372,15 +372,52 @@ bool names_trouble(std::string_view line) { return holds_error_word(line) && err
 
 namespace {
 
-// Whether an error word of the text opens a word or a CamelCase part: each
-// mark found is read where it stands, and a search past one inside another
-// word goes on after its first byte.
+// Whether a byte right before a word joins it to a name: a path's
+// separator, an identifier's underscore or digit, a flag's or a package's
+// hyphen ("src/error.c", "test_failed", "-Wno-error").
+bool joins_a_name_before(char byte) {
+    return is_ascii_digit(byte) || byte == '_' || byte == '/' || byte == '\\' || byte == '-';
+}
+
+// Whether the bytes from `end`, right after a word, join it to a name: the
+// same bytes, or a dot or a hyphen with a letter or digit after it, a file's
+// extension or a package's next part ("error.log", "error-chain").
+bool joins_a_name_after(std::string_view text, std::size_t end) {
+    if (end == text.size()) return false;
+    const char byte = text[end];
+    if (is_ascii_digit(byte) || byte == '_' || byte == '/' || byte == '\\') return true;
+    return (byte == '.' || byte == '-') && end + 1 < text.size() &&
+           (is_ascii_letter(text[end + 1]) || is_ascii_digit(text[end + 1]));
+}
+
+// Whether the error word found at `at` is a part of a name rather than a
+// word of a message: of a file, a flag, an identifier or a package
+// ("error_utils.c", "-Wno-error=unused", "ErrorHandler", "error-chain").
+// Its word's letters are read on both sides, a CamelCase part opening
+// after the mark ("ErrorHandler") making it an identifier; a qualified
+// name's dot before it ("java.lang.Error") does not: such a name is what
+// reports the error.
+bool stands_in_a_name(std::string_view text, std::size_t at) {
+    std::size_t begin = at;
+    while (begin > 0 && is_ascii_letter(text[begin - 1])) --begin;
+    if (begin > 0 && joins_a_name_before(text[begin - 1])) return true;
+    std::size_t end = error_word_end(text, at);
+    for (; end < text.size() && is_ascii_letter(text[end]); ++end) {
+        if (is_ascii_upper(text[end]) && is_ascii_lower(text[end - 1])) return true;
+    }
+    return joins_a_name_after(text, end);
+}
+
+// Whether an error word of the text stands as a word of a message: it opens
+// a word or a CamelCase part, outside every name. Each mark found is read
+// where it stands, and a search past one inside another word or a name
+// goes on after its first byte.
 bool holds_error_word_as_a_word(std::string_view text) {
     if (opens_with_a_line_mark(text)) return true;
     for (std::size_t from = 0; from < text.size();) {
         const std::size_t found = find_anchored(text.substr(from));
         if (found == std::string_view::npos) return false;
-        if (opens_a_word_or_name_part(text, from + found)) return true;
+        if (opens_a_word_or_name_part(text, from + found) && !stands_in_a_name(text, from + found)) return true;
         from += found + 1;
     }
     return false;

@@ -48,8 +48,11 @@ bool opens_a_word_or_name_part(std::string_view text, std::size_t at);
 // Whether a line says trouble in a word of its own: names_trouble, where
 // an error word that opens a word or a CamelCase part stands outside its
 // tallies of no failures ("errors", "failed", "RuntimeError"), not one
-// inside another word ("liberror-perl", "xfailed"). What a count of error
-// lines counts; a line kept readable for its trouble may say none.
+// inside another word ("liberror-perl", "xfailed") nor inside a file's, a
+// flag's, an identifier's or a package's name ("rm -f error.log",
+// "-Wno-error=unused", "error_utils", "ErrorHandler", "error-chain"). What
+// a count of error lines counts; a line kept readable for its trouble may
+// say none.
 bool says_trouble_in_words(std::string_view line);
 
 }  // namespace zantibrel

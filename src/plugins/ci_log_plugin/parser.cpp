@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <vector>
 
@@ -16,29 +17,40 @@ namespace zantibrel {
 
 namespace {
 
-struct ProviderMarker {
-    std::string_view marker;
-    std::size_t row;
-};
-
 constexpr std::array<std::string_view, 10> kProviders = {
     "github_actions", "gitlab_ci", "jenkins",  "azure_pipelines", "circleci",
     "buildkite",      "act",       "teamcity", "travis_ci",       "custom_ci",
 };
 
-constexpr std::array<ProviderMarker, 27> kProviderMarkers = {{
-    {"github actions", 0},
-    {"::group::", 0},
-    {"::error", 0},
-    {"gh run view", 0},
+constexpr std::size_t kGithub = 0;
+constexpr std::size_t kAzure = 3;
+constexpr std::size_t kNoRunner = kProviders.size();
+
+// A marker names its provider's row. One another runner writes too names
+// it only where none of that runner's own markers occurs: GitHub's folds
+// ("##[group]") are Azure's logging commands as well. A marker two runners
+// write alike in every log ("##[error]") decides nothing, so it is none.
+struct ProviderMarker {
+    std::string_view marker;
+    std::size_t row;
+    std::size_t shared_with = kNoRunner;
+};
+
+constexpr std::array<ProviderMarker, 29> kProviderMarkers = {{
+    {"github actions", kGithub},
+    {"::group::", kGithub},
+    {"::endgroup::", kGithub},
+    {"::error", kGithub},
+    {"gh run view", kGithub},
+    {"##[group]", kGithub, kAzure},
+    {"##[endgroup]", kGithub, kAzure},
     {"running with gitlab-runner", 1},
     {"section_start:", 1},
     {"[pipeline]", 2},
     {"finished: failure", 2},
     {"jenkins", 2},
-    {"##[section]", 3},
-    {"##[error]", 3},
-    {"azure pipelines", 3},
+    {"##[section]", kAzure},
+    {"azure pipelines", kAzure},
     {"circleci", 4},
     {"circleci received exit code", 4},
     {"buildkite-agent", 5},
@@ -115,12 +127,26 @@ std::string run_step_name(std::string_view line) {
 }  // namespace
 
 std::string_view detect_provider(std::string_view text) {
-    std::size_t best = kProviders.size();
+    std::bitset<kProviders.size()> own;
+    std::bitset<kProviderMarkers.size()> shared_found;
     provider_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        best = std::min(best, kProviderMarkers[match.pattern].row);
-        return best != 0;
+        const ProviderMarker& marker = kProviderMarkers[match.pattern];
+        if (marker.shared_with == kNoRunner) {
+            own.set(marker.row);
+        } else {
+            shared_found.set(match.pattern);
+        }
+        return !own.test(0);
     });
-    return best < kProviders.size() ? kProviders[best] : std::string_view("ci");
+    std::bitset<kProviders.size()> named = own;
+    for (std::size_t at = 0; at < kProviderMarkers.size(); ++at) {
+        const ProviderMarker& marker = kProviderMarkers[at];
+        if (shared_found.test(at) && !own.test(marker.shared_with)) named.set(marker.row);
+    }
+    for (std::size_t row = 0; row < kProviders.size(); ++row) {
+        if (named.test(row)) return kProviders[row];
+    }
+    return "ci";
 }
 
 std::optional<StepHeading> parse_step_heading(std::string_view line) {

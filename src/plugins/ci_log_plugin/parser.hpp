@@ -10,7 +10,9 @@
 namespace zantibrel {
 
 // The CI system that printed the log, by the first provider whose markers
-// occur (ASCII case ignored); "ci" when none does.
+// occur (ASCII case ignored); "ci" when none does. A marker another runner
+// writes too names its provider only where none of that runner's own
+// markers occurs.
 std::string_view detect_provider(std::string_view text);
 
 // The runner whose framing a step's heading is written in. A runner's steps
