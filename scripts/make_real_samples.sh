@@ -970,6 +970,40 @@ EOF
     capture ansible playbook_failure.txt "$(ansible-playbook --version | head -1)" ansible-playbook -i localhost, site.yml
 }
 
+# A loop of four items, two of them failing, in each of ansible's displays: the default callback,
+# the community YAML callback (Debian's ansible package carries it) and the default callback's YAML
+# result format, each result's header over its body in the last two.
+ansible_loop_runs() {
+    ensure ansible-playbook ansible || { skip "ansible" "ansible not available"; return; }
+    ansible-doc -t callback community.general.yaml >/dev/null 2>&1 || apt_install ansible
+    fresh_dir "$WORK/ansible_loop"
+    export ANSIBLE_HOME=$WORK/ansible_loop/home ANSIBLE_LOCAL_TEMP=$WORK/ansible_loop/tmp ANSIBLE_NOCOLOR=1
+    export ANSIBLE_RETRY_FILES_ENABLED=false ANSIBLE_LOCALHOST_WARNING=false
+    cat >site.yml <<EOF
+- hosts: localhost
+  connection: local
+  gather_facts: false
+  vars:
+    ansible_python_interpreter: $(command -v python3)
+  tasks:
+    - name: Loop with per-item failures
+      ansible.builtin.command: test {{ item }} -lt 3
+      loop: [1, 2, 3, 4]
+      ignore_errors: true
+    - name: Write the release marker
+      ansible.builtin.command: echo release
+    - name: Read the service config
+      ansible.builtin.command: cat /etc/zantibrel-sample/service.conf
+EOF
+    local version
+    version=$(ansible-playbook --version | head -1)
+    capture ansible loop_failures_default.txt "$version" ansible-playbook -i localhost, site.yml
+    capture ansible loop_failures_yaml_callback.txt "$version" \
+        env ANSIBLE_STDOUT_CALLBACK=community.general.yaml ansible-playbook -i localhost, site.yml
+    capture ansible loop_failures_result_format_yaml.txt "$version" \
+        env ANSIBLE_CALLBACK_RESULT_FORMAT=yaml ansible-playbook -i localhost, site.yml
+}
+
 terraform_runs() {
     # No Debian package holds terraform: the step runs where it is installed.
     command -v terraform >/dev/null || { skip "terraform" "terraform not installed"; return; }
@@ -2119,7 +2153,7 @@ colour_twins() {
 
 ALL_STEPS="c_make cmake_ninja ctest_run rust rust_frames go_tests pytest_run python_traceback node_runs java_runs
     git_runs git_docs_runs hg_runs svn_runs cvs_runs bzr_runs darcs_runs fossil_runs system_logs
-    nginx_run postgres_run ansible_run terraform_runs valgrind_run clang_runs gcc_json_diagnostics sanitizer_runs
+    nginx_run postgres_run ansible_run ansible_loop_runs terraform_runs valgrind_run clang_runs gcc_json_diagnostics sanitizer_runs
     gdb_backtrace make_parallel meson_build autoconf_configure php_runs ruby_exception perl_runs go_runs
     tsc_run python_linters pip_errors python_logging json_logs shellcheck_run yamllint_run xmllint_run
     jq_run sqlite_run python_http_server colour_twins"

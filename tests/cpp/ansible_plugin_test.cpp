@@ -42,6 +42,11 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
         "ok: [web5]\n"
         "ok: [web6]\n"
         "ok: [web7]\n"
+        "ok: [web8]\n"
+        "ok: [web9]\n"
+        "ok: [web10]\n"
+        "ok: [web11]\n"
+        "ok: [web12]\n"
         "error[E0308]: mismatched types\n"
         "  --> src/main.rs:12:18\n"
         "PLAY RECAP *****\n"
@@ -50,11 +55,12 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(AnsiblePlugin{}, input)),
               "PLAY [web] *****\n"
+              "failed: [web1] => {\"msg\": \"Permission denied\"}\n"
               "TASK [Build] *****\n"
               "error[E0308]: mismatched types\n"
               "  --> src/main.rs:12:18\n"
-              "RESULTS: failed:web1 detail:msg=Permission denied\n"
-              "TASK [Build] changed:web1 ok:web2,web3,web4,web5,web6,web7\n"
+              "RESULTS: failed:web1\n"
+              "TASK [Build] changed:web1 ok:web2,web3,web4,web5,web6,web7,web8,web9,web10,web11,web12\n"
               "PLAY RECAP *****\n"
               "RECAP: web1 ok=1 changed=1 unreachable=0 failed=1\n"
               "open /etc/shadow: permission denied");
@@ -102,11 +108,11 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
     EXPECT_EQ(compact_ansible(input),
               "$ ansible-playbook site.yml\n"
               "TASK [Install packages] ***\n"
+              "failed: [db2] => {\"changed\": false, \"msg\": \"No package   matching foo\"}\n"
               "fatal: [web4]: UNREACHABLE! => {}\n"
               "   details   follow here\n"
               "after handler, another tool's line stays where it stood\n"
-              "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]"
-              " detail:msg=No package matching foo\n"
+              "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
               // web3's detail, which the summary leaves out, is counted.
               "(1 folded playbook lines suppressed)\n"
@@ -196,11 +202,11 @@ TEST(CompactAnsible, AFailingTaskIsNamedWhateverStandsAroundItsHeader) {
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
 }
 
-// A result whose detail ansible writes under it (the YAML result format's
-// header ending with "=>", or a JSON bracket) owns the lines indented
-// deeper than its header: a failing one, or one whose lines name trouble,
-// stands as written, its header over its body; any other is told by its
-// task's line, its header and body counted where they stood.
+// A result owns the lines indented deeper than its header, whatever the
+// header ends with (the YAML result format's "=>", the community YAML
+// callback's "=> changed=true", a JSON bracket): a failing one, or one whose
+// lines name trouble, stands as written, its header over its body; any other
+// is told by its task's line, its header and body counted where they stood.
 TEST(CompactAnsible, AResultsBodyStandsUnderItsHeaderOrIsCounted) {
     const std::string changed = "changed: [web1] => (item=1) => \n    changed: true\n    cmd:\n    - echo\n    rc: 0\n";
     const std::string failing =
@@ -231,9 +237,20 @@ TEST(CompactAnsible, AResultsBodyStandsUnderItsHeaderOrIsCounted) {
         {"TASK [probe] ***\nfailed: [web3] => {\n    \"msg\": \"boom\"\n}\n  indented, another tool's\n",
          "TASK [probe] ***\nfailed: [web3] => {\n    \"msg\": \"boom\"\n}\n  indented, another tool's\n"
          "TASK [probe] failed:web3"},
-        // On one line, a failing item keeps its message as a failing host does.
+        // On one line, a failing item stands as written as it does over lines.
         {"TASK [probe] ***\nfailed: [web1] (item=cache) => {\"msg\": \"boom\", \"rc\": 1}\nok: [web2]\n",
-         "TASK [probe] ***\nTASK [probe] failed:web1[cache] ok:web2 detail:msg=boom"},
+         "TASK [probe] ***\nfailed: [web1] (item=cache) => {\"msg\": \"boom\", \"rc\": 1}\n"
+         "TASK [probe] failed:web1[cache] ok:web2"},
+        // The community YAML callback says part of a result on its header.
+        {"TASK [loop] ***\nchanged: [web1] => (item=1)\nfailed: [web1] (item=3) => changed=true \n  cmd:\n  - test\n"
+         "  - '3'\n  msg: non-zero return code\n  rc: 1\nfailed: [web1] (item=4) => changed=true \n  rc: 1\n"
+         "...ignoring\nPLAY RECAP ***\nweb1 : ok=1 changed=1 failed=0 ignored=1\n",
+         "TASK [loop] ***\nfailed: [web1] (item=3) => changed=true\n  cmd:\n  - test\n  - '3'\n  msg: non-zero return "
+         "code\n  rc: 1\nfailed: [web1] (item=4) => changed=true\n  rc: 1\nTASK [loop] changed:web1[1] "
+         "failed:web1[3,4]\n(1 folded playbook lines suppressed)\nPLAY RECAP ***\n"
+         "RECAP: web1 ok=1 changed=1 failed=0 ignored=1"},
+        {"TASK [loop] ***\nchanged: [web1] => (item=1) => changed=true \n  cmd:\n  - echo\n  rc: 0\nok: [web2]\n",
+         "TASK [loop] ***\nTASK [loop] changed:web1[1] ok:web2\n(4 folded playbook lines suppressed)"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
 }

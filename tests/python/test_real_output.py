@@ -23,6 +23,10 @@ GENERAL_ONLY = "no tool plugin: the general ones"
 # row checks only that the errors stay readable.
 EXPECTED = {
     "ansible/playbook_failure.txt": ("ansible", "RECAP: localhost ok=3 changed=3"),
+    "ansible/loop_failures_default.txt": ("ansible", "RECAP: localhost ok=2 changed=2 unreachable=0 failed=1"),
+    "ansible/loop_failures_yaml_callback.txt": ("ansible", "RECAP: localhost ok=2 changed=2 unreachable=0 failed=1"),
+    "ansible/loop_failures_result_format_yaml.txt": ("ansible",
+                                                     "RECAP: localhost ok=2 changed=2 unreachable=0 failed=1"),
     # Coloured output, read as a terminal shows it: a line of a reset code alone is a
     # blank line, so the plan and the apply come back paragraph by paragraph, as
     # their plain twin does.

@@ -42,13 +42,19 @@ bool says_something(std::string_view detail) {
 
 std::size_t indentation(std::string_view line) { return line.size() - trim_start_unicode_space(line).size(); }
 
-// A result whose detail ansible writes under its header: the YAML result
-// format ends the header with "=>" and writes the detail below it, the JSON
-// one opens a bracket there and closes it at the header's column. The
-// lines indented deeper than the header are its body.
+// A result and the lines indented deeper than its header, its body: the
+// YAML result format ends the header with "=>" and writes the detail below
+// it, the community YAML callback writes part of it on the header ("=>
+// changed=true") and the rest below, the JSON one opens a bracket there and
+// closes it at the header's column. A result with no body is told by its
+// one line.
 struct ResultBody {
     std::string_view header;
     std::size_t indent = 0;
+    std::string status;
+    // What the header says beyond its host and item.
+    std::string_view said;
+    bool names_item = false;
     bool failing = false;
     bool closes_with_bracket = false;
     // The header already stands as the summary's first line.
@@ -154,13 +160,22 @@ private:
         const bool failing = status == "failed" || status == "unreachable";
         const std::string_view said = detail ? beyond_the_item(*detail) : std::string_view();
         const bool opens_bracket = said.ends_with('{') || said.ends_with('[');
-        if (t.ends_with("=>") || opens_bracket) {
-            body_ = ResultBody{
-                trim_end_unicode_space(line), indentation(line), failing, opens_bracket, reading_first_line_, {}};
-            return;
-        }
-        // A failing item keeps its detail as a failing host does.
-        auto kept = !said.empty() && (!item || failing) ? compact_ansible_detail(status, said) : std::nullopt;
+        body_ = ResultBody{trim_end_unicode_space(line),
+                           indentation(line),
+                           status,
+                           said,
+                           item.has_value(),
+                           failing,
+                           opens_bracket,
+                           reading_first_line_,
+                           {}};
+    }
+
+    // A result that succeeded, told by its one line: the summary keeps a
+    // host's message, or a detail that names trouble.
+    void read_one_line_result(const ResultBody& result) {
+        const std::string_view said = result.said;
+        auto kept = !said.empty() && !result.names_item ? compact_ansible_detail(result.status, said) : std::nullopt;
         if (kept) {
             details_[current_task_].push_back(std::move(*kept));
         } else if (says_something(said)) {
@@ -186,19 +201,27 @@ private:
         return true;
     }
 
-    // A failing result, or one whose body names trouble, stands as written,
-    // its header over its body at the body's indentation; any other is told
-    // by its task's summary line, its header and body counted as folded.
+    // A failing result that says what went wrong, on its header's line or
+    // below it, or one whose body names trouble, stands as written, its
+    // header (all it says) over its body at the body's indentation, in every
+    // result format alike; any other is told by its task's summary line, its
+    // header and body counted as folded.
     void close_body() {
         ResultBody body = std::move(*body_);
         body_.reset();
         while (!body.lines.empty() && trim_unicode_space(body.lines.back()).empty()) body.lines.pop_back();
-        if (body.lines.empty()) return;
-        if (body.failing || std::any_of(body.lines.begin(), body.lines.end(),
-                                        [](std::string_view line) { return names_trouble(line); })) {
+        const bool stands = body.failing ? !body.lines.empty() || says_something(body.said)
+                                         : std::any_of(body.lines.begin(), body.lines.end(),
+                                                       [](std::string_view line) { return names_trouble(line); });
+        if (stands) {
             keep_header_of_failing_task();
             if (!body.header_written) lines_.emplace_back(body.header);
             for (const std::string_view line : body.lines) lines_.emplace_back(trim_end_unicode_space(line));
+            return;
+        }
+        if (body.lines.empty()) {
+            // A header shaped to stand over a body says nothing on its own.
+            if (!body.closes_with_bracket && !body.header.ends_with("=>")) read_one_line_result(body);
             return;
         }
         const auto written = std::count_if(body.lines.begin(), body.lines.end(),
