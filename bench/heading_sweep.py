@@ -5,8 +5,8 @@ usage: .venv/bin/python bench/heading_sweep.py [--real-bytes N] [--show K] [--dr
 A kept line's heading is the input's nearest line above it at lower indentation (a resource over its
 properties, a task's result over its body, an exception over its frames, a test over its warning's
 location). Each output of bench/tool_outputs.py stands alone, after its command line (`$ cmd`) and
-inside one GitHub Actions step; for each line its restore keeps as written (found in order, as
-bench/lines_back.py reads them) that has a heading, the nearest line above it in the restore at lower
+inside one GitHub Actions step; for each line its restore keeps (found in order, as written or its
+indentation changed) that has a heading, the nearest line above it in the restore at lower
 indentation, must be that heading, as written or in a compact form naming it (most of its words, its
 longest one among them); a note counting lines left out and a compact form standing for them
 (`[DUPLICATE] …`) head nothing and are passed over. A heading counted away, moved below the
@@ -58,11 +58,17 @@ def names(heading, line):
     return bool(said) and max(sorted(said), key=len) in held and 2 * len(said & held) > len(said)
 
 
-def heading_in_restore(restored, at, heading):
-    """Whether the nearest restored line above the one at `at` with lower indentation than it names
-    `heading`: a note counting lines left out, or a compact form standing for them (`[DUPLICATE] …`),
-    heads nothing and is passed over, unless it names the heading itself."""
-    depth = indentation(restored[at])
+def same_words(line, restored):
+    """A line kept with its indentation changed: the same text, its blanks around it aside, holding a
+    word (a bracket alone is any document's written again)."""
+    return line.strip() == restored.strip() and bool(words_of(line))
+
+
+def heading_in_restore(restored, at, heading, depth):
+    """Whether the nearest restored line above the one at `at` with lower indentation than `depth`
+    (the kept line's in the input) names `heading`: a note counting lines left out, or a compact form
+    standing for them (`[DUPLICATE] …`), heads nothing and is passed over, unless it names the
+    heading itself."""
     for line in reversed(restored[:at]):
         if names(heading, line):
             return True
@@ -72,14 +78,15 @@ def heading_in_restore(restored, at, heading):
 
 
 def lost_headings(text, reply):
-    """The (heading, kept line) pairs of a text whose kept line stands under another line, or none."""
+    """The (heading, kept line) pairs of a text whose kept line (as written, or its indentation
+    changed) stands under another line, or none."""
     lines, restored = shown_lines(text), shown_lines(reply.get("restored", ""))
     heads = headings(lines)
     lost = []
-    for i, j in found_in_order(lines, restored):
-        if heads[i] is None or restored[j] != lines[i]:
+    for i, j in found_in_order(lines, restored, same_words):
+        if heads[i] is None or restored[j] != lines[i] and not same_words(lines[i], restored[j]):
             continue
-        if not heading_in_restore(restored, j, lines[heads[i]]):
+        if not heading_in_restore(restored, j, lines[heads[i]], indentation(lines[i])):
             lost.append((lines[heads[i]], lines[i]))
     return lost
 

@@ -1,7 +1,8 @@
 """The heading sweep (bench/heading_sweep.py) as a test: every line a restore keeps as written stands
 under its heading (the input's nearest line above it at lower indentation), as written or in a
-compact form naming it, with no other heading between; every shape bench holds alone, after its
-command line and inside a CI step, the driver reading all in one batch."""
+compact form naming it, with no other heading between; every output bench holds (its shapes and
+small real samples) alone, after its command line and inside a CI step, the driver reading all in
+one batch."""
 import sys
 from pathlib import Path
 
@@ -20,6 +21,9 @@ AWAITING_MENDS = {
     ("shape python_deep_stack", ANY, ANY): "an omitted frame's source line stays under the [STACK] note, its File line gone (unowned)",
     ("shape webpack", ANY, ANY): "webpack 4's asset table stands under no stats line, `Built at:` counted (unowned)",
     ("shape webpack5_watch", ANY, ANY): "a module's row stays, its `cacheable modules` group counted (unowned)",
+    ("shape pulumi", ANY, ANY): "the table's rows are moved below the run, out from under its heading (wt-pulumi-run)",
+    ("shape pytest", ANY, ANY): "a warning's location stays, its test id above it counted (wt-traces)",
+    ("real meson/compile_errors.txt", ANY, ANY): "gcc's fix-it line stays, its source line and caret counted (wt-traces)",
 }
 
 
@@ -58,7 +62,6 @@ def test_a_kept_line_stands_under_its_heading_or_is_lost(restored, lost):
     assert heading_sweep.lost_headings(TRACE, {"restored": restored}) == lost
 
 
-def test_every_kept_line_of_a_shape_stands_under_its_heading(driver):
-    shapes = [output for output in tool_outputs.outputs() if output.name.startswith("shape ")]
-    lost = heading_sweep.lost_keys(heading_sweep.sweep(driver, shapes))
+def test_every_kept_line_of_an_output_stands_under_its_heading(driver):
+    lost = heading_sweep.lost_keys(heading_sweep.sweep(driver, tool_outputs.outputs()))
     assert {key: heading for key, heading in lost.items() if not awaited(key, AWAITING_MENDS)} == {}
