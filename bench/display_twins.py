@@ -2,7 +2,7 @@
 
 A tool prints one run in more than one way: pulumi as its table in a terminal and as progress rows in
 CI (a row each time a resource's status changes); ansible through its default callback, its YAML
-result format and the community YAML callback; terraform with and without colour. Each set of twins
+result format and the community YAML callback; terraform, cargo and pytest with and without colour. Each set of twins
 is one run, so what one display prints as written the others print too (`Outputs:`, `[secret]`,
 a task's header, a result's values).
 
@@ -14,6 +14,7 @@ from pathlib import Path
 
 BENCH = Path(__file__).resolve().parent
 sys.path.insert(0, str(BENCH))
+import tool_failures  # noqa: E402
 import tool_outputs  # noqa: E402
 from colour_twins import COLOURINGS  # noqa: E402
 from infra_shapes import PULUMI3_OPERATIONS, PULUMI3_RESOURCES, SHAPES, _pulumi3_resources_block  # noqa: E402
@@ -33,7 +34,9 @@ ANSIBLE_RUNS = {
                           "result_format=yaml": "tool_output/ansible_loop_yaml_v.txt",
                           "result_format=yaml, colour": "tool_output/ansible_loop_yaml_v_color.txt"},
 }
-TERRAFORM_SHAPES = ("terraform", "terraform_ci_plan", "terraform_ci_apply", "terraform_excerpt")
+# The shapes of tools that colour their output in a terminal, each with the colouring its tool writes.
+COLOURED_SHAPES = {**{shape: "terraform" for shape in ("terraform", "terraform_ci_plan", "terraform_ci_apply", "terraform_excerpt")},
+                   "rust": "cargo_bold_first_word", "pytest": "terminfo_status", "pytest_verbose_ids": "terminfo_status"}
 
 
 def pulumi_outputs(rng, nested):
@@ -98,16 +101,17 @@ def ansible_twins():
             display: (FIXTURES / path).read_text(encoding="utf-8").rstrip("\n").split("\n") for display, path in displays.items()}
 
 
-def terraform_twins():
-    for shape in TERRAFORM_SHAPES:
-        output = tool_outputs.shape_output(shape, SHAPES[shape], 0)
-        coloured = COLOURINGS["terraform"](output.text).rstrip("\n").split("\n")
-        yield f"terraform {shape}", output.command, {"plain": list(output.lines), "colour": coloured}
+def colour_twins():
+    shapes = {**SHAPES, **tool_failures.SHAPES}
+    for shape, colouring in COLOURED_SHAPES.items():
+        output = tool_outputs.shape_output(shape, shapes[shape], 0)
+        coloured = COLOURINGS[colouring](output.text).rstrip("\n").split("\n")
+        yield f"{shape} in colour", output.command, {"plain": list(output.lines), "colour": coloured}
 
 
 def twins():
     """Per run: its name, and per display the run's output as tool_outputs.Output."""
-    for run, command, displays in [*pulumi_twins(), *ansible_twins(), *terraform_twins()]:
+    for run, command, displays in [*pulumi_twins(), *ansible_twins(), *colour_twins()]:
         yield run, {display: tool_outputs.Output(f"{run}, {display}", command, tuple(lines)) for display, lines in displays.items()}
 
 

@@ -1,6 +1,6 @@
 """The display sweep (bench/display_sweep.py) as a test: a tool reads alike in each display it has
-(pulumi's table and CI's progress rows, ansible's callbacks and result formats, terraform with and
-without colour): in each, every kept line stands under its heading, and a line every display prints
+(pulumi's table and CI's progress rows, ansible's callbacks and result formats, terraform, cargo and
+pytest with and without colour): in each, every kept line stands under its heading, and a line every display prints
 that one keeps as written the others keep so too; alone, after the command line and in a CI step."""
 import sys
 from pathlib import Path
@@ -24,6 +24,7 @@ AWAITING_MENDS = {
     **{(f"pulumi up #{seed}", display, "straight", ANY):
        "the run counts the browser link that its rows' display, read as no run, keeps (wt-pulumi-run)"
        for seed in range(display_twins.PULUMI_SEEDS) for display in ("table", "progress rows")},
+    ("pytest in colour", ANY, ANY, ANY): "a warning's location stays, its test id above it counted (wt-traces)",
 }
 
 
@@ -42,7 +43,7 @@ def runs():
     ("pulumi up #2", ["Outputs:", "dbPassword: [secret]", "}", "Duration: 7s"]),
     ("ansible 2.14 loop", ["TASK [Loop with per-item failures] *********************************************",
                            "changed: [localhost] => (item=1)", "...ignoring"]),
-    ("terraform terraform_ci_plan", ["Terraform will perform the following actions:"]),
+    ("terraform_ci_plan in colour", ["Terraform will perform the following actions:"]),
 ])
 def test_the_displays_of_a_run_print_its_lines_alike(runs, run, shared):
     displays = dict(runs)[run]
