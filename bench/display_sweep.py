@@ -3,8 +3,8 @@
 usage: .venv/bin/python bench/display_sweep.py [--show K] [--driver PATH] [--json FILE]
 
 Each run of bench/display_twins.py (pulumi's table and CI's progress rows, ansible's callbacks and
-result formats, terraform, cargo and pytest with and without colour) stands in each of its displays alone, after its
-command line and inside one GitHub Actions step. Per display, the heading sweep's check
+result formats, terraform, cargo and pytest with and without colour) stands in each of its displays
+alone, after its command line and inside one GitHub Actions step. Per display, the heading sweep's check
 (bench/heading_sweep.py: a kept line under its heading); and between displays: a line every display
 of the run prints (its blanks around it aside, as a terminal shows it) that one display's restore
 keeps as written is kept as written by each other's. One that is not is lost in that display.
