@@ -15,10 +15,11 @@ its leading marks (indentation, punctuation, a `[LEVEL]` tag) aside, or holds it
 holds a blank.
 
 Each planted line goes inside each output another plugin claims, after its first line, in its middle
-and before its last line. Nothing of the output may go unsaid that does not so alone: lost are its
-lines that neither come back nor are counted by the restore's notes nor stood for by a named compact
-form, as bench/uncounted_sweep.py reads them, past those it leaves so alone. The planted lines lost
-are reported beside them.
+and before its last line. Every line of the output that comes back when it stands alone (in order, as
+written or in a compact form holding its words, as bench/lines_back.py reads them) must come back
+with the planted line, before it as well as after it: one that does not is lost, whether the planted
+line's reader counted it into its block or dropped it. The planted lines lost (not back as written,
+beyond what the notes count more than alone) are reported beside them.
 
 Rows are per kind of host output, then per planted line's plugin (kinds as this tree's driver tells
 them). `--driver` names the build measured; `--cover` sweeps tests/python/test_planted_sweep.py's
@@ -37,8 +38,10 @@ BENCH = Path(__file__).resolve().parent
 sys.path.insert(0, str(BENCH))
 import tool_outputs  # noqa: E402
 from colour_twins import shown  # noqa: E402
+from follower_sweep import kept_in_order  # noqa: E402
+from lines_back import not_back  # noqa: E402
 from tool_outputs import driven, last_claim, placed, replies_to, shown_lines  # noqa: E402
-from uncounted_sweep import COUNT_NOTE, account, missing_lines, norm  # noqa: E402
+from uncounted_sweep import COUNT_NOTE  # noqa: E402
 
 PLUGINS = BENCH.parent / "src" / "plugins"
 QUOTED = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
@@ -173,26 +176,6 @@ def cover(hosts, lines, kinds):
     return cases
 
 
-def unsaid_lines(text, restored, planted=()):
-    """The text's lines (the planted ones aside) that neither come back nor are counted by the
-    restore's notes nor stood for by a named compact form, as the uncounted sweep reads them; and how
-    many planted lines are missing beyond what the notes count."""
-    per_plugin, counted, _ = missing_lines([(text, "run")], restored.split("\n"))
-    planted_keys = Counter(norm(shown(plant.line)) for plant in planted)
-    host_gone = []
-    for key in per_plugin["run"][1]:
-        if planted_keys[key] > 0:
-            planted_keys[key] -= 1
-        else:
-            host_gone.append(key)
-    planted_gone = sum(Counter(norm(shown(plant.line)) for plant in planted).values()) - sum(planted_keys.values())
-    unsaid = host_gone[counted:]  # the notes count the host's lines first
-    if unsaid:
-        forms = account([(text, "run")], restored.split("\n"))[2]
-        unsaid = [line for line in unsaid if not forms.stand_for(line)]
-    return unsaid, max(0, planted_gone - max(0, counted - len(host_gone)))
-
-
 def counted_by_notes(lines):
     """What the notes among the lines count."""
     return sum(int(found.group(1)) for line in lines if is_note(line) for found in COUNT_NOTE.finditer(line))
@@ -204,34 +187,22 @@ def is_note(line):
 
 
 class HostAlone:
-    """What a host's restore alone gives back, and, when asked, what it leaves unsaid."""
+    """What a host's restore alone gives back: the host's lines kept, and what its notes count."""
 
     def __init__(self, host, reply):
-        self.host, self.restored = host, reply.get("restored", "")
-        self.back = Counter(shown_lines(self.restored))
-        self.lines = Counter(shown_lines(host.text))
-        self.counted = counted_by_notes(self.back.elements())
-        self._unsaid = None
-
-    def unsaid(self):
-        if self._unsaid is None:
-            self._unsaid = Counter(unsaid_lines(self.host.text, self.restored)[0])
-        return self._unsaid
+        restored = shown_lines(reply.get("restored", ""))
+        lines = shown_lines(host.text)
+        self.kept = [lines[i] for i in sorted(kept_in_order(lines, restored))]
+        self.counted = counted_by_notes(restored)
 
 
-def measure(alone, text, reply, plants):
-    """The host's lines unsaid with the plants that are not so alone (`unsaid_lines`), and how many
-    planted lines are lost beside them."""
-    back = Counter(shown_lines(reply.get("restored", "")))
-    planted_missing = sum((Counter(shown(plant.line).rstrip() for plant in plants) - back).values())
-    gone_since = [line for line in alone.back - back if not is_note(line)]
-    counted_more = counted_by_notes(back.elements()) - alone.counted
-    if (not gone_since and counted_more >= 0) or not alone.lines - back:
-        # What came back alone still does and the notes count what they did, or every line of the
-        # host comes back as written: the host lost nothing.
-        return [], max(0, planted_missing - max(0, counted_more))
-    unsaid, planted_lost = unsaid_lines(text, reply.get("restored", ""), plants)
-    return list((Counter(unsaid) - alone.unsaid()).elements()), planted_lost
+def measure(alone, reply, plants):
+    """The host's lines kept alone that do not come back with the plants (`lines_back.not_back`), and
+    how many planted lines do not come back as written beyond what the notes count more than alone."""
+    back = shown_lines(reply.get("restored", ""))
+    planted_missing = sum((Counter(shown(plant.line).rstrip() for plant in plants) - Counter(back)).values())
+    counted_more = counted_by_notes(back) - alone.counted
+    return [alone.kept[i] for i in not_back(alone.kept, back)], max(0, planted_missing - max(0, counted_more))
 
 
 def sweep(driver, cases):
@@ -239,7 +210,7 @@ def sweep(driver, cases):
     hosts = list(dict.fromkeys(host for host, _ in cases))
     alone = {host: HostAlone(host, reply) for host, reply in zip(hosts, driven(driver, [host.text for host in hosts]))}
     texts = (planted_text(host, plants) for host, plants in cases)
-    return [((host, plants), *measure(alone[host], planted_text(host, plants), reply, [plant for _, plant in plants]))
+    return [((host, plants), *measure(alone[host], reply, [plant for _, plant in plants]))
             for (host, plants), reply in zip(cases, replies_to(driver, texts))]
 
 

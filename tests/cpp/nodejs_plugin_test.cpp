@@ -228,7 +228,8 @@ TEST(NodejsWebpack, ModulesTimeAndAssets) {
 }
 
 // webpack 5 writes a group's module count at its line's end and a module's
-// size with its unit: each stats line is counted, the verdict stays.
+// size with its unit: each stats line is counted, the verdict stays; a
+// flagged module stays under the group lines it stands under.
 TEST(NodejsWebpack, Webpack5StatsAreCountedAndTheVerdictStays) {
     expect_folds(
         compress_webpack_output,
@@ -265,13 +266,26 @@ TEST(NodejsWebpack, Webpack5StatsAreCountedAndTheVerdictStays) {
              FoldedRun{"[WEBPACK] Built 1 modules (2 build stats lines suppressed)\n"
                        "[WEBPACK] Main assets: main.js (1.2 KiB)\n",
                        3}},
-            {"a module flagged with its error stays",
+            {"a module flagged with its error stays under its group",
              "asset main.js 1.2 KiB [emitted] (name: main)\ncacheable modules 412 bytes\n"
              "  ./src/index.js 371 bytes [built] [code generated]\n  ./src/App.js 41 bytes [built] [1 error]\n\n"
              "ERROR in ./src/App.js 3:4",
-             FoldedRun{"[WEBPACK] Built 2 modules (3 build stats lines suppressed)\n"
-                       "[WEBPACK] Main assets: main.js (1.2 KiB)\n  ./src/App.js 41 bytes [built] [1 error]\n",
+             FoldedRun{"[WEBPACK] Built 2 modules (2 build stats lines suppressed)\n"
+                       "[WEBPACK] Main assets: main.js (1.2 KiB)\ncacheable modules 412 bytes\n"
+                       "  ./src/App.js 41 bytes [built] [1 error]\n",
                        5}},
+            {"flagged modules keep each group above them once, outermost first",
+             "modules by path ./src/ 954 bytes\n  modules by path ./src/components/*.js 324 bytes\n"
+             "    ./src/components/Cart.js 94 bytes [built] [code generated] [1 warning]\n"
+             "    ./src/components/Orders.js 112 bytes [built] [1 error]\n"
+             "  ./src/index.js 371 bytes [built] [code generated]\n"
+             "webpack 5.75.0 compiled with 1 error and 1 warning in 826 ms",
+             FoldedRun{"[WEBPACK] Built 3 modules (1 build stats lines suppressed)\n"
+                       "modules by path ./src/ 954 bytes\n  modules by path ./src/components/*.js 324 bytes\n"
+                       "    ./src/components/Cart.js 94 bytes [built] [code generated] [1 warning]\n"
+                       "    ./src/components/Orders.js 112 bytes [built] [1 error]\n"
+                       "webpack 5.75.0 compiled with 1 error and 1 warning in 826 ms\n",
+                       6}},
         });
 }
 

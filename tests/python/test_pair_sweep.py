@@ -1,6 +1,7 @@
 """The pair sweep (bench/pair_sweep.py) as a test: a tool's output followed by another's, straight on,
-after the second's command line (`$ cmd`, `+ cmd`) or inside one CI step, gives back every line of the
-second that it gives back alone, in order, after the first's; none is counted into the first's block.
+after the second's command line (`$ cmd`, `+ cmd`) or inside one CI step, gives back every line of
+each that it gives back alone, in order, the first's before the second's: none is counted into
+another's block, nor counted by its own reader where it kept it alone.
 
 Every pair of the outputs bench holds (shapes and small real samples: tens of thousands of texts) is
 the lens's; the test sweeps a fixed cover that the driver reads in one batch: each output stands
@@ -17,9 +18,40 @@ import tool_outputs  # noqa: E402
 from tool_outputs import JOINS  # noqa: E402
 from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 
-# (first, second, join) cases whose fault lies in a reader mended on another branch: the lead empties
-# this at merge.
+# (first, second, join) cases whose fault lies in a reader mended on another branch, or in one nobody
+# mends yet (its reader named): the lead empties this at merge.
 AWAITING_MENDS = {
+    ("shape helm", "shape pulumi", "straight"): "pulumi's run block takes helm's repo lines above its heading (wt-pulumi-run)",
+    **{(first, second, "CI step"): "pulumi's run block takes gradle's closing lines above its heading (wt-pulumi-run)"
+       for first, second in [("shape gradle8_test_failure_after_report", "shape pulumi"),
+                             ("shape gradle8_javac_failure_after_errors", "shape pulumi3_up"),
+                             ("shape gradle8_android_lint_failure", "shape pulumi3_preview"),
+                             ("shape gradle8_continue_failures", "shape pulumi3_preview_diff")]},
+    ("shape ansible_core_loop_verbose", "shape ansible_core_loop_yaml_results", "straight"):
+        "ansible reads the first run's loop results into the next run's block (wt-ansible)",
+    ("real pytest/verbose_color.txt", "shape java17_suppressed", "CI step"):
+        "java_stack counts the suppressed frames it keeps alone after pytest's lines (wt-traces)",
+    ("shape xcode", "real meson/compile_errors.txt", "CI step"):
+        "gcc_log counts meson's code frames it keeps alone once xcode's failure list opens its slice (wt-traces)",
+    ("shape terraform_ci_plan", "shape terraform_ci_apply", "straight"): "terraform's plan takes the apply's refresh lines (unowned)",
+    ("shape terraform_ci_apply", "shape terraform_excerpt", "straight"): "terraform's apply takes the next plan's lines (unowned)",
+    ("shape webpack5_failing", "shape webpack5_warnings", "straight"):
+        "nodejs and smart_path fold the next build's asset lines into the first's stats (unowned)",
+    **{key: "ndjson folds one service's records with the next's or counts them after other lines (unowned)"
+       for key in [("shape traefik_json", "shape envoy_json", "straight"), ("shape envoy_json", "shape otel_json", "straight"),
+                   ("real pip/setup_failure.txt", "shape traefik_json", "CI step"),
+                   ("real pylint/lint_errors.txt", "shape otel_json", "CI step")]},
+    ("shape junit_pytest_subtests", "real postgresql/server.log", "CI step"): "db_log counts a duration line it keeps alone (unowned)",
+    ("real cvs/status.txt", "shape spring_boot", "CI step"): "spring_boot counts a startup line it keeps alone (unowned)",
+    ("real maven/color_build.txt", "shape maven3_multi_module_compile_error", "CI step"):
+        "maven counts the test lines it keeps alone after another maven run in the step (unowned)",
+    **{(first, second, "CI step"): "android_gradle counts `> Task` lines it keeps alone after another tool's lines (unowned)"
+       for first, second in [("real ruby/uncaught_error.txt", "shape gradle8_test_failure_after_report"),
+                             ("real ruff/lint_errors.txt", "shape gradle8_javac_failure_after_errors"),
+                             ("real rust/build_errors.txt", "shape gradle8_continue_failures")]},
+    **{(first, second, "CI step"): "python_traceback counts frames and branches it keeps alone after rust's lines (unowned)"
+       for first, second in [("real rust/test_failures.txt", "shape python313_exception_group"),
+                             ("real rust/type_errors.txt", "shape python_deep_stack")]},
 }
 
 

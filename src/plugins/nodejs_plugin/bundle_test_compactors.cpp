@@ -112,15 +112,53 @@ std::optional<std::string> webpack_asset_entry(std::string_view trimmed) {
     return std::string(words[0]) + " (" + size + ")";
 }
 
+// The stats lines a line stands under: the nearest one above it at lower
+// indentation, and the one above that (`cacheable modules 440 bytes` over a
+// module's row), each with whether it is kept already.
+class WebpackStatsGroups {
+public:
+    // The groups above `line` not kept yet, outermost first, now marked kept;
+    // then `line` opens a group of its own.
+    std::vector<std::string_view> unkept_above(std::string_view line) {
+        close_groups_at(line);
+        std::vector<std::string_view> unkept;
+        for (Group& group : open_) {
+            if (!group.kept) unkept.push_back(group.line);
+            group.kept = true;
+        }
+        open_.push_back({line, true});
+        return unkept;
+    }
+
+    void add(std::string_view line) {
+        close_groups_at(line);
+        open_.push_back({line, false});
+    }
+
+private:
+    struct Group {
+        std::string_view line;
+        bool kept;
+    };
+
+    void close_groups_at(std::string_view line) {
+        const std::size_t depth = leading_unicode_space_size(line);
+        while (!open_.empty() && leading_unicode_space_size(open_.back().line) >= depth) open_.pop_back();
+    }
+
+    std::vector<Group> open_;
+};
+
 }  // namespace
 
 // The stats lines the summary stands for are counted where they stood; a
-// module flagged with errors or warnings and webpack's verdict line, with
-// its time, stay as written.
+// module flagged with errors or warnings, under the stats lines it stands
+// under, and webpack's verdict line, with its time, stay as written.
 FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lines) {
     std::vector<std::string> assets;
     std::vector<std::string_view> flagged;
     WebpackModuleCount modules;
+    WebpackStatsGroups groups;
     std::uint64_t stats_lines = 0;
     std::optional<std::string_view> verdict;
     std::size_t consumed = 0;
@@ -142,8 +180,12 @@ FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lin
             }
             modules.add(read);
             if (flags_a_problem(trimmed)) {
+                const std::vector<std::string_view> headings = groups.unkept_above(line);
+                stats_lines -= headings.size();
+                flagged.insert(flagged.end(), headings.begin(), headings.end());
                 flagged.push_back(line);
             } else {
+                groups.add(line);
                 ++stats_lines;
             }
         }
