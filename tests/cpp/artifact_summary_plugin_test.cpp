@@ -97,16 +97,52 @@ TEST(ArtifactSummaryPlugin, JunitEdgeCases) {
          "JUNIT|SUMMARY|suites=1 tests=1 failures=1 errors=0 skipped=1 time=0.000s\n"
          "!JUNIT|FAIL|suite=? test=t time=0.000s msg=f\n"
          "JUNIT|SKIP|sample=t reason=later x & y"},
-        // Hostnames repeat, properties keep their first value, others are dropped.
+        // Each value of a kept property is stated, others are counted; an
+        // empty suite's hostname is none of a suite's.
         {"<testsuites><testsuite hostname=\"h1\" tests=\"1\" time=\"inf\"><properties>"
          "<property name=\"hostname\" value=\"p\"/><property name=\"commit\" value=\"c1\"/>"
          "<property name=\"commit\" value=\"c2\"/><property name=\"branch\" value=\"b\"/></properties>"
          "<testcase name=\"t\"/></testsuite><testsuite hostname=\"h2\" tests=\"+1\" time=\"2\"/></testsuites>",
          "JUNIT|SUMMARY|suites=2 tests=2 failures=0 errors=0 skipped=0 time=infs\n"
-         "JUNIT|PROPS|hostname=h1 commit=c1"},
+         "JUNIT|PROPS|hostname=h1 hostname=p commit=c1 commit=c2 (1 property omitted)"},
     };
     for (const auto& [xml, expected] : cases) {
         EXPECT_EQ(lines_after_first(compact_artifact_summary("report\n" + xml)), expected) << xml;
+    }
+}
+
+std::string suite_with_properties(const std::string& name, const std::string& host, const std::string& commit) {
+    return "<testsuite name=\"" + name + "\" tests=\"1\" hostname=\"" + host +
+           "\"><properties><property name=\"go.version\" value=\"go1.22.1\"/>"
+           "<property name=\"ci.commit\" value=\"" +
+           commit + "\"/><property name=\"commit\" value=\"" + commit +
+           "\"/></properties><testcase name=\"t\"/></testsuite>";
+}
+
+// Every property of every suite is kept or counted: a kept name is stated
+// once with each value it takes, every other property is counted, and so is
+// the output the tests printed.
+TEST(ArtifactSummaryPlugin, JunitPropertiesAreStatedOnceOrCounted) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<testsuites>" + suite_with_properties("a", "ci", "c1") + suite_with_properties("b", "ci", "c1") +
+             "</testsuites>",
+         "JUNIT|PROPS|hostname=ci commit=c1 (4 properties omitted)"},
+        {"<testsuites>" + suite_with_properties("a", "ci-1", "c1") + suite_with_properties("b", "ci-2", "c2") +
+             "</testsuites>",
+         "JUNIT|PROPS|hostname=ci-1 commit=c1 hostname=ci-2 commit=c2 (4 properties omitted)"},
+        // A property with no value, and one a test case records.
+        {"<testsuite tests=\"1\"><properties><property name=\"commit\"/></properties><testcase name=\"t\">"
+         "<properties><property name=\"ticket\" value=\"T-1\"/></properties></testcase></testsuite>",
+         "JUNIT|PROPS|(2 properties omitted)"},
+        {"<testsuite tests=\"1\"><properties><property name=\"go.version\" value=\"go1.22.1\"/></properties>"
+         "<testcase name=\"t\"><system-out>log</system-out><system-err>warn</system-err></testcase>"
+         "<system-out/></testsuite>",
+         "JUNIT|PROPS|(1 property omitted)\n(3 captured outputs omitted)"},
+        {"<testsuite tests=\"1\"><testcase name=\"t\"><system-out>log</system-out></testcase></testsuite>",
+         "(1 captured output omitted)"},
+    };
+    for (const auto& [xml, expected] : cases) {
+        EXPECT_EQ(lines_after_first(lines_after_first(compact_artifact_summary("report\n" + xml))), expected) << xml;
     }
 }
 

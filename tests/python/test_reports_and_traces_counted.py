@@ -2,15 +2,18 @@
 ansible's failing task named whatever stands before its header (a command line, another tool's
 output, no blank line); a JUnit case with two failures (pytest 9's subtests); PHPUnit's nested
 suites; a SARIF result whose level and id come from its rule; a Java trace with causes and
-suppressed exceptions; a jest-junit report's own totals and the characters its escapes stand for."""
+suppressed exceptions; a jest-junit report's own totals and the characters its escapes stand for; a
+JUnit report's build properties, each kept once or counted."""
 import json
 import re
 from collections import Counter
 from pathlib import Path
 
 import pytest
+import zantibrel
 
 from tool_runs import PLACES, placed, uncounted
+from report_elements_sweep import account
 from yaml_loading import restored
 
 STARS = "*" * 56
@@ -220,3 +223,49 @@ JEST_JUNIT_READ = {
 def test_a_jest_junit_report_states_its_runs_time_and_its_failures_characters(wanted, place):
     back = restored(placed(JEST_JUNIT.splitlines(), place, "cat reports/junit.xml"))
     assert wanted in back, back
+
+
+def go_suite(package, hostname, commit):
+    """A package's suite as go-junit-report v2 writes it with `-prop ci.commit=…`, its host, its properties."""
+    return [f'  <testsuite name="{package}" tests="1" failures="0" errors="0" hostname="{hostname}" time="0.004">',
+            "    <properties>", '      <property name="go.version" value="go1.22.1 linux/amd64"></property>',
+            f'      <property name="ci.commit" value="{commit}"></property>',
+            f'      <property name="commit" value="{commit}"></property>', "    </properties>",
+            f'    <testcase name="TestParse" classname="{package}" time="0.001"></testcase>', "  </testsuite>"]
+
+
+def go_report(*suites):
+    return ['<?xml version="1.0" encoding="UTF-8"?>', "<testsuites>", *[line for suite in suites for line in suite],
+            "</testsuites>"]
+
+
+# (what its two suites state, the report, the properties JUNIT|PROPS states)
+PROPERTIES = [
+    ("the same values", go_report(go_suite("shop/cart", "ci", "9f1c2e7"), go_suite("shop/api", "ci", "9f1c2e7")),
+     ["hostname=ci", "commit=9f1c2e7"]),
+    ("different values", go_report(go_suite("shop/cart", "ci-1", "9f1c2e7"), go_suite("shop/api", "ci-2", "77ab310")),
+     ["hostname=ci-1", "commit=9f1c2e7", "hostname=ci-2", "commit=77ab310"]),
+]
+REPORT_PLACES = ("alone", "after its command", "in a GitHub Actions step")
+
+
+@pytest.mark.parametrize("place", REPORT_PLACES)
+@pytest.mark.parametrize("states,report,kept", PROPERTIES, ids=[case[0] for case in PROPERTIES])
+def test_a_junit_reports_properties_are_each_stated_once_or_counted(states, report, kept, place):
+    text = placed(report, place, "cat report.xml")
+    back = restored(text)
+    stated = [line for line in back.split("\n") if line.startswith("JUNIT|PROPS|")]
+    assert len(stated) == 1, back
+    pairs = stated[0].removeprefix("JUNIT|PROPS|").split(" (")[0].split(" ")
+    assert pairs == kept, back
+    # Every property element of every suite is kept or counted, the count saying exactly how many.
+    properties = account(report, back)["property"]
+    assert (properties["unsaid"], properties["kept"] + properties["counted"]) == (0, properties["elements"]), back
+    assert f"({properties['elements'] - properties['kept']} properties omitted)" in stated[0], back
+    # A result written before properties were stated once restores its line as it holds it.
+    document = json.loads(zantibrel.compress(text))
+    earlier = "JUNIT|PROPS|" + " ".join(f"hostname={host}" for host in re.findall(r'hostname="([^"]+)"', text))
+    for token in document["tokens"]:
+        if "Text" in token:
+            token["Text"] = token["Text"].replace(stated[0], earlier)
+    assert earlier in zantibrel.decompress(json.dumps(document)).split("\n")

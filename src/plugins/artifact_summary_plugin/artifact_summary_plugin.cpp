@@ -69,6 +69,20 @@ void push_skipped_sample(std::vector<std::string>& out, const JunitReport& repor
     if (!items.empty()) out.push_back("JUNIT|SKIP|sample=" + join_with(items, ","));
 }
 
+// "(N things omitted)": how many elements of a kind the summary leaves out.
+std::string omitted_note(std::uint64_t count, std::string_view one, std::string_view many) {
+    return fmt::format("({} {} omitted)", count, count == 1 ? one : many);
+}
+
+// The properties kept, then how many were left out.
+void push_properties(std::vector<std::string>& out, const JunitReport& report) {
+    if (report.props.empty() && report.props_left_out == 0) return;
+    std::vector<std::string> items;
+    for (const auto& [key, value] : report.props) items.push_back(key + "=" + value);
+    if (report.props_left_out != 0) items.push_back(omitted_note(report.props_left_out, "property", "properties"));
+    out.push_back("JUNIT|PROPS|" + join_with(items, " "));
+}
+
 void push_slowest(std::vector<std::string>& out, const JunitReport& report) {
     if (report.slowest) {
         out.push_back("JUNIT|SLOW|test=" + compact_test_name(*report.slowest) +
@@ -115,14 +129,12 @@ std::vector<std::string> render_junit_summary(const JunitReport& report) {
     out.push_back(fmt::format("JUNIT|SUMMARY|suites={} tests={} failures={} errors={} skipped={} time={}",
                               report.suites, report.tests, report.failures, report.errors, report.skipped,
                               seconds(report.time)));
-    if (!report.props.empty()) {
-        std::vector<std::string> pairs;
-        for (const auto& [key, value] : report.props) pairs.push_back(key + "=" + value);
-        out.push_back("JUNIT|PROPS|" + join_with(pairs, " "));
-    }
+    push_properties(out, report);
     push_failing_lines(out, report);
     push_skipped_sample(out, report);
     push_slowest(out, report);
+    if (report.outputs_left_out != 0)
+        out.push_back(omitted_note(report.outputs_left_out, "captured output", "captured outputs"));
     return out;
 }
 

@@ -45,14 +45,23 @@ double attr_f64(Attributes attributes) {
     return value ? read_attr_f64(*value) : 0.0;
 }
 
+// A stated pair is written once, whichever suites state it again.
+void keep_junit_property(JunitReport& report, std::string_view name, std::string_view value) {
+    const bool stated = std::any_of(report.props.begin(), report.props.end(),
+                                    [&](const auto& pair) { return pair.first == name && pair.second == value; });
+    if (!stated) report.props.emplace_back(name, value);
+}
+
+// A property a build log's reader looks for is kept with each value it
+// takes; every other one is counted, so no property goes unsaid.
 void capture_junit_property(Attributes attributes, JunitReport& report) {
     const auto name = xml_attr(attributes, "name");
     const auto value = xml_attr(attributes, "value");
-    if (!name || !value) return;
-    if (std::find(kKeptProperties.begin(), kKeptProperties.end(), *name) == kKeptProperties.end()) return;
-    const bool known =
-        std::any_of(report.props.begin(), report.props.end(), [&](const auto& pair) { return pair.first == *name; });
-    if (!known) report.props.emplace_back(*name, *value);
+    if (!name || !value || std::find(kKeptProperties.begin(), kKeptProperties.end(), *name) == kKeptProperties.end()) {
+        ++report.props_left_out;
+        return;
+    }
+    keep_junit_property(report, *name, *value);
 }
 
 // The counts a report states, in the order of their bits in StatedTotals.
@@ -219,6 +228,8 @@ private:
             if (!empty) open_case_ = std::move(item);
         } else if (name == "property") {
             capture_junit_property(attributes, report_);
+        } else if (name == "system-out" || name == "system-err") {
+            ++report_.outputs_left_out;
         } else if (name == "failure" || name == "error" || name == "skipped") {
             if (!open_case_) return;
             keep_earlier_failure();
@@ -235,7 +246,7 @@ private:
     void start_suite(Attributes attributes, bool empty) {
         ++report_.suites;
         if (!empty) {
-            if (const auto host = xml_attr(attributes, "hostname")) report_.props.emplace_back("hostname", *host);
+            if (const auto host = xml_attr(attributes, "hostname")) keep_junit_property(report_, "hostname", *host);
         }
         open_suite(attributes, empty, std::string(xml_attr(attributes, "name").value_or("")));
     }

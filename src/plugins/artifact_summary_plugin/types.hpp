@@ -30,7 +30,12 @@ struct JunitReport {
     std::vector<JunitCase> cases;
     // The case that took longest, whatever its result.
     std::optional<JunitCase> slowest;
+    // The build properties kept, each distinct pair once, in the order they
+    // were first stated; and the property elements left out.
     std::vector<std::pair<std::string, std::string>> props;
+    std::uint64_t props_left_out = 0;
+    // The output the tests printed (system-out and system-err elements), left out.
+    std::uint64_t outputs_left_out = 0;
     std::uint64_t suites = 0;
     std::uint64_t tests = 0;
     std::uint64_t failures = 0;
