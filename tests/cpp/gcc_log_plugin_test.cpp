@@ -356,35 +356,42 @@ TEST(GccLogPlugin, CompressWalksEveryLine) {
 }
 
 // What a row of marks says after its marks (a label, a fix hint) is content:
-// it stays where it stood, in a frame that is counted and under a folded
-// warning, whose frame goes on uncounted.
-TEST(GccLogPlugin, ALabelOrFixHintAfterTheMarksStays) {
+// it stands under the source line and marks it speaks of, its frame kept
+// whole, while a frame of bare marks is counted; under a folded warning it
+// goes with the warning, whose frame goes on uncounted.
+TEST(GccLogPlugin, ALabelOrFixHintStandsUnderTheLineItMarks) {
     std::string folded;
     for (const char line : std::string_view("12345")) {
         folded += std::string("a.c:") + line + ":5: warning: unused variable 'v' [-Wunused-variable]\n    " + line +
                   " |   int v = compute_the_total_of_all_items(items, count);\n      |       ^ help: remove v" + line +
                   "\n";
     }
-    const std::pair<std::string, std::string_view> cases[] = {
-        {"a.c:3:5: error: 'y' undeclared (first use in this function)\n   12 |   int total_of_all_items = y;\n"
-         "      |                            ^ did you mean 'x'?\n"
-         "a.c:4:5: error: 'z' undeclared (first use in this function)\n   13 |   int total_of_all_prices = z;\n"
-         "      |                             ^~~~~~~~~~~~~~~~~~~~~~\n      |                             |\n"
-         "      |                             int\nmake: *** [all] Error 1\n",
-         "$GCC a.c:3:5 error 'y' undeclared (first use in this function)\n(1 code frame lines suppressed)\n"
-         "      |                            ^ did you mean 'x'?\n"
-         "$GCC a.c:4:5 error 'z' undeclared (first use in this function)\n(3 code frame lines suppressed)\n"
-         "      |                             int\nmake: *** [all] Error 1\n[SUMMARY] 3 errors in this block\n"},
+    const std::string labelled =
+        "   12 |   int total_of_all_items = y;\n      |                            ^ did you mean 'x'?\n";
+    const std::string fix_it =
+        "   13 |   int total_of_all_prices = z;\n      |                             "
+        "^~~~~~~~~~~~~~~~~~~~~~\n      |                             |\n"
+        "      |                             int\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"a.c:3:5: error: 'y' undeclared (first use in this function)\n" + labelled +
+             "a.c:4:5: error: 'z' undeclared (first use in this function)\n" + fix_it +
+             "a.c:5:5: error: 'w' undeclared (first use in this function)\n"
+             "   14 |   int total_of_all_discounts_given_to_the_customers_of_the_shop = w;\n"
+             "      |                                                                   ^\n"
+             "make: *** [all] Error 1\n",
+         "$GCC a.c:3:5 error 'y' undeclared (first use in this function)\n" + labelled +
+             "$GCC a.c:4:5 error 'z' undeclared (first use in this function)\n" + fix_it +
+             "$GCC a.c:5:5 error 'w' undeclared (first use in this function)\n(2 code frame lines suppressed)\n"
+             "make: *** [all] Error 1\n[SUMMARY] 4 errors in this block\n"},
         {folded,
-         "$GCC a.c:1:5 warning unused variable 'v' [-Wunused-variable]\n(1 code frame lines suppressed)\n"
-         "      |       ^ help: remove v1\n"
-         "$GCC a.c:2:5 warning unused variable 'v' [-Wunused-variable]\n(1 code frame lines suppressed)\n"
-         "      |       ^ help: remove v2\n"
-         "$GCC a.c:3:5 warning unused variable 'v' [-Wunused-variable]\n(1 code frame lines suppressed)\n"
-         "      |       ^ help: remove v3\n"
+         "$GCC a.c:1:5 warning unused variable 'v' [-Wunused-variable]\n"
+         "    1 |   int v = compute_the_total_of_all_items(items, count);\n      |       ^ help: remove v1\n"
+         "$GCC a.c:2:5 warning unused variable 'v' [-Wunused-variable]\n"
+         "    2 |   int v = compute_the_total_of_all_items(items, count);\n      |       ^ help: remove v2\n"
+         "$GCC a.c:3:5 warning unused variable 'v' [-Wunused-variable]\n"
+         "    3 |   int v = compute_the_total_of_all_items(items, count);\n      |       ^ help: remove v3\n"
          "[WARNING] Same warning [-Wunused-variable] unused variable 'v' repeated 5 times (first 3 shown, 2 "
-         "suppressed)\n      |       ^ help: remove v4\n      |       ^ help: remove v5\n"
-         "[SUMMARY] 5 warnings in this block\n"},
+         "suppressed)\n[SUMMARY] 5 warnings in this block\n"},
     };
     const GccLogPlugin plugin;
     for (const auto& [text, compacted] : cases) {

@@ -201,6 +201,34 @@ TEST(CompressSuppressedExceptions, ASectionEndsWhereItsIndentedLinesEnd) {
     for (const auto& [input, expected] : cases) EXPECT_EQ(compress_suppressed_exceptions(input), expected) << input;
 }
 
+// A suppressed exception that repeats one before it, its own line and its
+// causes alike, goes whole: its causes, their frames and their "... N more"
+// with it, all counted. One alike in its line but not in its causes is
+// another failure, and keeps its line over its causes.
+TEST(CompressSuppressedExceptions, ARepeatedSectionGoesWholeWithItsCauses) {
+    const std::string job = "\tSuppressed: java.lang.IllegalStateException: job failed\n";
+    const std::string disk = "\tCaused by: java.io.IOException: disk full\n";
+    const std::string section = job + frames(1, 2, "\t\t") + disk + frames(3, 3, "\t\t") + "\t\t... 2 more\n";
+    const std::string nested = "\t\tSuppressed: java.io.IOException: close failed\n" + frames(4, 4, "\t\t\t");
+    const std::string root = "Caused by: java.lang.RuntimeException: retry budget spent\n\t... 1 more\n";
+    const std::string flush = "\tSuppressed: java.io.IOException: flush failed\n" + frames(6, 6, "\t\t");
+    const std::pair<std::string, std::string> cases[] = {
+        {kHeader + frames(1, 1) + section + section,
+         kHeader + frames(1, 1) + section + "[SUPPRESSED] 2 exceptions (6 lines omitted)\n"},
+        {kHeader + frames(1, 1) + section + section + section + root,
+         kHeader + frames(1, 1) + section + "[SUPPRESSED] 3 exceptions (12 lines omitted)\n" + root},
+        // A suppressed exception held by a repeated one goes with it.
+        {kHeader + flush + section + nested + section + nested + root,
+         kHeader + flush + "[SUPPRESSED] 5 exceptions (12 lines omitted)\n" + job + disk + "\t\t... 2 more\n" +
+             "\t\tSuppressed: java.io.IOException: close failed\n" + root},
+        {kHeader + section + job + frames(5, 5, "\t\t") + "\tCaused by: java.io.IOException: permission denied\n" +
+             "\t\t... 2 more\n",
+         kHeader + section + "[SUPPRESSED] 2 exceptions (1 lines omitted)\n" + job +
+             "\tCaused by: java.io.IOException: permission denied\n\t\t... 2 more\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compress_suppressed_exceptions(input), expected) << input;
+}
+
 TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
     const std::string input = "Exception in thread \"a\" java.lang.NullPointerException\n" + kHeader +
                               "Exception in thread \"main\" com.acme.Boom: x\n" + "Caused by: java.io.IOException\n" +

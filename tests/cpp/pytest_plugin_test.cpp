@@ -107,11 +107,12 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
          "s\nFAIL Required test coverage of 90% not reached\n> assert x\nE AssertionError"},
         {"progress no counts line sums up is counted", "$ pytest -q\n....F   [100%]\n==== FAILURES ====\n",
          "$ pytest -q\n(1 other lines suppressed)\n==== FAILURES ===="},
-        {"a warning's test id is counted, a counts line or none",
+        {"a warning's test ids stand over its location, as written",
          "s\na.py::t PASSED\n==== warnings summary ====\n"
-         "a.py::t\n  a.py:3: DeprecationWarning: x\n",
-         "s\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(3 other lines suppressed)\n"
-         "a.py:3: DeprecationWarning: x"},
+         "a.py::t\n  a.py:3: DeprecationWarning: x\n    warn(x)\n\na.py::u\nb.py::v\n  b.py:3: UserWarning: y\n",
+         "s\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block\n(2 other lines suppressed)\n"
+         "a.py::t\n  a.py:3: DeprecationWarning: x\n(1 other lines suppressed)\na.py::u\nb.py::v\n"
+         "  b.py:3: UserWarning: y"},
         {"only a first line", "pytest\n", "pytest\n"},
         {"collected line heading the output is written once", "  collected 5 items\n", "  collected 5 items\n"},
     };

@@ -1,7 +1,12 @@
 """C and C++ build logs through the module: tool lines, folding, summary and the path legend."""
 import json
+import re
+from pathlib import Path
 
+import pytest
 import zantibrel
+from colour_twins import shown
+from tool_runs import PLACES, RUNNER_STAMP, placed
 
 WARNING = "a.c:3:5: warning: unused variable 'x' [-Wunused-variable]"
 
@@ -67,3 +72,35 @@ def test_line_that_compacts_to_nothing_shorter_comes_back_as_it_is():
     result = compress(text)
     assert result["tokens"] == [{"Text": text}]
     assert zantibrel.decompress(json.dumps(result)) == text + "\n"
+
+
+TOOL_OUTPUT = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+GUTTER = re.compile(r"^ *(\d+ )? *\|")
+# A row behind the gutter that says more than its marks: a label or a fix-it ("      |   total").
+SPEAKS = re.compile(r"^ *\|.*[^\s|^~+_-]")
+
+
+def frames(lines):
+    """The runs of code-frame lines, each as a tuple of its lines."""
+    runs, run = [], []
+    for line in lines + [""]:
+        if GUTTER.match(line):
+            run.append(line)
+        elif run:
+            runs.append(tuple(run))
+            run = []
+    return runs
+
+
+# gcc 12 over a misspelt name and a missing ';' (fix-its) and five alike -Wformat warnings (labels and
+# a fix-it each), the last two of them folded. A label or fix-it stands under the source line and marks
+# it speaks of, its frame whole; under a folded warning it goes with the warning.
+@pytest.mark.parametrize("place", PLACES)
+def test_a_fix_it_stands_under_its_source_line_or_goes_with_it(place):
+    lines = (TOOL_OUTPUT / "gcc12_fixit_and_labels.txt").read_text().splitlines()
+    back = [shown(line) for line in RUNNER_STAMP.sub("", zantibrel.decompress(zantibrel.compress(
+        placed(lines, place, "gcc -Wall -c sum.c fmt.c")))).split("\n")]
+    written = frames(lines)
+    speaking = [frame for frame in frames(back) if any(SPEAKS.match(line) for line in frame)]
+    assert all(frame in written for frame in speaking), "\n".join(back)
+    assert [frame[0].split("|")[0].strip() for frame in speaking] == ["10", "12", "4", "5", "6"], "\n".join(back)

@@ -7,11 +7,12 @@ and warnings; every other line comes back or is counted; no line comes back more
 stood."""
 import re
 from collections import Counter
+from pathlib import Path
 
 import pytest
 
 from colour_twins import shown
-from tool_runs import PLACES, placed, uncounted  # puts bench/ on the path, for the shapes below
+from tool_runs import PLACES, RUNNER_STAMP as CI_STAMP, placed, uncounted  # puts bench/ on the path, for the shapes below
 from tool_failures import PYTEST92_COLLECTION_ERROR, pytest_rule as rule
 from yaml_loading import restored
 
@@ -150,3 +151,48 @@ def test_the_verdict_stands_and_every_other_line_is_back_or_counted(form, place)
     # Exactly the lines that do not come back whole are counted where they stood.
     counted = sum(int(note.group(1)) for line in said if (note := NOTE.match(line)))
     assert sum((before - after).values()) == counted, back
+
+
+TOOL_OUTPUT = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+# pytest 9.2's warnings summary of one warning raised by three parametrised tests, and of one raised
+# twelve times in one file.
+GROUPED_WARNINGS = [
+    rule("test session starts"), "platform linux -- Python 3.12.1, pytest-9.2.0, pluggy-1.7.0", "rootdir: /tmp/pyw2",
+    "collected 15 items", "", progress("." * 15, "tests/test_many.py"), "", rule("warnings summary"),
+    "tests/test_many.py::test_few[0]", "tests/test_many.py::test_few[1]", "tests/test_many.py::test_few[2]",
+    "  /tmp/pyw2/tests/test_many.py:5: DeprecationWarning: old is deprecated",
+    '    warnings.warn("old is deprecated", DeprecationWarning)', "", "tests/test_many.py: 12 warnings",
+    "  /tmp/pyw2/tests/test_many.py:14: UserWarning: lots", '    warnings.warn("lots", UserWarning)', "",
+    "-- Docs: https://docs.pytest.org/en/stable/how-to/capture-warnings.html",
+    rule("15 passed, 15 warnings in 0.08s")]
+WARNING_RUNS = {
+    "two warnings (a real run)": (TOOL_OUTPUT / "pytest92_two_warnings.txt").read_text().splitlines(),
+    "one warning of three tests, one of a file": GROUPED_WARNINGS,
+}
+WARNING_LOCATION = re.compile(r"^ +\S+\.py:\d+: \w*Warning: ")
+
+
+def warning_entries(lines):
+    """Each warning's location line with the test ids (or file counts) right above it: its heading."""
+    entries = []
+    for at, line in enumerate(lines):
+        if WARNING_LOCATION.match(line):
+            top = at
+            while top > 0 and lines[top - 1] and not lines[top - 1].startswith(("=", " ")):
+                top -= 1
+            entries.append((lines[top:at], line))
+    return entries
+
+
+# A warning's location stands under the tests that raised it, indented as pytest wrote it.
+@pytest.mark.parametrize("place", PLACES)
+@pytest.mark.parametrize("run", WARNING_RUNS)
+def test_a_warnings_location_stands_under_its_test_ids_as_written(run, place):
+    lines = WARNING_RUNS[run]
+    back = [shown(line) for line in CI_STAMP.sub("", restored(placed(lines, place, "python -m pytest"))).split("\n")]
+    entries = warning_entries(lines)
+    assert len(entries) == 2 and all(headings for headings, _ in entries)
+    for headings, location in entries:
+        assert location in back, "\n".join(back)
+        at = back.index(location)
+        assert back[at - len(headings):at] == headings, "\n".join(back)

@@ -1,7 +1,13 @@
 """Test runs and stack traces through the module: pytest runs, Python tracebacks and Java traces."""
 import json
+import re
+from collections import Counter
+from pathlib import Path
 
+import pytest
 import zantibrel
+
+TOOL_OUTPUT = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
 
 
 def compress(text):
@@ -74,3 +80,50 @@ def test_java_cause_and_frame_lines_come_back_from_their_compact_form():
     assert zantibrel.decompress(json.dumps(result)) == (
         "Caused by: java.io.IOException: disk full\n\tat com.acme.Foo.bar(Foo.java:10)\n$JCB|x\n"
     )
+
+
+JOB_TRACE = 'Exception in thread "main" java.lang.Exception: batch failed\n\tat App.main(App.java:27)\n'
+JOB_SUPPRESSED = (
+    "\tSuppressed: java.lang.IllegalStateException: job failed\n\t\tat App.run(App.java:21)\n"
+    "\t\tat App.main(App.java:29)\n\tCaused by: java.io.IOException: disk full\n\t\tat App.write(App.java:10)\n"
+    "\t\t... 2 more\n"
+)
+ROOT_CAUSE = "Caused by: java.lang.RuntimeException: retry budget spent\n\t... 1 more\n"
+OMITTED = re.compile(r"^\[SUPPRESSED\] (\d+) exceptions \((\d+) lines omitted\)$")
+
+
+def depth(line):
+    return len(line) - len(line.lstrip("\t "))
+
+
+def causes_without_their_exception(lines):
+    """The indented cause lines of a trace that do not stand under an exception of their depth: the
+    first line above them no deeper must be the suppressed exception (or a cause of it) they belong to."""
+    stray = set()
+    for at, line in enumerate(lines):
+        if depth(line) == 0 or not line.lstrip().startswith("Caused by:"):
+            continue
+        above = next(i for i in range(at - 1, -1, -1) if depth(lines[i]) <= depth(line))
+        if (depth(lines[above]) != depth(line) or above in stray
+                or not lines[above].lstrip().startswith(("Suppressed:", "Caused by:"))):
+            stray.add(at)
+    return [lines[at] for at in sorted(stray)]
+
+
+# A suppressed exception repeated with its cause: the repeats go whole, their causes, frames and
+# "... N more" with them, and the note counts every line it leaves out.
+@pytest.mark.parametrize("trace, sections, kept_causes", [
+    (JOB_TRACE + JOB_SUPPRESSED * 2, 2, 1),
+    (JOB_TRACE + JOB_SUPPRESSED * 3, 3, 1),
+    (JOB_TRACE + JOB_SUPPRESSED * 3 + ROOT_CAUSE, 3, 2),
+    ((TOOL_OUTPUT / "java17_suppressed_repeated_with_cause.txt").read_text(), 3, 2),
+])
+def test_a_repeated_suppressed_exception_goes_whole_with_its_causes(trace, sections, kept_causes):
+    back = zantibrel.decompress(zantibrel.compress(trace))
+    lines = back.splitlines()
+    assert causes_without_their_exception(lines) == [], back
+    assert sum(line.lstrip().startswith("Caused by:") for line in lines) == kept_causes, back
+    notes = [OMITTED.match(line) for line in lines if OMITTED.match(line)]
+    assert [int(note.group(1)) for note in notes] == [sections], back
+    # Exactly the lines of the trace that do not come back are the ones the note counts.
+    assert int(notes[0].group(2)) == sum((Counter(trace.splitlines()) - Counter(lines)).values()), back

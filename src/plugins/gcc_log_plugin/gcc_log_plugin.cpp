@@ -187,6 +187,45 @@ float detect_confidence(std::string_view text) {
     return confidence;
 }
 
+// The lines of one code frame under a diagnostic, held until the frame
+// ends. A frame in which a label or a fix-it speaks ("      |   total")
+// stays whole, each mark under the source line it points at; any other
+// goes, counted where it stood. The frame of a folded warning goes with
+// the warning, which the fold counts.
+class CodeFrameRun {
+public:
+    void hold(std::string_view line) {
+        held_.append(line);
+        ends_.push_back(held_.size());
+        says_more_ = says_more_ || says_more_than_marks(line);
+    }
+
+    void end(std::string& out, bool of_folded_warning, const PluginContext& context) {
+        if (!of_folded_warning) write(out, context);
+        held_.clear();
+        ends_.clear();
+        says_more_ = false;
+    }
+
+private:
+    void write(std::string& out, const PluginContext& context) const {
+        if (ends_.empty()) return;
+        if (!says_more_) {
+            append_line(out, suppressed_lines_note(ends_.size(), "code frame"));
+            return;
+        }
+        std::size_t begin = 0;
+        for (const std::size_t end : ends_) {
+            append_line(out, compact_gcc_line(std::string_view(held_).substr(begin, end - begin), context).text());
+            begin = end;
+        }
+    }
+
+    std::string held_;
+    std::vector<std::size_t> ends_;
+    bool says_more_ = false;
+};
+
 // The whole compaction of one slice; with a converter, each line's time
 // stamp or "[Pipeline]" prefix is converted first.
 PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& context, TimestampConverter* converter) {
@@ -197,18 +236,14 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
     std::string compacted;
     compacted.reserve(text.size());
     std::unordered_set<std::string> folded;
-    // The code frames under a diagnostic are counted where they stood; those
-    // of a folded warning go with it. A frame stands right under its
-    // diagnostic, or opens the slice where the diagnostic stood before it:
-    // lines of its shape anywhere else (another tool's gutter, a Python
-    // exception group's) are no frame of the compiler's.
-    std::size_t frame_lines = 0;
+    // A frame stands right under its diagnostic, or opens the slice where
+    // the diagnostic stood before it: lines of its shape anywhere else
+    // (another tool's gutter, a Python exception group's) are no frame of
+    // the compiler's.
+    CodeFrameRun frame;
     bool in_folded_warning = false;
     bool in_frame = true;
-    const auto write_frame_count = [&] {
-        if (frame_lines > 0) append_line(compacted, suppressed_lines_note(frame_lines, "code frame"));
-        frame_lines = 0;
-    };
+    const auto end_frame = [&] { frame.end(compacted, in_folded_warning, context); };
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const MaybeOwnedText converted =
             converter ? converter->convert_line(lines[index]) : MaybeOwnedText(lines[index]);
@@ -218,7 +253,7 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
         if (contains(line, "warning:")) {
             const std::string signature = *gcc_warning_signature(line);
             if (should_fold_warning(state, index, signature)) {
-                write_frame_count();
+                end_frame();
                 in_folded_warning = true;
                 if (folded.insert(signature).second) {
                     if (const auto fold = generate_fold_summary(state, signature)) append_line(compacted, *fold);
@@ -226,24 +261,17 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
                 continue;
             }
         }
-        // A context line goes, counted where it stood, unless the summary
-        // counts it as an error: an error counted stays readable.
+        // A context line is held with its frame, unless the summary counts
+        // it as an error: an error counted stays readable.
         if (frame_line && !is_counted_as_error(line)) {
-            // A label or a fix hint after the marks is content, and stays
-            // under a folded warning too, whose frame goes on uncounted.
-            if (says_more_than_marks(line)) {
-                write_frame_count();
-                append_line(compacted, compact_gcc_line(line, context).text());
-            } else if (!in_folded_warning) {
-                ++frame_lines;
-            }
+            frame.hold(line);
             continue;
         }
-        write_frame_count();
+        end_frame();
         in_folded_warning = false;
         append_line(compacted, compact_gcc_line(line, context).text());
     }
-    write_frame_count();
+    end_frame();
     if (const auto summary = generate_summary(state)) append_line(compacted, *summary);
 
     return text_output(GccLogDescription::NAME, finalize_gcc_compaction(compacted, text, context));

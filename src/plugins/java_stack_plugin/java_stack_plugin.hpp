@@ -49,9 +49,10 @@ std::string dedupe_same_stack(std::string_view text);
 // A trace keeps the first 20 frames after its header; "[STACK] ..." stands for the rest.
 std::string truncate_deep_stack(std::string_view text);
 // The first "Suppressed:" section stays whole; of the others each distinct
-// exception's line stays, and "[SUPPRESSED] N exceptions (M lines omitted)",
-// before the second, counts their frames and repeated lines. A section ends
-// where its indented lines end.
+// exception's line stays over its causes, and "[SUPPRESSED] N exceptions (M
+// lines omitted)", before the second, counts their frames and each section
+// that repeats one before it (its line and causes alike), left out whole. A
+// section ends where its indented lines end.
 std::string compress_suppressed_exceptions(std::string_view text);
 // The folded text with a closing "[BLOCK SUMMARY] ..." line counting the exception
 // classes of the trace headers of `counted`, the text before folding, so a

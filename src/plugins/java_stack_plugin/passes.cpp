@@ -1,5 +1,6 @@
 // java_stack's passes: traces split, identical ones folded, deep stacks cut, a summary made.
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -120,26 +121,60 @@ std::optional<std::string_view> exception_type_of_line(std::string_view line, st
 // A "Suppressed:" section holds the suppressed exception's lines: those
 // indented deeper than its own line, and its causes, which stand at its own
 // depth. Any other line ends it: the enclosing exception's cause (less
-// deep), the next suppressed exception at its depth, a blank line.
-class SuppressedSection {
-public:
-    bool holds(std::string_view line) const {
-        if (depth_ == kClosed || is_blank(line)) return false;
-        const std::size_t depth = leading_unicode_space_size(line);
-        return depth > depth_ || (depth == depth_ && is_cause_line_at_any_depth(line));
-    }
-    void open(std::string_view line) { depth_ = leading_unicode_space_size(line); }
-    void close() { depth_ = kClosed; }
+// deep), the next suppressed exception at its depth, a blank line. One
+// suppressed by a suppressed exception opens a section inside its own.
+struct SuppressedSection {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t depth = 0;
+    // The exceptions the section names, each line trimmed: its own and the
+    // causes and suppressed exceptions it holds. Two sections alike in these
+    // are one failure suppressed twice, whatever their frames.
+    std::string exceptions;
 
-private:
-    static constexpr std::size_t kClosed = std::string_view::npos;
-    std::size_t depth_ = kClosed;
+    bool holds(std::string_view line) const {
+        if (is_blank(line)) return false;
+        const std::size_t line_depth = leading_unicode_space_size(line);
+        return line_depth > depth || (line_depth == depth && is_cause_line_at_any_depth(line));
+    }
 };
+
+void add_exception_line(std::string& exceptions, std::string_view line) {
+    exceptions += trim_unicode_space(line);
+    exceptions += '\n';
+}
+
+// Every "Suppressed:" section of the lines, in the order they open, each
+// with where it ends and the exceptions it names.
+std::vector<SuppressedSection> read_suppressed_sections(const std::vector<std::string_view>& lines) {
+    std::vector<SuppressedSection> sections;
+    std::vector<std::size_t> open;
+    const auto close_innermost = [&](std::size_t end) {
+        SuppressedSection& closed = sections[open.back()];
+        closed.end = end;
+        open.pop_back();
+        if (!open.empty()) sections[open.back()].exceptions += closed.exceptions;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        while (!open.empty() && !sections[open.back()].holds(line)) close_innermost(i);
+        if (is_suppressed_line(line)) {
+            open.push_back(sections.size());
+            sections.push_back({i, lines.size(), leading_unicode_space_size(line), {}});
+            add_exception_line(sections.back().exceptions, line);
+        } else if (!open.empty() && is_cause_line_at_any_depth(line)) {
+            add_exception_line(sections[open.back()].exceptions, line);
+        }
+    }
+    while (!open.empty()) close_innermost(lines.size());
+    return sections;
+}
 
 // What the fold makes of a text's lines: the suppressed exceptions it holds
 // (their "Suppressed:" lines), where the second of them stands, and the lines
 // left out: the frames of every suppressed exception after the first, and
-// each repeat of a suppressed exception's line.
+// each section that repeats one before it, whole, with its causes, their
+// frames and their "... N more".
 struct SuppressedFold {
     std::vector<bool> left_out;
     std::size_t left_out_count = 0;
@@ -148,6 +183,7 @@ struct SuppressedFold {
 };
 
 SuppressedFold fold_suppressed_sections(const std::vector<std::string_view>& lines) {
+    const std::vector<SuppressedSection> sections = read_suppressed_sections(lines);
     SuppressedFold fold;
     fold.left_out.assign(lines.size(), false);
     const auto leave_out = [&fold](std::size_t i) {
@@ -155,21 +191,20 @@ SuppressedFold fold_suppressed_sections(const std::vector<std::string_view>& lin
         ++fold.left_out_count;
     };
     std::unordered_set<std::string_view> written;
-    SuppressedSection section;
+    auto next_section = sections.begin();
+    std::size_t inside_until = 0;
+    std::size_t repeat_until = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        const bool inside = section.holds(line);
-        if (is_suppressed_line(line)) {
+        if (next_section != sections.end() && next_section->begin == i) {
+            const SuppressedSection& section = *next_section++;
             if (fold.sections == 1) fold.second_section = i;
             ++fold.sections;
+            inside_until = std::max(inside_until, section.end);
             // Each distinct suppressed exception keeps its own line.
-            if (!written.insert(trim_unicode_space(line)).second) leave_out(i);
-            // One suppressed by a suppressed exception stands inside its section.
-            if (!inside) section.open(line);
-        } else if (inside) {
-            if (fold.sections > 1 && is_frame_line(line)) leave_out(i);
-        } else {
-            section.close();
+            if (i >= repeat_until && !written.insert(section.exceptions).second) repeat_until = section.end;
+            if (i < repeat_until) leave_out(i);
+        } else if (i < repeat_until || (i < inside_until && fold.sections > 1 && is_frame_line(lines[i]))) {
+            leave_out(i);
         }
     }
     return fold;

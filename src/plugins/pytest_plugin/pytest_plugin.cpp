@@ -60,6 +60,13 @@ bool stands_in_report(std::string_view trimmed) {
            is_coverage_failure_line(trimmed);
 }
 
+// A place in a file that stands indented, under a heading of its own (a
+// warning's location under the tests that raised it, in the warnings
+// summary): it keeps its indentation, as written.
+bool is_indented_place(std::string_view line, std::string_view trimmed) {
+    return leading_unicode_space_size(line) > 0 && is_source_location_line(trimmed);
+}
+
 // pytest's section rules ("==== FAILURES ====", "____ test_x ____").
 bool is_section_rule(std::string_view trimmed) {
     return section_rule_name(trimmed).has_value() || failure_header_name(trimmed).has_value();
@@ -159,6 +166,8 @@ struct PytestReport {
         if (const auto name = failure_header_name(trimmed)) {
             close_failure_section();
             keep("__ " + std::string(*name) + " __");
+        } else if (is_indented_place(line, trimmed)) {
+            keep(std::string(line));
         } else if (stands_in_report(trimmed)) {
             keep(collapse_space_runs(trimmed));
         } else if (is_failure_detail(trimmed) || trimmed == "E") {
@@ -260,6 +269,43 @@ bool adds_to_first_line(const OutputLines& out, std::initializer_list<const Outp
     });
 }
 
+// The lines of the run that head an indented place the report keeps: the
+// nearest line above it at less indentation, and the lines right above
+// that one at its indentation (the other tests pytest lists over one
+// warning), back to a blank line or a section's rule. A heading the report
+// would leave out it writes as written, so that the place stands under
+// what it belongs to.
+std::vector<bool> headings_of_indented_places(const std::vector<std::pair<std::string_view, bool>>& run) {
+    std::vector<bool> heads(run.size(), false);
+    // The lines above the current one that a deeper line may stand under,
+    // less indented the further up they stand.
+    std::vector<std::pair<std::size_t, std::size_t>> open_headings;
+    const auto mark_heading = [&](std::size_t at, std::size_t depth) {
+        for (std::size_t i = at + 1; i-- > 0 && !heads[i];) {
+            const std::string_view trimmed = trim_unicode_space(run[i].first);
+            if (!run[i].second || trimmed.empty() || section_rule_name(trimmed) ||
+                leading_unicode_space_size(run[i].first) != depth) {
+                break;
+            }
+            heads[i] = true;
+        }
+    };
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const auto [line, owned] = run[i];
+        if (is_blank(line)) {
+            open_headings.clear();
+            continue;
+        }
+        const std::size_t depth = leading_unicode_space_size(line);
+        while (!open_headings.empty() && open_headings.back().second >= depth) open_headings.pop_back();
+        if (owned && !open_headings.empty() && is_indented_place(line, trim_unicode_space(line))) {
+            mark_heading(open_headings.back().first, open_headings.back().second);
+        }
+        open_headings.emplace_back(i, depth);
+    }
+    return heads;
+}
+
 // The slice's lines as the run reads them: the other tools' lines before
 // the run's first own line and after its last, the lines between, each with
 // whether the run owns it, and the run's own lines.
@@ -357,15 +403,17 @@ std::string compact_pytest_run(std::string_view text, const PluginContext& conte
     const char* const first_line = first == lines.end() ? nullptr : first->data();
     const std::optional<SummaryLine> summary = find_summary_line(read.own);
     const std::optional<std::string_view> verdict = verdict_written_apart(summary, first_line);
+    const std::vector<bool> headings = headings_of_indented_places(read.run);
     PytestReport report;
-    for (const auto& [line, owned] : read.run) {
+    for (std::size_t i = 0; i < read.run.size(); ++i) {
+        const auto [line, owned] = read.run[i];
         if (!owned) {
             report.keep_as_written(line);
         } else if (line.data() == first_line) {
             report.read_first_line(line, context);
         } else if (report.read_line(line, context) || is_blank(line) || (verdict && line.data() == verdict->data())) {
             continue;
-        } else if (stands_as_written(line)) {
+        } else if (stands_as_written(line) || headings[i]) {
             report.keep_as_written(line);
         } else {
             report.leave_out_line();
