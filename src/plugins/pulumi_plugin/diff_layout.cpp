@@ -52,7 +52,7 @@ bool DiffLayout::holds(std::string_view line) {
     const std::string_view trimmed = trim_unicode_space(line);
     if (trimmed.empty()) return false;
     // A step's heading opens a step of its own, never a line of the one before.
-    if (read_diff_step(trimmed)) {
+    if ((properties_deeper_than_ || outputs_from_column_) && read_diff_step(trimmed)) {
         properties_deeper_than_.reset();
         outputs_from_column_.reset();
         return false;
