@@ -123,18 +123,45 @@ TEST(CompactPulumi, OneResourceIsOneOperationHoweverManyRowsItPrints) {
          "OPS: +0 ~2 -0\n"
          "M aws:s3:Bucket a update\nM aws:s3:Bucket a updated (1s)"},
         // A diff display's step takes its name from the URN among its
-        // bracketed lines; a step no URN names is only counted. The
-        // properties under a step are what the plan changes: they stand as
-        // written, where they stood.
+        // bracketed lines, its operation's line written where its heading
+        // stands; a step no URN names keeps its heading as written and is
+        // counted by its sign. The properties under a step are what the
+        // plan changes: they stand as written, under their step.
         {"Previewing update (dev):\n    ~ aws:s3/bucketV2:BucketV2: (update)\n        [id=a-1]\n"
          "        [urn=urn:pulumi:dev::p::aws:s3/bucketV2:BucketV2::a]\n      ~ tags: {\n        }\n"
          "    - aws:sqs/queue:Queue: (delete)\n        name: \"q\"\n"
          "    +-aws:ec2/instance:Instance: (replace)\n        "
          "[urn=urn:pulumi:dev::p::aws:ec2/instance:Instance::web]\n",
-         "Previewing update (dev):\n(2 other lines suppressed)\n      ~ tags: {\n        }\n(1 other lines "
-         "suppressed)\n"
-         "        name: \"q\"\n(1 other lines suppressed)\nOPS: +0 ~1 -0 +-1\nM aws:s3/bucketV2:BucketV2 a "
-         "update\nR aws:ec2/instance:Instance web replace"},
+         "Previewing update (dev):\nM aws:s3/bucketV2:BucketV2 a update\n(2 other lines suppressed)\n"
+         "      ~ tags: {\n        }\n    - aws:sqs/queue:Queue: (delete)\n        name: \"q\"\n"
+         "R aws:ec2/instance:Instance web replace\n(1 other lines suppressed)\nOPS: +0 ~1 -1 +-1"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
+}
+
+// A diff display's tree: a component's step heads its children's steps,
+// each named where it stands; the stack's outputs after "--outputs:--"
+// (a change's sign in the columns before its name) stand as written under
+// the stack's heading, written for them though the stack stays as it is.
+TEST(CompactPulumi, DiffDisplayWritesEachHeadingOverWhatItHeads) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Previewing update (dev):\n  pulumi:pulumi:Stack: (same)\n"
+         "    [urn=urn:pulumi:dev::p::pulumi:pulumi:Stack::p-dev]\n    ~ aws:lambda/function:Function: (update)\n"
+         "        [urn=urn:pulumi:dev::p::aws:lambda/function:Function::fn]\n      ~ memorySize: 128 => 512\n"
+         "    --outputs:--\n  + queueUrl: output<string>\n    name    : \"x\"\nResources:\n    ~ 1 to update\n",
+         "Previewing update (dev):\n  pulumi:pulumi:Stack: (same)\n(1 other lines suppressed)\n"
+         "M aws:lambda/function:Function fn update\n(1 other lines suppressed)\n      ~ memorySize: 128 => 512\n"
+         "    --outputs:--\n  + queueUrl: output<string>\n    name    : \"x\"\nResources:\n    ~ 1 to update\n"
+         "OPS: +0 ~1 -0"},
+        {"Previewing update (dev):\n    + acme:web:Site: (create)\n        "
+         "[urn=urn:pulumi:dev::p::acme:web:Site::site]\n"
+         "        + aws:s3/bucketV2:BucketV2: (create)\n"
+         "            [urn=urn:pulumi:dev::p::acme:web:Site$aws:s3/bucketV2:BucketV2::site-bucket]\n"
+         "            bucket: \"b\"\n",
+         "Previewing update (dev):\nA acme:web:Site site create\n(1 other lines suppressed)\n"
+         "A aws:s3/bucketV2:BucketV2 site-bucket create\n(1 other lines suppressed)\n            bucket: \"b\"\n"
+         "OPS: +2 ~0 -0"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
 }

@@ -77,11 +77,31 @@ PREVIEW_DIFF = ["Previewing update (dev):", "  pulumi:pulumi:Stack: (same)",
                 "        [urn=urn:pulumi:dev::proj::aws:ec2/instance:Instance::bastion]",
                 '      ~ ami: "ami-0a1b2c3d" => "ami-9f8e7d6c"', "Resources:", "    + 1 to create", "    ~ 1 to update",
                 "    - 1 to delete", "    +-1 to replace", "    4 changes. 2 unchanged"]
+# `pulumi preview --diff` with Pulumi Cloud's link: each kind of change, properties under each step,
+# and the stack's outputs after "--outputs:--" (a change's sign in the two columns before its name).
+PROVIDER = "        [provider=urn:pulumi:dev::infra::pulumi:providers:aws::default_6_52_0::4f1e2d3c]"
+PREVIEW_DIFF_OUTPUTS = [
+    "Previewing update (dev)", "", "View in Browser (Ctrl+O): https://app.pulumi.com/acme/infra/dev/previews/6f1c2d3e", "",
+    "  pulumi:pulumi:Stack: (same)", "    [urn=urn:pulumi:dev::infra::pulumi:pulumi:Stack::infra-dev]",
+    "    ~ aws:lambda/function:Function: (update)", "        [id=handler-7c1d2e3]",
+    "        [urn=urn:pulumi:dev::infra::aws:lambda/function:Function::handler]", PROVIDER, "      ~ memorySize: 128 => 512",
+    "    +-aws:ec2/instance:Instance: (replace)", "        [id=i-0a1b2c3d4e5f67890]",
+    "        [urn=urn:pulumi:dev::infra::aws:ec2/instance:Instance::bastion]", PROVIDER,
+    '      ~ ami: "ami-0aaa" => "ami-0bbb"', "    + aws:sqs/queue:Queue: (create)",
+    "        [urn=urn:pulumi:dev::infra::aws:sqs/queue:Queue::jobs]", PROVIDER, "        delaySeconds: 0",
+    '        name        : "jobs-0a1b2c3"', "    - aws:s3/bucketV2:BucketV2: (delete)", "        [id=old-assets-9f8e7d]",
+    "        [urn=urn:pulumi:dev::infra::aws:s3/bucketV2:BucketV2::old-assets]", PROVIDER, '        bucket: "old-assets-9f8e7d"',
+    "    --outputs:--", "  + queueUrl: output<string>", '  ~ url     : "https://a.example.com" => "https://b.example.com"',
+    "Resources:", "    + 1 to create", "    ~ 1 to update", "    - 1 to delete", "    +-1 to replace", "    4 changes. 3 unchanged"]
+# The same preview where no URN names a step: each step's heading is all that names its resource.
+PREVIEW_DIFF_NO_URNS = [line for line in PREVIEW_DIFF_OUTPUTS if not line.strip().startswith("[urn=")]
+DIFFS = {"preview --diff": PREVIEW_DIFF, "preview --diff: outputs": PREVIEW_DIFF_OUTPUTS,
+         "preview --diff: no URNs": PREVIEW_DIFF_NO_URNS}
 RUNS = {"up: create and delete": (CREATE_AND_DELETE, "pulumi up --yes"),
         "up: update and replace": (UPDATE_AND_REPLACE, "pulumi up --yes --stack prod"),
         "destroy: delete": (DELETE, "pulumi destroy --yes"), "up: a failure": (FAILING, "pulumi up --yes"),
         "preview with its tree": (PREVIEW, "pulumi preview"),
-        "preview --diff": (PREVIEW_DIFF, "pulumi preview --diff")}
+        **{run: (lines, "pulumi preview --diff") for run, lines in DIFFS.items()}}
 
 ROW = re.compile(r"^\s*(?:\+-|\+\+|--|[+~-])\s+[\u2500-\u257f\s]*(\S+:\S+)\s+(\S+)")
 DIFF_STEP = re.compile(r"^\s*(?:\+-|\+\+|--|[+~-])\s*(\S+:\S+):\s+\(\w+\)$")
@@ -152,3 +172,51 @@ def test_pulumi_counts_operations_names_each_resource_once_and_counts_what_it_le
     assert [line for line in summary + failing if line not in written] == [], back
     assert [line for line, copies in Counter(written).items() if copies > 1 and not NOTE.match(line)] == [], back
     assert uncounted(text, back) == [], back
+
+
+def diff_properties(lines):
+    """Each line under a changed step of a diff display that is no bracketed name, with the lines that
+    name its step: the step's heading as written, and its type and name where a URN names it."""
+    under, step = [], None
+    for line in lines:
+        depth = len(line) - len(line.lstrip())
+        if found := DIFF_STEP.match(line):
+            step = (depth, found.group(1), {line.strip()})
+        elif step and depth > step[0]:
+            if urn := URN.match(line):
+                step[2].add(f"{step[1]} {urn.group(1)}")
+            elif not line.strip().startswith("["):
+                under.append((line.strip(), step[2]))
+        elif line.strip():
+            step = None
+    return under
+
+
+def names_one_of(line, names):
+    return any(line == name or f" {name} " in f" {line} " for name in names)
+
+
+def stack_outputs(lines):
+    """The "--outputs:--" line and the outputs under it, up to the summary."""
+    if "    --outputs:--" not in lines:
+        return []
+    start = lines.index("    --outputs:--")
+    return [line.strip() for line in lines[start:lines.index("Resources:")]]
+
+
+@pytest.mark.parametrize("place", PLACES)
+@pytest.mark.parametrize("run", DIFFS)
+def test_a_diff_keeps_each_property_under_its_resource_and_the_stacks_outputs(run, place):
+    lines = DIFFS[run]
+    back = restored(placed(lines, place, "pulumi preview --diff"))
+    written = [line.strip() for line in back.split("\n") if line.strip()]
+    # Each property stands under its own step's heading, no other step's between: the heading as
+    # written, or a line naming the resource by its type and name.
+    properties = diff_properties(lines)
+    every_name = set().union(*(names for _, names in properties))
+    at = -1
+    for property_line, names in properties:
+        at = written.index(property_line, at + 1)
+        heading = next((line for line in reversed(written[:at]) if names_one_of(line, every_name)), None)
+        assert heading is not None and names_one_of(heading, names), (property_line, heading, back)
+    assert stack_outputs(lines) == [] or " ".join(stack_outputs(lines)) in " ".join(written), back

@@ -20,6 +20,7 @@
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/counted_lines.hpp"
 #include "plugins/plugin_support/rest_as_written.hpp"
+#include "plugins/pulumi_plugin/diff_layout.hpp"
 #include "plugins/pulumi_plugin/resource_operations.hpp"
 
 namespace zantibrel {
@@ -98,29 +99,6 @@ private:
     std::size_t heading_indentation_ = 0;
 };
 
-// The properties a diff display's step prints under it ("~ instanceType:
-// "t3.micro" => "t3.large"", an object's braces and its members deeper):
-// what the plan changes, which stand as written, where they stood. They run
-// up to the next line no deeper than the step; the bracketed lines among
-// them ("[id=…]", "[urn=…]") name the resource, which its operation tells.
-class StepProperties {
-public:
-    void open_under(std::string_view step_line) { step_indentation_ = indentation(step_line); }
-    // Whether the line is one of the open step's properties.
-    bool holds(std::string_view line) {
-        const std::string_view trimmed = trim_unicode_space(line);
-        if (!step_indentation_ || trimmed.empty()) return false;
-        if (indentation(line) <= *step_indentation_) {
-            step_indentation_.reset();
-            return false;
-        }
-        return !(trimmed.starts_with('[') && trimmed.ends_with(']'));
-    }
-
-private:
-    std::optional<std::size_t> step_indentation_;
-};
-
 // The run's summary: the lines deeper than its "Resources:" heading.
 class SummarySection {
 public:
@@ -160,10 +138,11 @@ struct PulumiLine {
 struct PulumiReading {
     std::vector<PulumiLine> lines;
     ResourceOperations operations;
-    // A diff display's step and where it stands, until its URN line names
-    // its resource.
+    // A diff display's changed step and where it stands, until its URN line
+    // names its resource; the steps no URN names, counted by kind.
     std::optional<std::pair<DiffStep, std::size_t>> open_step;
-    StepProperties step_properties;
+    OperationCounts unnamed_steps;
+    DiffLayout diff_layout;
     // The operations the run's own summary counts, where it counts any: the
     // totals pulumi states.
     std::optional<OperationCounts> stated;
@@ -183,19 +162,34 @@ void read_operation(const OperationRow& row, std::size_t at, PulumiReading& read
     if (earlier && reading.lines[*earlier].role == Role::operation) reading.lines[*earlier].role = Role::left_out;
 }
 
+// What the compaction lists of an operation: its symbol, its resource and
+// its latest status.
+std::string operation_line(const ResourceOperation& operation) {
+    std::string line = std::string(operation.symbol) + " " + operation.resource;
+    if (!operation.status.empty()) {
+        line.push_back(' ');
+        line += collapse_space_runs(operation.status);
+    }
+    return line;
+}
+
 // A diff display's step is its resource's operation once its URN, among the
 // bracketed lines under it ("[id=…]", "[urn=…]"), names the resource: the
-// step's line stands for it. Any other line closes the step unnamed.
+// operation's line is written where the step's heading stands, over the
+// properties it heads. Any other line closes the step unnamed: its heading
+// stays as written, and its operation is counted by its sign.
 void close_step(std::string_view trimmed, PulumiReading& reading, const PluginContext& context) {
     if (!reading.open_step) return;
     const auto name = read_urn_name(trimmed);
     if (!name && trimmed.starts_with('[') && trimmed.ends_with(']')) return;
     const auto step = std::exchange(reading.open_step, std::nullopt);
-    if (!name) return;
     const auto& [read, at] = *step;
+    if (!name) {
+        reading.unnamed_steps.count(operation_symbol(read.sign));
+        return;
+    }
     read_operation({read.sign, read.type, *name, read.operation}, at, reading, context);
-    reading.lines[at].role = Role::operation;
-    reading.keeps_more_than_first = true;
+    reading.lines[at].kept = operation_line(reading.operations.last_read());
 }
 
 // The role of a line that is not the first one nor in a whole section. A
@@ -207,10 +201,15 @@ Role role_of(std::string_view line, PulumiReading& reading, std::string& kept, c
         read_operation(*row, reading.lines.size(), reading, context);
         return Role::operation;
     }
+    // A diff display's step: a changed one's heading is written, an
+    // unchanged one's only over a line kept under it.
     if (const auto step = read_diff_step(trimmed)) {
+        const bool changes = !step->sign.empty();
+        reading.diff_layout.open_step(line, reading.lines.size(), changes);
+        if (!changes) return Role::left_out;
         reading.open_step.emplace(*step, reading.lines.size());
-        reading.step_properties.open_under(line);
-        return Role::left_out;
+        kept = trim_end_unicode_space(line);
+        return Role::kept;
     }
     // The run's heading, after the command line that ran it.
     if (opens_pulumi_run(trimmed)) {
@@ -255,7 +254,13 @@ PulumiReading read_pulumi_output(std::string_view text, const PluginContext& con
         }
         PulumiLine read{line, Role::blank, {}};
         if (summary.holds(line)) read_stated_count(trimmed, reading);
-        const bool property = reading.step_properties.holds(line);
+        const bool property = reading.diff_layout.holds(line);
+        if (const auto heading = reading.diff_layout.take_heading_to_write();
+            heading && reading.lines[*heading].role != Role::kept) {
+            PulumiLine& written = reading.lines[*heading];
+            written.role = Role::kept;
+            written.kept = trim_end_unicode_space(written.line);
+        }
         if ((whole.holds(line) || property) && !trimmed.empty()) {
             read.role = Role::kept;
             read.kept = trim_end_unicode_space(line);
@@ -272,6 +277,7 @@ PulumiReading read_pulumi_output(std::string_view text, const PluginContext& con
         }
         reading.lines.push_back(std::move(read));
     }
+    close_step({}, reading, context);
     return reading;
 }
 
@@ -287,13 +293,7 @@ std::vector<std::string> settle_operations(PulumiReading& reading, OperationCoun
             row.role = Role::kept;
             row.kept = trim_unicode_space(row.line);
         }
-        if (row.role != Role::operation) continue;
-        std::string line = std::string(operation.symbol) + " " + operation.resource;
-        if (!operation.status.empty()) {
-            line.push_back(' ');
-            line += collapse_space_runs(operation.status);
-        }
-        listed.push_back(std::move(line));
+        if (row.role == Role::operation) listed.push_back(operation_line(operation));
     }
     return listed;
 }
@@ -340,7 +340,7 @@ std::optional<QuietRunLine> quiet_run_line(std::string_view text) {
 // One run of pulumi compacted.
 std::string compact_run(std::string_view text, const PluginContext& context) {
     PulumiReading reading = read_pulumi_output(text, context);
-    OperationCounts counts;
+    OperationCounts counts = reading.unnamed_steps;
     std::vector<std::string> operations = settle_operations(reading, counts);
     if (reading.stated && reading.summaries == 1 && !reading.rows_since_summary) counts = *reading.stated;
     std::optional<QuietRunLine> quiet;

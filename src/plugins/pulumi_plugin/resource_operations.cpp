@@ -23,23 +23,23 @@ const Regex& operation_regex() {
     return regex;
 }
 
-// The sign, the type token and the operation in brackets, ending the line.
-// A replacement's two signs ("+-") run into the type.
+// The sign, if any, the type token and the operation in brackets, ending
+// the line. A replacement's two signs ("+-") run into the type.
 const Regex& diff_step_regex() {
-    static const Regex regex(unicode_pattern("^([+\\-~][+\\-]?)\\s*([\\w./-]+:[\\w:./-]+):\\s+\\((\\w[\\w -]*)\\)$"));
+    static const Regex regex(unicode_pattern("^([+\\-~][+\\-]?)?\\s*([\\w./-]+:[\\w:./-]+):\\s+\\((\\w[\\w -]*)\\)$"));
     return regex;
 }
 
+}  // namespace
+
 // A replacement's steps (creating the replacement, replacing, deleting the
 // original) print two signs; one sign adds, modifies or deletes.
-std::string_view symbol_of(std::string_view sign) {
+std::string_view operation_symbol(std::string_view sign) {
     if (sign.size() == 2) return "R";
     if (sign == "+") return "A";
     if (sign == "~") return "M";
     return "D";
 }
-
-}  // namespace
 
 std::optional<OperationRow> read_operation_row(std::string_view trimmed) {
     const auto found = operation_regex().find(trimmed);
@@ -53,7 +53,7 @@ std::optional<DiffStep> read_diff_step(std::string_view trimmed) {
     if (!trimmed.ends_with(')')) return std::nullopt;
     const auto found = diff_step_regex().find(trimmed);
     if (!found) return std::nullopt;
-    return DiffStep{*found->groups[1], *found->groups[2], *found->groups[3]};
+    return DiffStep{found->groups[1].value_or(std::string_view()), *found->groups[2], *found->groups[3]};
 }
 
 // A URN ends with its resource's name, after the last "::".
@@ -78,8 +78,9 @@ bool ResourceOperation::failing() const {
 std::optional<std::size_t> ResourceOperations::read(const OperationRow& operation_row, std::size_t row,
                                                     const PluginContext& context) {
     std::string key = std::string(operation_row.type) + " " + std::string(operation_row.name);
-    const std::string_view symbol = symbol_of(operation_row.sign);
+    const std::string_view symbol = operation_symbol(operation_row.sign);
     const auto [at, first_row] = of_run_.try_emplace(key, operations_.size());
+    last_read_ = at->second;
     if (first_row) {
         operations_.push_back({symbol, context.tokenize_path(key), std::string(operation_row.status), row,
                                operation_row.type == kStackType});

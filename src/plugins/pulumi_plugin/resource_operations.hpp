@@ -30,7 +30,8 @@ std::optional<OperationRow> read_operation_row(std::string_view trimmed);
 // A resource's step as a diff display prints it (`pulumi preview --diff`):
 // its sign, its type token and the operation in brackets
 // ("+ aws:sqs/queue:Queue: (create)"), with no name; the name stands on the
-// next line, in the resource's URN.
+// next line, in the resource's URN. A resource the plan leaves as it is
+// prints no sign ("pulumi:pulumi:Stack: (same)").
 struct DiffStep {
     std::string_view sign;
     std::string_view type;
@@ -39,6 +40,10 @@ struct DiffStep {
 
 // The step a trimmed line is, if it is one.
 std::optional<DiffStep> read_diff_step(std::string_view trimmed);
+
+// The operation's symbol for a row's or a step's sign: "A" adds, "M"
+// modifies, "D" deletes, "R" replaces.
+std::string_view operation_symbol(std::string_view sign);
 
 // The resource's name a trimmed URN line holds
 // ("[urn=urn:pulumi:dev::proj::aws:sqs/queue:Queue::jobs]"), if it is one.
@@ -77,11 +82,14 @@ public:
     // operation of the next run.
     void close_run() { of_run_.clear(); }
     std::vector<ResourceOperation>& operations() { return operations_; }
+    // The operation the last row read belongs to.
+    const ResourceOperation& last_read() const { return operations_[last_read_]; }
 
 private:
     std::vector<ResourceOperation> operations_;
     // The operations of the open run by their type and name as written.
     std::unordered_map<std::string, std::size_t> of_run_;
+    std::size_t last_read_ = 0;
 };
 
 }  // namespace zantibrel
