@@ -269,9 +269,10 @@ def go_test_packages(lines):
 
 def go_event_lines(lines):
     """The lines a report of the events stands for: the events, and the `go test` command that wrote
-    them, which the report's first line names."""
+    them where it stands bare, which the report's first line names; a shell's command line (`$ go
+    test …`) is the shell's own and stands as written."""
     events = len(go_events(lines))
-    commands = sum(bool(re.match(r"^(\$ )?go test\b", line.strip())) for line in lines)
+    commands = sum(bool(re.match(r"^go test\b", line.strip())) for line in lines)
     return {None: {"lines": events + commands}} if events else {}
 
 

@@ -148,14 +148,21 @@ TEST(CompactHelm, TheNotesEndAtACommandLineAndTheNextCommandsOutputComesBackInIt
         // a helm command's output is helm's again, its status on a line of its own
         {"$ helm test web\nNAME: web\nSTATUS: deployed\nPhase:          Failed",
          "$ helm test web\nNAME: web | STATUS: deployed | Phase: Failed"},
-        // an indented command is the notes' own text
-        {"  $ kubectl get svc -w web", "(1 notes lines suppressed)"},
+        // another tool's first line ends the notes as a command line does
+        {"Updating (dev)\n\n +   aws:s3:Bucket   bucket0   created (8s)\nDuration: 9s",
+         "Updating (dev)\n\n +   aws:s3:Bucket   bucket0   created (8s)\nDuration: 9s"},
+        {"commit 3f4e5d6c7b8a9f0e1d2c3b4a5f6e7d8c9b0a1f2e (HEAD -> main)\nAuthor: Ana <ana@example.com>",
+         "commit 3f4e5d6c7b8a9f0e1d2c3b4a5f6e7d8c9b0a1f2e (HEAD -> main)\nAuthor: Ana <ana@example.com>"},
+        // an indented command, or a line that opens with a tool's word, is the notes' own text
+        {"  $ kubectl get svc -w web", "(4 notes lines suppressed)"},
+        {"commit the values you changed", "(4 notes lines suppressed)"},
+        {"Updating (dev) takes a minute", "(4 notes lines suppressed)"},
     };
     for (const auto& [after, expected] : cases) {
         const std::string input = install + after;
         std::string compacted = compact_helm(input);
-        EXPECT_EQ(compacted, after.starts_with(" ")
-                                 ? "$ helm install web ./web\nNAME: web | STATUS: deployed\n(4 notes lines suppressed)"
+        EXPECT_EQ(compacted, expected.starts_with('(')
+                                 ? "$ helm install web ./web\nNAME: web | STATUS: deployed\n" + expected
                                  : install_compacted + expected)
             << after;
     }

@@ -248,10 +248,46 @@ TEST(NdjsonPlugin, APackagesOwnOutputStandsUnderItWhereItFailed) {
          "SUMMARY: 1 packages, 1 tests, 1 passed, 0 failed, 0 skipped in this block"},
     };
     for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
-    // The report counts the lines it stands for, the command's among them.
-    const std::string input = "go test -json ./...\n" + tests + leak + failed;
-    EXPECT_TRUE(testing::only_text(testing::PluginHarness().run(NdjsonPlugin{}, input))
+    // The report counts the lines it stands for, the runner's command written
+    // bare among them; a shell's command line stands over it.
+    const std::string events = tests + leak + failed;
+    EXPECT_TRUE(testing::only_text(testing::PluginHarness().run(NdjsonPlugin{}, "go test -json ./...\n" + events))
                     .starts_with("go test -json (6 lines omitted, reported below)\nPKG: "));
+    EXPECT_TRUE(testing::only_text(testing::PluginHarness().run(NdjsonPlugin{}, "$ go test -json ./...\n" + events))
+                    .starts_with("$ go test -json ./...\ngo test -json (5 lines omitted, reported below)\nPKG: "));
+}
+
+// A package that fails to build is a failed package, as go counts it:
+// before go 1.24 go tells it in plain lines among the events, its verdict
+// last; since, in a build's events keyed by the build's import path, which
+// the package's failure names.
+TEST(NdjsonPlugin, APackageThatFailsToBuildIsAFailedPackage) {
+    const std::string passed =
+        "{\"Action\":\"pass\",\"Package\":\"p\",\"Test\":\"T\",\"Elapsed\":0}\n"
+        "{\"Action\":\"pass\",\"Package\":\"p\",\"Elapsed\":0.003}\n";
+    const std::string passed_report = "go test -json\nPKG: p | 1 tests, 1 passed, 0 failed, 0 skipped (0.003s)\n";
+    const std::string build_output =
+        "{\"ImportPath\":\"q [q.test]\",\"Action\":\"build-output\",\"Output\":\"# q [q.test]\\n\"}\n"
+        "{\"ImportPath\":\"q [q.test]\",\"Action\":\"build-output\",\"Output\":\"q_test.go:6:9: undefined: x\\n\"}\n";
+    const std::string build_failed = "{\"ImportPath\":\"q [q.test]\",\"Action\":\"build-fail\"}\n";
+    const std::string package_failed =
+        "{\"Action\":\"start\",\"Package\":\"q\"}\n"
+        "{\"Action\":\"output\",\"Package\":\"q\",\"Output\":\"FAIL\\tq [build failed]\\n\"}\n"
+        "{\"Action\":\"fail\",\"Package\":\"q\",\"Elapsed\":0,\"FailedBuild\":\"q [q.test]\"}\n";
+    const std::string failed_report = "PKG: q | FAIL | 0 tests, 0 passed, 0 skipped{}\n";
+    const std::string total = "SUMMARY: 2 packages (1 failed), 1 tests, 1 passed, 0 skipped in this block";
+    const std::string why = "    # q [q.test]\n    q_test.go:6:9: undefined: x\n";
+    const std::pair<std::string, std::string> cases[] = {
+        // go 1.19 to 1.23: the compiler's lines are no event's; the verdict is the package's.
+        {"# q [q.test]\nq_test.go:6:9: undefined: x\n" + passed + "FAIL\tq [build failed]\n",
+         passed_report + replace_every(failed_report, "{}", "") + "    FAIL\tq [build failed]\n" + total},
+        // go 1.24: the build's output stands under the package its failure names, before its own.
+        {build_output + build_failed + passed + package_failed,
+         passed_report + replace_every(failed_report, "{}", " (0s)") + why + "    FAIL\tq [build failed]\n" + total},
+        // A build that no package's failure names is the package it builds.
+        {passed + build_output + build_failed, passed_report + replace_every(failed_report, "{}", "") + why + total},
+    };
+    for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
 }
 
 TEST(NdjsonPlugin, RestoreResolvesKnownPathAndMacroPlaceholdersOnly) {

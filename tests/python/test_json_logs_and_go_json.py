@@ -52,23 +52,52 @@ def test_go_test_json_keeps_a_packages_reason_and_time_and_counts_its_events(nam
     back = restored(text).split("\n")
     for line in report:
         assert line in back
-    # The command line is the stream's own: the report's first line stands for it too.
-    read = len(lines) + (place == "after its command")
-    assert back[0] == f"go test -json ({read} lines omitted, reported below)"
+    # The report stands for the events alone: the command line above them is the shell's, and stands.
+    assert back[place == "after its command"] == f"go test -json ({len(lines)} lines omitted, reported below)"
     assert uncounted(text) == []
 
 
-# A real `go test -json ./...` of four packages: one failed by a subtest, one by a test that panics, one
-# by its TestMain's exit with every test passing, one passing (tests/fixtures/tool_output/README.md).
-GO_FOUR_PACKAGES = (Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
-                    / "go_test_json_four_packages.txt").read_text(encoding="utf-8").splitlines()
+COMMAND_LINES = ["$ go test -json ./...", "+ go test -json ./...", "me@ci-runner:~/m$ go test -json ./...",
+                 "$ go test -count=1 -json ./..."]
+
+
+# A command line over a stream's events is never counted with them: it comes back as written, over the
+# report of the events alone.
+@pytest.mark.parametrize("command", COMMAND_LINES)
+def test_a_command_line_over_go_test_events_stands_over_their_report(command):
+    back = restored("\n".join([command] + GO_PASSING) + "\n").split("\n")
+    assert back[:2] == [command, f"go test -json ({len(GO_PASSING)} lines omitted, reported below)"], back
+
+
+TOOL_OUTPUT = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+# Real `go test -json ./...` runs (tests/fixtures/tool_output/README.md), each with the reasons go gives for
+# its failures. Four packages: one failed by a subtest, one by a test that panics, one by its TestMain's
+# exit with every test passing, one passing. And four packages of which one fails to build, which go
+# tells in plain lines among the events.
+GO_REAL_RUNS = {
+    "four packages": ("go_test_json_four_packages.txt",
+                      ["    cart_test.go:18: Total([10 -2]) = 8, want 9",
+                       "    panic: runtime error: index out of range [3] with length 1 [recovered]",
+                       "    inventory: fixture database was not cleaned up"]),
+    "a package that fails to build": ("go_test_json_build_failed.txt",
+                                      ["    b_test.go:7: Sub(3, 1) = 4, want 2",
+                                       "    panic: runtime error: index out of range [3] with length 0 [recovered]",
+                                       "d/d_test.go:6:18: undefined: undefinedThing",
+                                       "    FAIL\texample.com/m/d [build failed]"]),
+}
 
 
 def gos_own_counts(lines):
-    """What go's events say, read apart from the plugin: each package's own result (its event with no
-    Test), and each test's last result."""
+    """What go says, read apart from the plugin: each package's own result (its event with no Test, or
+    its verdict printed as a plain line where it could not run, "FAIL\tpkg [build failed]"), and each
+    test's last result."""
     packages, tests = {}, {}
-    for event in map(json.loads, lines):
+    for line in lines:
+        if not line.startswith("{"):
+            if line.startswith("FAIL\t") and line.endswith("]"):
+                packages[line.split("\t")[1].split(" ")[0]] = "fail"
+            continue
+        event = json.loads(line)
         if event["Action"] in ("pass", "fail", "skip"):
             if "Test" in event:
                 tests[event["Package"], event["Test"]] = event["Action"]
@@ -80,19 +109,20 @@ def gos_own_counts(lines):
 # Every number the report states is go's own: a package failed by its tests is a failed package, marked
 # so like one failed by its TestMain; each failure's reason stands under it.
 @pytest.mark.parametrize("place", PLACES)
-def test_a_real_go_test_run_states_gos_own_numbers(place):
-    packages, results, tests = gos_own_counts(GO_FOUR_PACKAGES)
+@pytest.mark.parametrize("run", GO_REAL_RUNS)
+def test_a_real_go_test_run_states_gos_own_numbers(run, place):
+    fixture, reasons = GO_REAL_RUNS[run]
+    lines = (TOOL_OUTPUT / fixture).read_text(encoding="utf-8").splitlines()
+    packages, results, tests = gos_own_counts(lines)
     failed = [name for name, result in packages.items() if result == "fail"]
-    back = restored(placed(GO_FOUR_PACKAGES, place, "go test -json ./...")).split("\n")
+    back = restored(placed(lines, place, "go test -json ./...")).split("\n")
     assert (f"SUMMARY: {len(packages)} packages ({len(failed)} failed), {tests} tests, {results['pass']} passed, "
             f"{results['fail']} failed, {results['skip']} skipped in this block") in back
     for name, result in packages.items():
         [line] = [line for line in back if line.startswith(f"PKG: {name} | ")]
         assert line.startswith(f"PKG: {name} | FAIL | ") == (result == "fail"), line
-    for reason in ("cart_test.go:18: Total([10 -2]) = 8, want 9",
-                   "panic: runtime error: index out of range [3] with length 1 [recovered]",
-                   "inventory: fixture database was not cleaned up"):
-        assert f"    {reason}" in back
+    for reason in reasons:
+        assert reason in back
 
 
 def traefik(i, status):

@@ -67,8 +67,8 @@ def test_each_go_test_run_after_its_command_line_is_summarised_on_its_own():
     first, second = output("go_test_json_cached"), output("go_test_json")
     text = tool_outputs.placed(first, "$ prompt") + tool_outputs.placed(second, "$ prompt")
     compact = "".join(token.get("Text", "") for token in json.loads(zantibrel.compress(text))["tokens"])
-    # The second command's line ends the first run: each run's summary stands for its own command
-    # line and events.
-    summaries = [line.split(",")[0] for line in compact.split("\n") if line.startswith(("SUMMARY:", "go test"))]
-    assert summaries == ["go test -json (24 lines omitted", "SUMMARY: 2 packages",
-                         "go test -json (13 lines omitted", "SUMMARY: 1 packages"], compact
+    # The second command's line ends the first run: each run's summary stands for its own events, under
+    # its command line, which stands as written.
+    summaries = [line.split(",")[0] for line in compact.split("\n") if line.startswith(("SUMMARY:", "go test", "$"))]
+    assert summaries == ["$ go test -json ./...", "go test -json (23 lines omitted", "SUMMARY: 2 packages",
+                         "$ go test -json ./...", "go test -json (12 lines omitted", "SUMMARY: 1 packages"], compact

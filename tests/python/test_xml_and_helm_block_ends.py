@@ -109,6 +109,32 @@ def test_helm_notes_end_at_a_command_line(follower):
     assert helm_follower_readable(FOLLOWERS[follower], back), back
 
 
+PULUMI_RUN = ["Updating (dev)", "", "     Type                 Name          Status",
+              " +   aws:s3:Bucket        bucket0       created (8s)", "", "Outputs:",
+              '    bucketName: "bucket-1ab6050"', "", "Resources:", "    + 1 created", "", "Duration: 9s"]
+GIT_LOG = ["commit 3f4e5d6c7b8a9f0e1d2c3b4a5f6e7d8c9b0a1f2e", "Author: Ana Lima <ana@example.com>",
+           "Date:   Mon Jun 10 12:00:00 2024 +0000", "", "    chart: raise the replica count"]
+# Another tool's output after helm's, which opens with its own first line: helm's notes end there.
+TOOLS_AFTER_NOTES = {
+    "a pulumi run": ("$ pulumi up --yes", PULUMI_RUN),
+    "a git log": ("$ git log -1", GIT_LOG),
+    "a git log with its refs": ("+ git log -1 --decorate",
+                                [GIT_LOG[0] + " (HEAD -> main, origin/main)"] + GIT_LOG[1:]),
+}
+JOINS = {"straight on": False, "after its command line": True}
+
+
+@pytest.mark.parametrize("join", JOINS)
+@pytest.mark.parametrize("tool", TOOLS_AFTER_NOTES)
+def test_helm_notes_end_at_another_tools_first_line(tool, join):
+    command, lines = TOOLS_AFTER_NOTES[tool]
+    follower = [command] * JOINS[join] + lines
+    back = restored("\n".join(HELM_INSTALL + follower) + "\n")
+    # helm counts its own notes alone: the heading and its three lines.
+    assert "(4 notes lines suppressed)" in back.split("\n"), back
+    assert readable_in_order([line for line in follower if line], back), back
+
+
 NOTES_KEY_DOCUMENT = ["---", "# Source: web/templates/release-notes.yaml", "apiVersion: v1", "kind: ConfigMap",
                       "metadata:", "  name: web-release-notes", "NOTES:", "  first: read the docs", "data:",
                       "  notes.txt: see the wiki"]
@@ -164,3 +190,15 @@ LINES_BEFORE = {
 def test_an_xml_document_keeps_its_blank_lines_wherever_it_stands(before):
     back = restored(LINES_BEFORE[before] + XML_NOTE)
     assert "<note>first paragraph\n\nsecond paragraph</note>" in back, back
+
+
+INDENTED_YAML = "config:\n  name: web\n  replicas: 3\n  image: nginx\n"
+
+
+# A command line after a YAML document opens the next tool's output: it comes back as written, never
+# read as one of the document's keys.
+@pytest.mark.parametrize("command", ["+ cat report.xml", "$ cat report.xml", "me@ci-runner:~/web$ cat report.xml"])
+@pytest.mark.parametrize("follower", ["", XML_NOTE])
+def test_a_command_line_after_indented_yaml_comes_back_as_written(command, follower):
+    back = restored(INDENTED_YAML + command + "\n" + follower)
+    assert command in back.split("\n"), back

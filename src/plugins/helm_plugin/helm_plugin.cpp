@@ -18,6 +18,7 @@
 #include "base/utils/command_prompt.hpp"
 #include "plugins/plugin_support/command_word.hpp"
 #include "plugins/plugin_support/counted_lines.hpp"
+#include "plugins/plugin_support/tool_opening_line.hpp"
 
 namespace zantibrel {
 
@@ -110,9 +111,13 @@ bool documents_go_on_with(std::string_view line) {
 
 bool opens_with_blank(std::string_view line) { return line.starts_with(' ') || line.starts_with('\t'); }
 
+// Whether a line ends helm's output: the next command line, or another
+// tool's first line.
+bool ends_helm_output(std::string_view line) { return command_line_command(line) || opens_a_tools_output(line); }
+
 // For each line, whether it is a "NOTES:" key of a rendered document rather
 // than helm's heading. helm prints its notes last, trimmed: a "NOTES:" line
-// the documents go on after (up to the next command line), or one an
+// the documents go on after (up to the end of helm's output), or one an
 // indented line follows, is a document's key.
 std::vector<bool> notes_keys_of_documents(const std::vector<std::string_view>& lines) {
     std::vector<bool> keys(lines.size(), false);
@@ -120,7 +125,7 @@ std::vector<bool> notes_keys_of_documents(const std::vector<std::string_view>& l
     for (std::size_t i = lines.size(); i-- > 0;) {
         const bool indented_after = i + 1 < lines.size() && opens_with_blank(lines[i + 1]);
         keys[i] = trim_end_unicode_space(lines[i]) == kNotesHeading && (documents_go_on || indented_after);
-        documents_go_on = !command_line_command(lines[i]) && (documents_go_on || documents_go_on_with(lines[i]));
+        documents_go_on = !ends_helm_output(lines[i]) && (documents_go_on || documents_go_on_with(lines[i]));
     }
     return keys;
 }
@@ -209,6 +214,10 @@ private:
             if (section_ == Section::status) reading_.blocks.emplace_back();
             return Role::command;
         }
+        // Another tool's first line ends helm's output as a command line
+        // does: its notes, printed last, run on up to the next tool's. A
+        // rendered document is content, which no such line ends.
+        if (first_seen_ && section_ != Section::documents && opens_a_tools_output(line)) enter(Section::other_tool);
         enter(section_opened_by(line, section_, notes_keys_[i]));
         if (section_ == Section::other_tool) return Role::as_written;
         if (section_ == Section::documents) {

@@ -2,6 +2,7 @@
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include <fmt/format.h>
@@ -114,9 +115,46 @@ void read_package_event(PackageSummary& package, const GoTestEvent& event, bool 
         package.finished = true;
         package.failed = package.failed || event.action == "fail";
         package.elapsed = event.elapsed;
+        if (event.failed_build) package.failed_build = *event.failed_build;
     } else if (event.action == "output" && event.output) {
         if (const auto time = verdict_time(*event.output, package.name)) package.written_time = *time;
         if (capture_test_output) package.output.push_back(*event.output);
+    }
+}
+
+// A build's events, which go writes apart from its packages' under the
+// build's import path: what the build printed, and whether it failed.
+struct BuildSummary {
+    std::string import_path;
+    std::vector<std::string> output;
+    bool failed = false;
+};
+
+void read_build_event(std::vector<BuildSummary>& builds, const GoTestEvent& event, bool capture_test_output) {
+    auto build = std::ranges::find(builds, *event.import_path, &BuildSummary::import_path);
+    if (build == builds.end()) build = builds.insert(builds.end(), BuildSummary{*event.import_path, {}, false});
+    if (event.action == "build-output" && capture_test_output && event.output) build->output.push_back(*event.output);
+    build->failed = build->failed || event.action == "build-fail";
+}
+
+// Each build stands with the package it failed: the first whose failure
+// names it, else the package it builds (its import path's first word), a
+// failed package where the build failed. What the build printed is why,
+// before what the package printed.
+void attach_builds(GoTestPackages& packages, std::vector<BuildSummary>& builds) {
+    for (BuildSummary& build : builds) {
+        auto failed =
+            std::ranges::find(packages, build.import_path, [](const auto& entry) { return entry.second.failed_build; });
+        if (failed == packages.end()) {
+            const std::string name(text_before_space(build.import_path));
+            failed = packages.try_emplace(name).first;
+            failed->second.name = name;
+            failed->second.failed = failed->second.failed || build.failed;
+            failed->second.finished = failed->second.finished || build.failed;
+        }
+        std::vector<std::string>& output = failed->second.output;
+        output.insert(output.begin(), std::make_move_iterator(build.output.begin()),
+                      std::make_move_iterator(build.output.end()));
     }
 }
 
@@ -173,7 +211,12 @@ void append_test_output(PackageSummary& package, const std::string& test, const 
 
 GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, bool capture_test_output) {
     GoTestPackages packages;
+    std::vector<BuildSummary> builds;
     for (const GoTestEvent& event : events) {
+        if (event.import_path && !event.package) {
+            read_build_event(builds, event, capture_test_output);
+            continue;
+        }
         const std::string name = event.package.value_or("unknown");
         auto [found, added] = packages.try_emplace(name);
         PackageSummary& package = found->second;
@@ -188,6 +231,7 @@ GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, boo
             append_test_output(package, *event.test, *event.output);
         }
     }
+    attach_builds(packages, builds);
     for (auto& [name, package] : packages) fail_unfinished_tests(package);
     return packages;
 }

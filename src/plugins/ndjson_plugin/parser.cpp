@@ -19,7 +19,8 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kEventKeys = {"Time", "Action", "Package", "Test", "Output", "Elapsed"};
+constexpr std::array<std::string_view, 8> kEventKeys = {"Time",   "Action",  "Package",    "Test",
+                                                        "Output", "Elapsed", "ImportPath", "FailedBuild"};
 constexpr std::size_t kActionKey = 1;
 constexpr std::size_t kElapsedKey = 5;
 
@@ -31,6 +32,10 @@ std::optional<std::string>* text_field(GoTestEvent& event, std::size_t key) {
             return &event.package;
         case 3:
             return &event.test;
+        case 6:
+            return &event.import_path;
+        case 7:
+            return &event.failed_build;
         default:
             return &event.output;
     }
@@ -102,6 +107,27 @@ bool is_go_test_command(std::string_view trimmed_line) {
     return first_word(rest) == "test";
 }
 
+// go's verdict on a package it could not run, which it prints as a plain
+// line among the events ("FAIL\texample.com/m/d [build failed]"): the
+// package, a blank and the reason in brackets. Such a package has no event
+// of its own: its failure is this line.
+std::optional<std::string_view> package_failed_unrun(std::string_view trimmed_line) {
+    constexpr std::string_view kFailed = "FAIL\t";
+    if (!trimmed_line.starts_with(kFailed) || !trimmed_line.ends_with(']')) return std::nullopt;
+    const std::string_view rest = trimmed_line.substr(kFailed.size());
+    const std::size_t blank = rest.find(' ');
+    if (blank == 0 || blank == std::string_view::npos || !rest.substr(blank + 1).starts_with('[')) return std::nullopt;
+    return rest.substr(0, blank);
+}
+
+// The events of go's plain verdict on a package it could not run: what it
+// printed, and its failure.
+void add_failure_of_unrun_package(std::vector<GoTestEvent>& events, std::string_view package,
+                                  std::string_view verdict) {
+    events.push_back({.action = "output", .package = std::string(package), .output = std::string(verdict)});
+    events.push_back({.action = "fail", .package = std::string(package)});
+}
+
 }  // namespace
 
 GoTestStream read_go_test_stream(std::string_view text) {
@@ -115,7 +141,11 @@ GoTestStream read_go_test_stream(std::string_view text) {
         ended = ended || (!stream.events.empty() && is_command_line(piece.content));
         if (auto event = ended ? std::nullopt : event_of_line(line)) {
             stream.events.push_back(std::move(*event));
-        } else if (!stream.events.empty() || !is_go_test_command(line)) {
+        } else if (const auto unrun = ended ? std::nullopt : package_failed_unrun(line)) {
+            add_failure_of_unrun_package(stream.events, *unrun, line);
+        } else if (!stream.events.empty() || is_command_line(piece.content) || !is_go_test_command(line)) {
+            // A command line is the shell's, never one of the events' lines:
+            // only the runner's command written bare is the report's own.
             (stream.events.empty() ? stream.lines_before : stream.lines_after).push_back(piece.content);
             return;
         }

@@ -16,9 +16,11 @@ namespace zantibrel {
 std::vector<GoTestEvent> parse_go_test_events(std::string_view text);
 
 // A go test stream's events, and the lines of other tools before its first
-// event and after it (as written, blank lines left out). The command line
-// that ran the stream, before its events, is the stream's own; the next
-// command's line ends it.
+// event and after it (as written, blank lines left out). The runner's
+// command written bare before the events is the stream's own, a shell's
+// command line never; go's plain verdict on a package it could not run
+// ("FAIL\tpkg [build failed]") stands for that package's events; the next
+// command's line ends the stream.
 struct GoTestStream {
     std::vector<GoTestEvent> events;
     // The lines of the events and of the command: those the report stands for.

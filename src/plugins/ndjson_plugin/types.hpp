@@ -30,6 +30,11 @@ struct GoTestEvent {
     std::optional<std::string> test;
     std::optional<std::string> output;
     std::optional<double> elapsed;
+    // A build's event ("build-output", "build-fail") names the build it
+    // belongs to by its import path, a package's event none.
+    std::optional<std::string> import_path;
+    // A package's failure caused by a build names the build that failed.
+    std::optional<std::string> failed_build;
 };
 
 // The order is the index into a package's counts.
@@ -60,6 +65,8 @@ struct PackageSummary {
     std::string written_time;
     // Tests whose current status is Pass, Fail, Skip, in that order.
     std::array<std::uint64_t, 3> counts{};
+    // The build that failed the package, as its failure names it.
+    std::string failed_build;
     // The package's own result (an event without a test) was "fail".
     bool failed = false;
     // The package's own result came (a pass, a failure, or a skip where it

@@ -2,6 +2,7 @@
 #include <optional>
 #include <set>
 
+#include "base/utils/command_prompt.hpp"
 #include "base/utils/error_words.hpp"
 #include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
@@ -205,12 +206,15 @@ DocumentFrame frame_of(std::string_view text) {
     return frame;
 }
 
-// Where the document's lines end: before the comment at the margin that
-// opens the run of such comments and blank lines the slice ends with. The
-// rewrite keeps no comment, and those after the document stand for no data
-// of it: they may be the next tool's lines (a heading), which come back as
-// written. Blank lines before them may be a block scalar's, and stay.
-std::size_t document_lines_end(std::string_view text) {
+// Where the document's lines end: at the next command line (a prompt's or
+// shell tracing's "+ cmd"), which opens the next tool's output, and before
+// the comment at the margin that opens the run of such comments and blank
+// lines the document's lines end with. The rewrite keeps no comment, and
+// those after the document stand for no data of it: they may be the next
+// tool's lines (a heading), which come back as written. Blank lines before
+// them may be a block scalar's, and stay.
+std::size_t document_lines_end(std::string_view slice_text) {
+    const std::string_view text = slice_text.substr(0, start_of_next_command(slice_text));
     std::optional<std::size_t> trailing_comments;
     for_each_line_piece(text, [&](const LinePiece& piece) {
         if (piece.content.starts_with('#')) {
