@@ -16,13 +16,10 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 # (output, place, kept line) cases whose fault lies in a reader mended on another branch, or in one
 # nobody mends yet (its reader named): the lead empties this at merge; a part may be tool_runs.ANY.
 AWAITING_MENDS = {
-    ("shape pulumi3_preview_diff", ANY, ANY): "--diff's property lines stand under no resource, the headings counted (wt-pulumi-diff)",
-    ("shape ansible_core_loop_yaml_results", ANY, ANY): "a result's values stand under another header, theirs rewritten (wt-ansible)",
+    ("shape ansible_core_loop_yaml_results", ANY, ANY): "a result's values stand under another header, theirs rewritten (wt-ansible2)",
     ("shape python_deep_stack", ANY, ANY): "an omitted frame's source line stays under the [STACK] note, its File line gone (unowned)",
     ("shape webpack", ANY, ANY): "webpack 4's asset table stands under no stats line, `Built at:` counted (unowned)",
     ("shape pulumi", ANY, ANY): "the table's rows are moved below the run, out from under its heading (wt-pulumi-run)",
-    ("shape pytest", ANY, ANY): "a warning's location stays, its test id above it counted (wt-traces)",
-    ("real meson/compile_errors.txt", ANY, ANY): "gcc's fix-it line stays, its source line and caret counted (wt-traces)",
 }
 
 

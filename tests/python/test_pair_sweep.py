@@ -27,12 +27,15 @@ AWAITING_MENDS = {
                              ("shape gradle8_javac_failure_after_errors", "shape pulumi3_up"),
                              ("shape gradle8_android_lint_failure", "shape pulumi3_preview"),
                              ("shape gradle8_continue_failures", "shape pulumi3_preview_diff")]},
-    ("shape ansible_core_loop_verbose", "shape ansible_core_loop_yaml_results", "straight"):
-        "ansible reads the first run's loop results into the next run's block (wt-ansible)",
     ("real pytest/verbose_color.txt", "shape java17_suppressed", "CI step"):
-        "java_stack counts the suppressed frames it keeps alone after pytest's lines (wt-traces)",
-    ("shape xcode", "real meson/compile_errors.txt", "CI step"):
-        "gcc_log counts meson's code frames it keeps alone once xcode's failure list opens its slice (wt-traces)",
+        "java_stack counts the suppressed frames it keeps alone after pytest's lines (wt-traces2)",
+    ("shape xcode", "real make_parallel/build_errors.txt", "CI step"):
+        "gcc_log counts make's code frames it keeps alone once xcode's failure list opens its slice (wt-traces2)",
+    ("shape markdown", "real postgresql/server.log", "CI step"): "db_log counts a duration line it keeps alone (wt-runs-misc)",
+    ("real terraform/destroy.txt", "real cmake_ninja/configure.txt", "CI step"):
+        "cmake's configure lines are counted after terraform's destroy in a CI step (wt-terraform)",
+    ("shape gradle8_continue_failures", "shape pulumi", "CI step"):
+        "pulumi's run block takes gradle's closing lines above its heading (wt-pulumi-run)",
     ("shape terraform_ci_plan", "shape terraform_ci_apply", "straight"): "terraform's plan takes the apply's refresh lines (unowned)",
     ("shape terraform_ci_apply", "shape terraform_excerpt", "straight"): "terraform's apply takes the next plan's lines (unowned)",
     ("shape webpack5_failing", "shape webpack5_warnings", "straight"):
