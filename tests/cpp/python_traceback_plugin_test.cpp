@@ -127,12 +127,27 @@ TEST(PythonTracebackPlugin, RoadChoiceFollowsTracebacksFramesAndChains) {
     EXPECT_NE(deduped.find("[DUPLICATE] Similar ValueError #2: ValueError: a\n"), std::string::npos);
 }
 
-TEST(TruncateDeepStack, KeepsFifteenFramesAndEverySourceLine) {
-    const std::string input = kHeader + frames(1, 20, true) + "ValueError: x\n" + frame(99);
-    std::string expected = kHeader + frames(1, 15, true) + "[STACK] 20 frames (first 15 shown, 5 omitted)\n";
-    for (int i = 16; i <= 20; ++i) expected += "    call()\n";
-    expected += "ValueError: x\n" + frame(99);
-    EXPECT_EQ(truncate_deep_stack(input), expected);
+// A frame's source line and the marks under it go where the frame goes: kept
+// with a frame shown, left out with one the note counts, so that no source
+// line stands under the note or under another frame.
+TEST(TruncateDeepStack, KeepsFifteenFramesEachWithItsSourceLines) {
+    const std::string note = "[STACK] 17 frames (first 15 shown, 2 omitted)\n";
+    const std::string marks = "    call()\n    ^^^^^^\n";
+    const std::string barred_frame = "  |   File \"app.py\", line 7, in g\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {kHeader + frames(1, 17, true) + "ValueError: x\n" + frame(99),
+         kHeader + frames(1, 15, true) + note + "ValueError: x\n" + frame(99)},
+        // Marks under an omitted frame go with it.
+        {kHeader + frames(1, 16) + frame(17) + marks + "ValueError: x\n",
+         kHeader + frames(1, 15) + note + "ValueError: x\n"},
+        // Behind a group's bars, the lines under a frame are those behind its margin.
+        {"  | " + kHeader + frames(1, 16) + barred_frame + "  |     g()\n  | ValueError: x\n",
+         "  | " + kHeader + frames(1, 15) + note + "  | ValueError: x\n"},
+        // A line at the frames' own column is no frame's: it stays.
+        {kHeader + frames(1, 17, true) + "  [Previous line repeated 996 more times]\nRecursionError: x\n",
+         kHeader + frames(1, 15, true) + note + "  [Previous line repeated 996 more times]\nRecursionError: x\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(truncate_deep_stack(input), expected) << input;
 }
 
 TEST(TruncateDeepStack, EachTracebackStatesItsOwnFrames) {

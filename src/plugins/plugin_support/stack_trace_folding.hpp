@@ -15,8 +15,10 @@
 
 namespace zantibrel {
 
-// What a trace walk makes of one line.
-enum class TraceLineKind { Header, Frame, Other };
+// What a trace walk makes of one line. A frame's detail is a line that belongs
+// to the frame above it (its source line, the marks under it): it goes where
+// its frame goes, so that no source line stands under another frame or a note.
+enum class TraceLineKind { Header, Frame, FrameDetail, Other };
 
 // A walk over the lines of a text that knows where traces begin and which
 // lines are their frames: step(line, next_line) classifies the next line,
@@ -35,7 +37,8 @@ inline std::string_view line_after(const std::vector<std::string_view>& lines, s
 
 // Every line with its line feed, except that each trace keeps only its first
 // `shown` frames: the next one becomes "[STACK] {} frames (first {} shown, {}
-// omitted)" counting the frames that trace reaches, and later ones are dropped.
+// omitted)" counting the frames that trace reaches, and later ones are dropped,
+// each with its details.
 template <TraceWalk Walk>
 std::string truncate_trace_frames(const std::vector<std::string_view>& lines, std::size_t shown) {
     std::vector<std::size_t> frames_per_trace;
@@ -50,14 +53,17 @@ std::string truncate_trace_frames(const std::vector<std::string_view>& lines, st
     std::string out;
     Walk walk;
     std::size_t traces = 0;
+    bool frame_kept = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const TraceLineKind kind = walk.step(line, line_after(lines, i));
         if (kind == TraceLineKind::Header) ++traces;
-        if (kind != TraceLineKind::Frame || traces == 0 || walk.frames() <= shown) {
+        if (kind == TraceLineKind::Frame) frame_kept = traces == 0 || walk.frames() <= shown;
+        const bool of_a_frame = kind == TraceLineKind::Frame || kind == TraceLineKind::FrameDetail;
+        if (!of_a_frame || frame_kept) {
             out += line;
             out += '\n';
-        } else if (walk.frames() == shown + 1) {
+        } else if (kind == TraceLineKind::Frame && walk.frames() == shown + 1) {
             const std::size_t total = frames_per_trace[traces - 1];
             out += "[STACK] " + std::to_string(total) + " frames (first " + std::to_string(shown) + " shown, " +
                    std::to_string(total - shown) + " omitted)\n";

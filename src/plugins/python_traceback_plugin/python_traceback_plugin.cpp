@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -34,22 +35,36 @@ constexpr std::string_view kFrameFileMark = ".py\", line ";
 // A line that begins with it but is shorter is no compact line.
 constexpr std::size_t kShortestCompactLine = 6;
 
+// Whether `line` stands under a frame line whose "File" word follows
+// `frame_margin`: behind the same margin (blanks, a logger's prefix, a
+// group's bars) and indented past the word, as the frame's source line and
+// the marks under it stand.
+bool stands_under_frame(std::string_view line, std::string_view frame_margin) {
+    return line.starts_with(frame_margin) && unicode_space_length(line, frame_margin.size()) > 0;
+}
+
 // The deep-stack road's view of the lines: a header opens a traceback, its
-// frame lines are counted, and a line with ':' that is not indented by two
-// blanks (the exception line) closes it.
+// frame lines are counted, the lines standing under a frame are its details,
+// and a line with ':' that is not indented by two blanks (the exception
+// line) closes it.
 class TracebackFrameWalk {
 public:
     TraceLineKind step(std::string_view line, std::string_view /*next_line*/) {
         if (contains(line, kTracebackHeader)) {
             frames_ = 0;
             open_ = true;
+            frame_margin_.reset();
             return TraceLineKind::Header;
         }
         if (open_ && contains(line, kFrameMark)) {
             ++frames_;
+            // The frame line's margin ends where its "File" word begins.
+            frame_margin_ = line.substr(0, line.find(kFrameMark) + kFrameMark.find('F'));
             return TraceLineKind::Frame;
         }
         if (open_ && contains(line, ":") && !line.starts_with("  ")) open_ = false;
+        if (open_ && frame_margin_ && stands_under_frame(line, *frame_margin_)) return TraceLineKind::FrameDetail;
+        frame_margin_.reset();
         return TraceLineKind::Other;
     }
 
@@ -58,6 +73,8 @@ public:
 private:
     std::size_t frames_ = 0;
     bool open_ = false;
+    // The margin of the frame the lines read since stand under, while they do.
+    std::optional<std::string_view> frame_margin_;
 };
 
 // One traceback of the dedupe road, from its header line on, and the margin
