@@ -33,7 +33,8 @@ AWAITING_MENDS = {
        for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
     ("shape docker", "============================= test session starts =============================="):
         "pytest's session takes docker's build lines after its rule (wt-traces2)",
-    ("shape junit_pytest_subtests", ANY): "the JUnit reader counts failures it keeps alone once a line stands in the report (wt-diff2)",
+    ("shape junit_pytest_subtests", ANY): "the JUnit summary, a failure's text cut at its message's length, is shorter than a report "
+        "grown by any longer text in a failure (a traceback line of its own too), which alone comes back as written (unowned)",
     **{(host, ANY): "ndjson counts the records it keeps alone once a line stands among them (unowned)"
        for host in ("shape otel_json", "shape traefik_json")},
     **{(host, ANY): "terraform and generic_text count plan lines kept alone around a foreign line (unowned)"
