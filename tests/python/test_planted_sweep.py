@@ -28,13 +28,13 @@ AWAITING_MENDS = {
        for heading in ("Updating (prod)", "Previewing update (dev):", "  pulumi:pulumi:Stack: (same)")},
     ("shape pulumi", ANY): "pulumi counts a diagnostic's continuation lines it keeps alone once a line stands in its run (wt-pulumi-run)",
     ("shape pulumi3_preview", ANY): "pulumi counts the preview's outputs it keeps alone once a line stands in its run (wt-pulumi-run)",
-    ("shape pulumi3_preview_diff", ANY): "pulumi counts --diff's property lines it keeps alone around a line (wt-diff2)",
     ("shape ansible_core", "> Task :app:jar"): "ansible counts a task's result lines after the planted line (wt-ansible2)",
     **{(host, ANY): "pytest counts test ids and warning locations it keeps alone once a line stands in its block (wt-traces2)"
        for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
     ("shape docker", "============================= test session starts =============================="):
         "pytest's session takes docker's build lines after its rule (wt-traces2)",
-    ("shape junit_pytest_subtests", ANY): "the JUnit reader counts failures it keeps alone once a line stands in the report (wt-diff2)",
+    ("shape junit_pytest_subtests", ANY): "the JUnit summary, a failure's text cut at its message's length, is shorter than a report "
+        "grown by any longer text in a failure (a traceback line of its own too), which alone comes back as written (unowned)",
     **{(host, ANY): "ndjson counts the records it keeps alone once a line stands among them (unowned)"
        for host in ("shape otel_json", "shape traefik_json")},
     **{(host, ANY): "terraform and generic_text count plan lines kept alone around a foreign line (unowned)"

@@ -220,3 +220,25 @@ def test_a_diff_keeps_each_property_under_its_resource_and_the_stacks_outputs(ru
         heading = next((line for line in reversed(written[:at]) if names_one_of(line, every_name)), None)
         assert heading is not None and names_one_of(heading, names), (property_line, heading, back)
     assert stack_outputs(lines) == [] or " ".join(stack_outputs(lines)) in " ".join(written), back
+
+
+# Another tool's line printed inside a diff display: between a step's heading and the lines that name
+# it, among its properties, after "--outputs:--" and among the outputs.
+PLANTED_IN_DIFF = {"under a heading": "        [id=handler-7c1d2e3]", "among properties": "      ~ memorySize: 128 => 512",
+                   "among a create's properties": '        name        : "jobs-0a1b2c3"',
+                   "after --outputs:--": "  + queueUrl: output<string>",
+                   "among the outputs": '  ~ url     : "https://a.example.com" => "https://b.example.com"'}
+
+
+@pytest.mark.parametrize("foreign", ["changed: [web1]", "##[endgroup]", "running 4 tests", "    const port = config.render.port;"])
+@pytest.mark.parametrize("before", PLANTED_IN_DIFF)
+def test_another_tools_line_inside_a_diff_stands_as_written_and_the_diff_goes_on(before, foreign):
+    lines = list(PREVIEW_DIFF_OUTPUTS)
+    planted = lines[: lines.index(PLANTED_IN_DIFF[before])] + [foreign] + lines[lines.index(PLANTED_IN_DIFF[before]):]
+    back = restored("\n".join(planted) + "\n")
+    written = [line.strip() for line in back.split("\n") if line.strip()]
+    assert foreign.strip() in written, back
+    properties = [line for line, _ in diff_properties(lines)]
+    assert [line for line in properties + stack_outputs(lines) if line not in written] == [], back
+    for resource in changed_resources(lines):
+        assert sum(resource in line for line in written) == 1, (resource, back)

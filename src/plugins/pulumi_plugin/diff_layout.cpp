@@ -1,6 +1,7 @@
 // Which lines of a pulumi diff display stand as written, and the heading each stands under.
 #include "plugins/pulumi_plugin/diff_layout.hpp"
 
+#include "base/utils/pulumi_run_lines.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/pulumi_plugin/resource_operations.hpp"
 
@@ -58,16 +59,28 @@ bool DiffLayout::holds(std::string_view line) {
         return false;
     }
     if (outputs_from_column_ && name_column(line) >= *outputs_from_column_) return true;
-    outputs_from_column_.reset();
     // The bracketed lines ("[id=…]", "[urn=…]") name the resource, which its
     // operation tells.
     if (properties_deeper_than_ && leading_unicode_space_size(line) > *properties_deeper_than_) {
+        outputs_from_column_.reset();
         return !is_bracketed(trimmed);
     }
+    if (is_another_tools_line(line, trimmed)) return true;
+    outputs_from_column_.reset();
     properties_deeper_than_.reset();
     if (trimmed != kOutputsMarker) return false;
     open_outputs(leading_unicode_space_size(line));
     return true;
+}
+
+// Inside a changed step's properties or an outputs section, pulumi writes
+// nothing at their heading's depth or less but a step, the outputs marker or
+// a line of its own run's frame; any other line there is another tool's,
+// printed in between: it stands as written, and the properties or outputs
+// go on after it.
+bool DiffLayout::is_another_tools_line(std::string_view line, std::string_view trimmed) const {
+    return (properties_deeper_than_ || outputs_from_column_) && trimmed != kOutputsMarker &&
+           !opens_pulumi_run(trimmed) && !goes_on_with_pulumi_run(line);
 }
 
 std::optional<std::size_t> DiffLayout::take_heading_to_write() {

@@ -23,7 +23,8 @@ public:
     // line stands under it.
     void open_step(std::string_view line, std::size_t at, bool changes);
     // Whether the line stands as written: one of a changed step's
-    // properties, or an outputs section's heading or a line of it.
+    // properties, an outputs section's heading or a line of it, or another
+    // tool's line standing among them.
     bool holds(std::string_view line);
     // Where an unwritten heading stands that a line just held stands under;
     // each heading is asked for once.
@@ -36,6 +37,7 @@ private:
         bool written;
     };
 
+    bool is_another_tools_line(std::string_view line, std::string_view trimmed) const;
     void close_headings_from(std::size_t indentation);
     void open_outputs(std::size_t indentation);
 
