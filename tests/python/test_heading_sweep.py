@@ -19,7 +19,6 @@ AWAITING_MENDS = {
     ("shape pulumi3_preview_diff", ANY, ANY): "--diff's property lines stand under no resource, the headings counted (wt-pulumi-diff)",
     ("shape ansible_core_loop_yaml_results", ANY, ANY): "a result's values stand under another header, theirs rewritten (wt-ansible)",
     ("shape python_deep_stack", ANY, ANY): "an omitted frame's source line stays under the [STACK] note, its File line gone (unowned)",
-    ("shape webpack", ANY, ANY): "webpack 4's asset table stands under no stats line, `Built at:` counted (unowned)",
     ("shape pulumi", ANY, ANY): "the table's rows are moved below the run, out from under its heading (wt-pulumi-run)",
     ("shape pytest", ANY, ANY): "a warning's location stays, its test id above it counted (wt-traces)",
     ("real meson/compile_errors.txt", ANY, ANY): "gcc's fix-it line stays, its source line and caret counted (wt-traces)",

@@ -11,7 +11,8 @@
 namespace zantibrel {
 
 // Console output of the webpack and Vite bundlers: banner, hash and timing
-// lines dropped; HMR updates, module lists, module groups and asset tables
+// lines dropped (one that a line kept as written stands under, indented
+// deeper, kept over it); HMR updates, module lists, module groups and asset tables
 // folded into one count line each (the lines an HMR run or a table folds
 // counted where they stood, a table's sizes summed in the units it writes); long hexadecimal hashes interned as "$M"
 // placeholders; a build summary of the error and warning lines at the end.
