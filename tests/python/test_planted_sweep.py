@@ -42,8 +42,10 @@ AWAITING_MENDS = {
     **{("shape git_diff", line): "git_diff counts a hunk's context line after a foreign line (unowned)"
        for line in ("  = note: `#[warn(unused_imports)]` (part of `#[warn(unused)]`) on by default", "  symbol:   method totl()",
                     "        total += item.flush();")},
-    **{(host, ANY): "webpack_vite counts stats lines it keeps alone around a foreign line (unowned)"
-       for host in ("shape webpack", "shape webpack5_excerpt")},
+    ("shape webpack", "main.js  1.2 MiB    main  [emitted]  main"):
+        "webpack_vite folds webpack 4's asset table once a row like its own makes it three lines long (unowned)",
+    ("shape webpack5_excerpt", "  VITE v5.0.12  ready in 320 ms"):
+        "a vite banner makes webpack_vite fold webpack 5's module rows and groups, which nodejs keeps alone (unowned)",
 }
 
 

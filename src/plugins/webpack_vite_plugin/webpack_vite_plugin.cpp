@@ -37,6 +37,8 @@ constexpr std::string_view kReadyMarker = "ready in";
 constexpr std::string_view kStrongMarkers[] = {"VITE v", kReadyMarker,       "computing gzip size",
                                                "Hash: ", "Version: webpack", "Child mini-css-extract-plugin"};
 constexpr std::string_view kDistMarker = "dist/";
+// What vite writes between an asset row's columns.
+constexpr std::string_view kColumnBar = "\u2502";
 constexpr std::string_view kDistFileKinds[] = {".js", ".css", ".map"};
 
 // A word of at least 20 lower-case hexadecimal digits: a content hash.
@@ -169,9 +171,15 @@ struct Walk {
         const bool headed = is_asset_header(lines[at]);
         AssetTotals totals(headed ? lines[at] : std::string_view{});
         std::size_t end = headed ? at + 1 : at;
+        // A table's rows are written alike: each with the bar vite sets
+        // between its columns, or none. A row written otherwise is another
+        // tool's, and ends the table.
+        std::optional<bool> barred;
         while (end < lines.size()) {
             const auto row = read_asset_row(lines[end]);
-            if (!row) break;
+            const bool bars = contains(lines[end], kColumnBar);
+            if (!row || barred.value_or(bars) != bars) break;
+            barred = bars;
             totals.add(*row);
             ++end;
         }
