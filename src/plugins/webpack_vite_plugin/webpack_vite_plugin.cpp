@@ -76,7 +76,7 @@ struct Walk {
     // A stats line the line after it stands under (indented deeper): kept
     // over that line where it stays as written, left out with the stats
     // where a fold stands for it.
-    std::optional<std::string_view> held_heading;
+    std::optional<std::string_view> held_heading{};
 
     // The output, with the note of the noise left out before the summary
     // about to be written.
