@@ -1,11 +1,14 @@
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "base/utils/line_rules.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 #include "plugins/ndjson_plugin/parser.hpp"
+#include "plugins/ndjson_plugin/record_services.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
@@ -81,6 +84,43 @@ TEST(NdjsonPlugin, GenericStreamsKeepARecordWhoseMembersNameAnError) {
         const std::string out = compress_generic_ndjson(join_lines(lines));
         EXPECT_EQ(out.find(record) != std::string::npos, kept) << record;
     }
+}
+
+// Lines of records, each a letter for its kind (a: {"a","t"}, b: {"b","u"},
+// e: {"a","t","err"}, c: {"c"}), "-" for another tool's line and " " for a
+// blank one; and the lines at which a new service's records begin.
+TEST(NdjsonPlugin, ServicesBeginWhereAnotherFormatsRecordsBegin) {
+    const std::map<char, std::string> record = {{'a', R"({"a":1,"t":"x"})"},
+                                                {'b', R"({"u":{"b":2},"b":[3]})"},
+                                                {'e', R"({"t":"y","err":"disk full","a":1})"},
+                                                {'c', R"({"c":null})"},
+                                                {'-', "Found 2 pods, using pod/api-7f9c"},
+                                                {' ', ""}};
+    const std::pair<std::string_view, std::vector<std::size_t>> cases[] = {
+        {"aaaa", {}}, {"aabb", {2}}, {"aa-bb", {3}},     {"aa bb", {3}}, {"abab", {}},   {"aacaacbb", {6}},
+        {"aaae", {}}, {"aeab", {3}}, {"aabbcc", {2, 4}}, {"-aabb", {3}}, {"bbeee", {2}},
+    };
+    for (const auto& [kinds, starts] : cases) {
+        std::vector<std::string> lines;
+        for (const char kind : kinds) lines.push_back(record.at(kind));
+        const std::vector<std::string_view> views(lines.begin(), lines.end());
+        EXPECT_EQ(service_starts(views), starts) << kinds;
+    }
+}
+
+// Each service's records keep their own ends, another tool's line among
+// them as written, the records counted alike around it.
+TEST(NdjsonPlugin, GenericStreamsCutEachServiceOnItsOwn) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 12; ++i) lines.push_back("{\"n\":" + std::to_string(i) + "}");
+    for (int i = 1; i <= 12; ++i) lines.push_back("{\"m\":" + std::to_string(i) + "}");
+    lines.insert(lines.begin() + 6, "Found 2 pods, using pod/api-7f9c");
+    EXPECT_EQ(compress_generic_ndjson(join_lines(lines)),
+              "{\"n\":1}\n{\"n\":2}\n{\"n\":3}\n{\"n\":4}\n{\"n\":5}\n... 1 lines truncated ...\n"
+              "Found 2 pods, using pod/api-7f9c\n... 1 lines truncated ...\n"
+              "{\"n\":8}\n{\"n\":9}\n{\"n\":10}\n{\"n\":11}\n{\"n\":12}\n"
+              "{\"m\":1}\n{\"m\":2}\n{\"m\":3}\n{\"m\":4}\n{\"m\":5}\n... 2 lines truncated ...\n"
+              "{\"m\":8}\n{\"m\":9}\n{\"m\":10}\n{\"m\":11}\n{\"m\":12}");
 }
 
 TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {

@@ -117,6 +117,24 @@ TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
         EXPECT_EQ(compact_build_output(input, no_dictionary()), expected) << input;
 }
 
+// A stats line a kept line stands under stays over it, and is counted where
+// a fold stands for that line; a row written otherwise than the table's
+// (vite's bar between its columns) is another tool's, and ends the table.
+TEST(WebpackViteCompaction, KeepsALinesHeadingAndATablesOwnRows) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Version: webpack 4.46.0\nBuilt at: now\n    Asset      Size  Chunks\nmain.js  1.2 MiB    main  [emitted]",
+         "(1 build stats lines suppressed)\nBuilt at: now\n    Asset      Size  Chunks\n"
+         "main.js  1.2 MiB    main  [emitted]\n"},
+        {"Built at: now\n  modules by path ./src/ 12 KiB\n    ./src/a.js 1 KiB\n    ./src/b.js 1 KiB",
+         "(1 build stats lines suppressed)\n[MODULES] 1 module groups\n(3 module group lines suppressed)\n"},
+        {"    Asset      Size  Chunks\ndist/x.css  47.65 kB \u2502 gzip: 15.88 kB\nmain.js  1.2 MiB    main  [emitted]",
+         "    Asset      Size  Chunks\ndist/x.css  47.65 kB \u2502 gzip: 15.88 kB\nmain.js  1.2 MiB    main  "
+         "[emitted]\n"},
+    };
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(compact_build_output(input, no_dictionary()), expected) << input;
+}
+
 TEST(WebpackViteCompaction, SummaryCountsEachErrorAndWarningOnce) {
     const std::string block = repeated("\u26A0\uFE0F warning: big chunk 0123456789abcdef0123", 3);
     EXPECT_EQ(compact_build_output(block + "ERROR in ./a.js\nModule parse failed: x\n", no_dictionary()),

@@ -40,9 +40,8 @@ AWAITING_MENDS = {
     ("shape terraform_ci_apply", "shape terraform_excerpt", "straight"): "terraform's apply takes the next plan's lines (unowned)",
     ("shape webpack5_failing", "shape webpack5_warnings", "straight"):
         "nodejs and smart_path fold the next build's asset lines into the first's stats (unowned)",
-    **{key: "ndjson folds one service's records with the next's or counts them after other lines (unowned)"
-       for key in [("shape traefik_json", "shape envoy_json", "straight"), ("shape envoy_json", "shape otel_json", "straight"),
-                   ("real pip/setup_failure.txt", "shape traefik_json", "CI step"),
+    **{key: "ndjson counts the records a CI step keeps alone once another tool's lines open their slice (unowned)"
+       for key in [("real pip/setup_failure.txt", "shape traefik_json", "CI step"),
                    ("real pylint/lint_errors.txt", "shape otel_json", "CI step")]},
     ("shape junit_pytest_subtests", "real postgresql/server.log", "CI step"): "db_log counts a duration line it keeps alone (unowned)",
     ("real cvs/status.txt", "shape spring_boot", "CI step"): "spring_boot counts a startup line it keeps alone (unowned)",

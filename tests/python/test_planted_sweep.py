@@ -35,15 +35,15 @@ AWAITING_MENDS = {
         "pytest's session takes docker's build lines after its rule (wt-traces2)",
     ("shape junit_pytest_subtests", ANY): "the JUnit summary, a failure's text cut at its message's length, is shorter than a report "
         "grown by any longer text in a failure (a traceback line of its own too), which alone comes back as written (unowned)",
-    **{(host, ANY): "ndjson counts the records it keeps alone once a line stands among them (unowned)"
-       for host in ("shape otel_json", "shape traefik_json")},
     **{(host, ANY): "terraform and generic_text count plan lines kept alone around a foreign line (unowned)"
        for host in ("shape terraform", "shape terraform_ci_plan", "shape terraform_ci_apply")},
     **{("shape git_diff", line): "git_diff counts a hunk's context line after a foreign line (unowned)"
        for line in ("  = note: `#[warn(unused_imports)]` (part of `#[warn(unused)]`) on by default", "  symbol:   method totl()",
                     "        total += item.flush();")},
-    **{(host, ANY): "webpack_vite counts stats lines it keeps alone around a foreign line (unowned)"
-       for host in ("shape webpack", "shape webpack5_excerpt")},
+    ("shape webpack", "main.js  1.2 MiB    main  [emitted]  main"):
+        "webpack_vite folds webpack 4's asset table once a row like its own makes it three lines long (unowned)",
+    ("shape webpack5_excerpt", "  VITE v5.0.12  ready in 320 ms"):
+        "a vite banner makes webpack_vite fold webpack 5's module rows and groups, which nodejs keeps alone (unowned)",
 }
 
 

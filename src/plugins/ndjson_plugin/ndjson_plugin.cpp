@@ -1,12 +1,15 @@
 // The NDJSON plugin's compactions: a go test stream summarised, any other stream cut to its ends and errors.
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 #include "plugins/ndjson_plugin/parser.hpp"
+#include "plugins/ndjson_plugin/record_services.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/rest_as_written.hpp"
@@ -37,29 +40,54 @@ std::size_t stream_end(std::string_view text) {
     return end;
 }
 
-}  // namespace
+// A line of the stream's own: a record, or a blank line between records.
+// Any other is another tool's, which stands among them as written.
+bool is_stream_line(std::string_view line) { return is_object_line(line) || trim_unicode_space(line).empty(); }
 
-std::string compress_generic_ndjson(std::string_view text) {
-    const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
-    if (lines.size() <= 2 * kKeptLinesEachEnd) return std::string(text);
-    std::vector<std::string> kept(lines.begin(), lines.begin() + kKeptLinesEachEnd);
-    // The middle goes, but for the records that report an error: each stays
-    // in its place, and each run of the others is counted where it stood.
+// One service's lines: of its own lines, the first and last five kept and
+// those between kept where they report an error, the others counted where
+// they stood; another tool's line among them stays as written, and the
+// service's own lines are counted alike around it.
+void keep_service_ends(std::span<const std::string_view> lines, std::vector<std::string>& kept) {
+    const auto own = static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), is_stream_line));
+    if (own <= 2 * kKeptLinesEachEnd) {
+        kept.insert(kept.end(), lines.begin(), lines.end());
+        return;
+    }
     std::size_t truncated = 0;
     const auto count_truncated = [&] {
         if (truncated > 0) kept.push_back("... " + std::to_string(truncated) + " lines truncated ...");
         truncated = 0;
     };
-    for (std::size_t i = kKeptLinesEachEnd; i < lines.size() - kKeptLinesEachEnd; ++i) {
-        if (!json_line_names_an_error(lines[i])) {
+    std::size_t seen = 0;
+    for (const std::string_view line : lines) {
+        const bool at_an_end = !is_stream_line(line) || seen < kKeptLinesEachEnd || seen >= own - kKeptLinesEachEnd;
+        if (is_stream_line(line)) ++seen;
+        if (!at_an_end && !json_line_names_an_error(line)) {
             ++truncated;
             continue;
         }
         count_truncated();
-        kept.emplace_back(lines[i]);
+        kept.emplace_back(line);
     }
     count_truncated();
-    kept.insert(kept.end(), lines.end() - kKeptLinesEachEnd, lines.end());
+}
+
+}  // namespace
+
+std::string compress_generic_ndjson(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
+    if (lines.size() <= 2 * kKeptLinesEachEnd) return std::string(text);
+    // Each service's records are cut on their own: one service's ends are
+    // not another's, and the records of the next are no middle of the first.
+    std::vector<std::size_t> ends = service_starts(lines);
+    ends.push_back(lines.size());
+    std::vector<std::string> kept;
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+        keep_service_ends(std::span(lines).subspan(start, end - start), kept);
+        start = end;
+    }
     return join_lines(kept);
 }
 

@@ -11,8 +11,9 @@ namespace zantibrel {
 
 // Newline-delimited JSON: a "go test -json" stream becomes a per-package
 // report, the lines that are no events before and after it as written; any
-// other stream keeps its first and last five lines around a count of the
-// lines left out. Its restore puts "$M" and "$P" placeholders back.
+// other stream keeps each service's first and last five lines around a count
+// of the lines left out, another tool's lines among them as written. Its
+// restore puts "$M" and "$P" placeholders back.
 struct NdjsonDescription {
     static constexpr std::string_view NAME = "ndjson";
     static constexpr std::uint8_t PRIORITY = 145;
@@ -29,8 +30,12 @@ struct NdjsonDescription {
 };
 using NdjsonPlugin = PluginOf<NdjsonDescription>;
 
-// More than ten lines: the first five, "... {n} lines truncated ...", the
-// last five, joined without a final line feed; else the text itself.
+// More than ten lines: per service (`service_starts`), where it has more
+// than ten lines of its own (records and blank lines), the first five of
+// them, the records between that report an error, each run of the others as
+// "... {n} lines truncated ...", the last five; another tool's line as
+// written where it stands; joined without a final line feed. Else the text
+// itself.
 std::string compress_generic_ndjson(std::string_view text);
 
 // The report of a go test event stream, the other tools' lines met before

@@ -1,4 +1,5 @@
 // The webpack and Vite compaction: noise dropped, hashes replaced, modules and assets folded.
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -36,6 +37,8 @@ constexpr std::string_view kReadyMarker = "ready in";
 constexpr std::string_view kStrongMarkers[] = {"VITE v", kReadyMarker,       "computing gzip size",
                                                "Hash: ", "Version: webpack", "Child mini-css-extract-plugin"};
 constexpr std::string_view kDistMarker = "dist/";
+// What vite writes between an asset row's columns.
+constexpr std::string_view kColumnBar = "\u2502";
 constexpr std::string_view kDistFileKinds[] = {".js", ".css", ".map"};
 
 // A word of at least 20 lower-case hexadecimal digits: a content hash.
@@ -70,14 +73,35 @@ struct Walk {
     std::string out;
     // The bundler's stats lines left out since the last line written.
     LeftOutLines noise{"build stats"};
+    // A stats line the line after it stands under (indented deeper): kept
+    // over that line where it stays as written, left out with the stats
+    // where a fold stands for it.
+    std::optional<std::string_view> held_heading{};
 
-    // The output, with the note of the noise left out before the line
+    // The output, with the note of the noise left out before the summary
     // about to be written.
     std::string& next_line() {
+        leave_out_held_heading();
         noise.append_note(out);
         return out;
     }
+    // The same before a line kept as written, under its heading.
+    std::string& next_kept_line() {
+        noise.append_note(out);
+        if (held_heading) append_line(out, *held_heading);
+        held_heading.reset();
+        return out;
+    }
+    void leave_out_held_heading() {
+        if (held_heading) noise.leave_out();
+        held_heading.reset();
+    }
     void write(std::string_view line) { (next_line() += line) += '\n'; }
+    void write_kept(std::string_view line) { (next_kept_line() += line) += '\n'; }
+    // Whether the line at `at` heads the one after it.
+    bool heads_next(std::size_t at) const {
+        return at + 1 < lines.size() && !is_blank(lines[at + 1]) && indentation(lines[at + 1]) > indentation(lines[at]);
+    }
     void write_count(std::string_view before, std::size_t count, std::string_view after) {
         next_line() += before;
         out += std::to_string(count);
@@ -119,10 +143,10 @@ struct Walk {
         const std::size_t count = run_length(at, is_warning_block_line);
         if (count < kFoldedWarningBlock) return std::nullopt;
         // The block's lines are written as they are, hashes included.
-        write(line);
+        write_kept(line);
         for (std::size_t k = 1; k < count; ++k) {
             classify_warning(state, lines[at + k]);
-            write(lines[at + k]);
+            write_kept(lines[at + k]);
         }
         return at + count;
     }
@@ -147,9 +171,15 @@ struct Walk {
         const bool headed = is_asset_header(lines[at]);
         AssetTotals totals(headed ? lines[at] : std::string_view{});
         std::size_t end = headed ? at + 1 : at;
+        // A table's rows are written alike: each with the bar vite sets
+        // between its columns, or none. A row written otherwise is another
+        // tool's, and ends the table.
+        std::optional<bool> barred;
         while (end < lines.size()) {
             const auto row = read_asset_row(lines[end]);
-            if (!row) break;
+            const bool bars = contains(lines[end], kColumnBar);
+            if (!row || barred.value_or(bars) != bars) break;
+            barred = bars;
             totals.add(*row);
             ++end;
         }
@@ -167,8 +197,8 @@ struct Walk {
     }
 
     void write_with_hashes_interned(std::string_view line) {
-        if (context.dict_manager() == nullptr) return write(line);
-        next_line() += replace_hashes(line, [&](std::string_view hash) { return context.intern_macro(hash); });
+        if (context.dict_manager() == nullptr) return write_kept(line);
+        next_kept_line() += replace_hashes(line, [&](std::string_view hash) { return context.intern_macro(hash); });
         out += '\n';
     }
 
@@ -177,7 +207,12 @@ struct Walk {
         const std::string_view line = lines[index];
         const std::string_view trimmed = trim_unicode_space(line);
         if (is_bundler_noise_line(trimmed)) {
-            noise.leave_out();
+            leave_out_held_heading();
+            if (heads_next(index)) {
+                held_heading = line;
+            } else {
+                noise.leave_out();
+            }
             return index + 1;
         }
         classify_error(state, line);

@@ -11,10 +11,13 @@
 namespace zantibrel {
 
 // Console output of the webpack and Vite bundlers: banner, hash and timing
-// lines dropped; HMR updates, module lists, module groups and asset tables
-// folded into one count line each (the lines an HMR run or a table folds
-// counted where they stood, a table's sizes summed in the units it writes); long hexadecimal hashes interned as "$M"
-// placeholders; a build summary of the error and warning lines at the end.
+// lines dropped (one that a line kept as written stands under, indented
+// deeper, kept over it); HMR updates, module lists, module groups and asset
+// tables folded into one count line each (a table's rows those written alike,
+// with vite's bar between columns or without; the lines an HMR run or a table
+// folds counted where they stood, a table's sizes summed in the units it
+// writes); long hexadecimal hashes interned as "$M" placeholders; a build
+// summary of the error and warning lines at the end.
 struct WebpackViteDescription {
     static constexpr std::string_view NAME = "webpack_vite";
     static constexpr std::uint8_t PRIORITY = 82;
