@@ -33,8 +33,6 @@ AWAITING_MENDS = {
         "java_stack counts the suppressed frames it keeps alone after pytest's lines (wt-traces)",
     ("shape xcode", "real meson/compile_errors.txt", "CI step"):
         "gcc_log counts meson's code frames it keeps alone once xcode's failure list opens its slice (wt-traces)",
-    ("shape terraform_ci_plan", "shape terraform_ci_apply", "straight"): "terraform's plan takes the apply's refresh lines (unowned)",
-    ("shape terraform_ci_apply", "shape terraform_excerpt", "straight"): "terraform's apply takes the next plan's lines (unowned)",
     ("shape webpack5_failing", "shape webpack5_warnings", "straight"):
         "nodejs and smart_path fold the next build's asset lines into the first's stats (unowned)",
     **{key: "ndjson folds one service's records with the next's or counts them after other lines (unowned)"
