@@ -39,7 +39,8 @@ AWAITING_MENDS = {
     ("shape junit_pytest_subtests", ANY): "the JUnit reader counts failures it keeps alone once a line stands in the report (wt-junit)",
     **{(host, ANY): "ndjson counts the records it keeps alone once a line stands among them (unowned)"
        for host in ("shape otel_json", "shape traefik_json")},
-    **{(host, ANY): "terraform and generic_text count plan lines kept alone around a foreign line (unowned)"
+    **{(host, ANY): "terraform writes a plan's counts and headings in its compact form where a foreign line joins "
+                    "the one-line slices that come back as written alone (unowned)"
        for host in ("shape terraform", "shape terraform_ci_plan", "shape terraform_ci_apply")},
     **{("shape git_diff", line): "git_diff counts a hunk's context line after a foreign line (unowned)"
        for line in ("  = note: `#[warn(unused_imports)]` (part of `#[warn(unused)]`) on by default", "  symbol:   method totl()",
