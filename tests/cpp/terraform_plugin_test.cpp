@@ -221,8 +221,9 @@ std::string next_text_lines(std::string_view text) {
 
 // terraform's output ends under its closing lines at the first line it does
 // not print there, and anywhere at another tool's command line, and opens
-// again at a terraform command's line; before its closing lines, and under
-// them its own lines go on: what it indents, its apply, its output values (a
+// again at a terraform command's line; a line of the next run (its state
+// refreshed, a resource's heading) ends it too; before its closing lines,
+// and under them its own lines go on: what it indents, its apply, its output values (a
 // heredoc's text whatever it reads like), the note under its rule and a
 // diagnostic's prose.
 TEST(TerraformBlockEnd, OutputEndsWhereTerraformStopsPrinting) {
@@ -236,6 +237,7 @@ TEST(TerraformBlockEnd, OutputEndsWhereTerraformStopsPrinting) {
     const std::string pods = "NAME   READY   STATUS   RESTARTS   AGE\napi-1  0/1  CrashLoopBackOff  7  15m\n";
     const std::string trace = "Traceback (most recent call last):\n  File \"/app/run.py\", line 12, in <module>\n";
     const std::string log_line = "2026-12-18 10:00:05 WARN rolling back release 88\n";
+    const std::string refreshed = "aws_instance.web0: Refreshing state... [id=i-0a1b]\n";
     // The text, and its lines that are the next text's.
     const std::pair<std::string, std::string> cases[] = {
         {"$ terraform plan -no-color\n" + plan + "$ kubectl get pods\n" + pods, "$ kubectl get pods\n" + pods},
@@ -264,6 +266,10 @@ TEST(TerraformBlockEnd, OutputEndsWhereTerraformStopsPrinting) {
              pods,
          pods},
         {"Plan: 2 to add, 0 to change, 0 to destroy.\n" + log_line, log_line},
+        // The next run's first lines: the state it refreshes, the heading over a resource's changes.
+        {plan + refreshed, refreshed},
+        {"bucket = \"shop-logs\"\nsecret = <sensitive>\n" + plan, plan},
+        {"Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\n\nOutputs:\n\nip = \"10.0.0.7\"\n" + plan, plan},
         {"$ terraform plan\n" + plan + "$ kubectl get pods\n" + pods +
              "$ terraform apply -auto-approve\naws_instance.web0: Creating...\n",
          "$ kubectl get pods\n" + pods},

@@ -18,6 +18,12 @@ import tool_outputs  # noqa: E402
 from tool_outputs import JOINS  # noqa: E402
 from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 
+# A failing CI step whose output, alone in the step, its runner's reader keeps as written, but whose
+# later paragraphs another tool's blank lines part from the step's opening: each is read by its own
+# tool's reader, which compacts it.
+CI_STEP_PARTED = ("a failing step's output is read by the runner's reader alone, by its own tool's reader once "
+                  "another tool's blank lines part it from the step's opening (wt-cistep)")
+
 # (first, second, join) cases whose fault lies in a reader mended on another branch, or in one nobody
 # mends yet (its reader named): the lead empties this at merge.
 AWAITING_MENDS = {
@@ -31,27 +37,25 @@ AWAITING_MENDS = {
         "java_stack counts the suppressed frames it keeps alone after pytest's lines (wt-traces2)",
     ("shape xcode", "real make_parallel/build_errors.txt", "CI step"):
         "gcc_log counts make's code frames it keeps alone once xcode's failure list opens its slice (wt-traces2)",
-    ("shape markdown", "real postgresql/server.log", "CI step"): "db_log counts a duration line it keeps alone (wt-runs-misc)",
+    ("shape markdown", "real postgresql/server.log", "CI step"): CI_STEP_PARTED,
     ("real terraform/destroy.txt", "real cmake_ninja/configure.txt", "CI step"):
-        "cmake's configure lines are counted after terraform's destroy in a CI step (wt-terraform)",
+        CI_STEP_PARTED,
     ("shape gradle8_continue_failures", "shape pulumi", "CI step"):
         "pulumi's run block takes gradle's closing lines above its heading (wt-pulumi-run)",
-    ("shape terraform_ci_plan", "shape terraform_ci_apply", "straight"): "terraform's plan takes the apply's refresh lines (unowned)",
-    ("shape terraform_ci_apply", "shape terraform_excerpt", "straight"): "terraform's apply takes the next plan's lines (unowned)",
     ("shape webpack5_failing", "shape webpack5_warnings", "straight"):
         "nodejs and smart_path fold the next build's asset lines into the first's stats (unowned)",
-    **{key: "ndjson counts the records a CI step keeps alone once another tool's lines open their slice (unowned)"
+    **{key: CI_STEP_PARTED
        for key in [("real pip/setup_failure.txt", "shape traefik_json", "CI step"),
                    ("real pylint/lint_errors.txt", "shape otel_json", "CI step")]},
-    ("shape junit_pytest_subtests", "real postgresql/server.log", "CI step"): "db_log counts a duration line it keeps alone (unowned)",
-    ("real cvs/status.txt", "shape spring_boot", "CI step"): "spring_boot counts a startup line it keeps alone (unowned)",
+    ("shape junit_pytest_subtests", "real postgresql/server.log", "CI step"): CI_STEP_PARTED,
+    ("real cvs/status.txt", "shape spring_boot", "CI step"): CI_STEP_PARTED,
     ("real maven/color_build.txt", "shape maven3_multi_module_compile_error", "CI step"):
-        "maven counts the test lines it keeps alone after another maven run in the step (unowned)",
-    **{(first, second, "CI step"): "android_gradle counts `> Task` lines it keeps alone after another tool's lines (unowned)"
+        CI_STEP_PARTED,
+    **{(first, second, "CI step"): CI_STEP_PARTED
        for first, second in [("real ruby/uncaught_error.txt", "shape gradle8_test_failure_after_report"),
                              ("real ruff/lint_errors.txt", "shape gradle8_javac_failure_after_errors"),
                              ("real rust/build_errors.txt", "shape gradle8_continue_failures")]},
-    **{(first, second, "CI step"): "python_traceback counts frames and branches it keeps alone after rust's lines (unowned)"
+    **{(first, second, "CI step"): CI_STEP_PARTED
        for first, second in [("real rust/test_failures.txt", "shape python313_exception_group"),
                              ("real rust/type_errors.txt", "shape python_deep_stack")]},
 }

@@ -35,7 +35,8 @@ AWAITING_MENDS = {
         "pytest's session takes docker's build lines after its rule (wt-traces2)",
     ("shape junit_pytest_subtests", ANY): "the JUnit summary, a failure's text cut at its message's length, is shorter than a report "
         "grown by any longer text in a failure (a traceback line of its own too), which alone comes back as written (unowned)",
-    **{(host, ANY): "terraform and generic_text count plan lines kept alone around a foreign line (unowned)"
+    **{(host, ANY): "terraform writes a plan's counts and headings in its compact form where a foreign line joins "
+                    "the one-line slices that come back as written alone (unowned)"
        for host in ("shape terraform", "shape terraform_ci_plan", "shape terraform_ci_apply")},
     **{("shape git_diff", line): "git_diff counts a hunk's context line after a foreign line (unowned)"
        for line in ("  = note: `#[warn(unused_imports)]` (part of `#[warn(unused)]`) on by default", "  symbol:   method totl()",

@@ -94,3 +94,28 @@ def test_a_plans_changes_come_back_as_written(sample, place):
     assert len(changes) > 5
     restored = restored_lines(PLACES[place](output))
     assert len(kept_in_order(changes, restored)) == len(changes), "\n".join(restored)
+
+
+# A run's closing lines, then the next run in the same paragraph (a log that keeps no blank lines):
+# the next run opens at what terraform prints only before it plans, and comes back as written.
+PLAN = ('  # aws_instance.web0 will be created\n  + resource "aws_instance" "web0" {\n      + ami = "ami-123"\n'
+        "    }\nPlan: 1 to add, 0 to change, 0 to destroy.\n")
+APPLY = ("aws_instance.web0: Creating...\naws_instance.web0: Creation complete after 2s [id=i-0a1b]\n"
+         'Apply complete! Resources: 1 added, 0 changed, 0 destroyed.\nOutputs:\nip = "10.0.0.7"\n')
+NEXT_RUNS = {
+    "the state an apply refreshes after a plan": (PLAN, "aws_instance.web0: Refreshing state... [id=i-0a1b]\n"
+                                                        "aws_instance.web1: Refreshing state... [id=i-0c2d]\n"),
+    "a plan's resource heading after an apply's outputs": (
+        PLAN + APPLY, '  # aws_instance.web1 will be destroyed\n  - resource "aws_instance" "web1" {\n'
+                      '      - ami = "ami-123" -> null\n    }\nPlan: 0 to add, 0 to change, 1 to destroy.\n'),
+    "a plan's resource heading after an excerpt's output values": (
+        'ip = "10.0.0.7"\nsecret = <sensitive>\n', '  # aws_instance.web1 will be destroyed\n'
+        '  - resource "aws_instance" "web1" {\n      - ami = "ami-123" -> null\n    }\n'
+        "Plan: 0 to add, 0 to change, 1 to destroy.\n"),
+}
+
+
+@pytest.mark.parametrize("first, second", NEXT_RUNS.values(), ids=list(NEXT_RUNS))
+def test_the_next_runs_first_lines_are_not_the_first_runs(first, second):
+    wanted = lines_of(second)
+    assert restored_lines(first + second)[-len(wanted):] == wanted

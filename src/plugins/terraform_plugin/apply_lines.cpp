@@ -33,6 +33,8 @@ bool is_run_summary(std::string_view line) {
            std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at), is_ascii_letter);
 }
 
+constexpr std::string_view kRefreshingState = "Refreshing state...";
+
 // A phrase that ends in an ellipsis, before the bracketed note that may follow
 // it ("[id=x, 10s elapsed]"), tells of an action under way.
 bool tells_of_progress(std::string_view phrase) {
@@ -69,6 +71,14 @@ ApplyLine apply_line_kind(std::string_view line) {
 bool closes_apply_output(std::string_view line) {
     const std::optional<std::string_view> text = at_margin(line);
     return text && (text->starts_with(kDiagnosticBoxFoot) || is_run_summary(*text));
+}
+
+bool refreshes_state(std::string_view line) {
+    const std::optional<std::string_view> text = at_margin(line);
+    if (!text || text->find(kRefreshingState) == std::string_view::npos) return false;
+    const auto resource = resource_line_regex().find(*text);
+    return resource && !resource->groups[1] &&
+           trim_start_unicode_space(*resource->groups[2]).starts_with(kRefreshingState);
 }
 
 }  // namespace zantibrel

@@ -28,4 +28,9 @@ ApplyLine apply_line_kind(std::string_view line);
 // before it: the run's summary or the foot of a diagnostic's box.
 bool closes_apply_output(std::string_view line);
 
+// Whether the line, as for `apply_line_kind`, tells of a resource's state
+// refreshed ("addr: Refreshing state... [id=x]"): terraform does so before it
+// plans, so such a line opens a run.
+bool refreshes_state(std::string_view line);
+
 }  // namespace zantibrel

@@ -12,6 +12,7 @@
 #include "plugins/plugin_support/command_word.hpp"
 #include "plugins/terraform_plugin/apply_lines.hpp"
 #include "plugins/terraform_plugin/plan_line.hpp"
+#include "plugins/terraform_plugin/resource_heading.hpp"
 
 namespace zantibrel {
 
@@ -112,17 +113,28 @@ BlockLine TerraformBlockEnd::read(std::string_view line) {
 }
 
 bool TerraformBlockEnd::printed_under_closing_lines(std::string_view text) const {
+    if (opens_another_run(text)) return false;
     if (is_indented(text) || apply_line_kind(text) != ApplyLine::None || plan_counts_line(text)) return true;
     if (is_output_section(text) || opens_prose(text)) return true;
     if (in_output_values_ && (is_output_value(text) || closes_a_value(text))) return true;
     return in_prose_ && (after_blank_ || sentence_goes_on_);
 }
 
+bool TerraformBlockEnd::opens_another_run(std::string_view text) const {
+    return refreshes_state(text) || (applied_ && resource_heading(text));
+}
+
 void TerraformBlockEnd::follow(std::string_view text) {
-    closed_ = closed_ || plan_counts_line(text) || closes_apply_output(text);
+    // terraform writes an output's value at the margin only under its closing
+    // lines: a text that begins among the values is under them too.
+    const bool output_value = is_output_value(text);
+    applied_ = applied_ || closes_apply_output(text) || output_value || text == kOutputValuesHeading;
+    closed_ = closed_ || applied_ || plan_counts_line(text);
     if (is_output_section(text)) {
         in_output_values_ = text == kOutputValuesHeading;
-    } else if (!is_indented(text) && !is_output_value(text) && !closes_a_value(text)) {
+    } else if (output_value) {
+        in_output_values_ = true;
+    } else if (!is_indented(text) && !closes_a_value(text)) {
         in_output_values_ = false;
     }
     in_prose_ = in_prose_ || opens_prose(text);

@@ -25,9 +25,10 @@ enum class BlockLine : std::uint8_t {
 // line (the first line heads the text, whatever it is); under its closing
 // lines terraform prints only lines of its own: lines it indents, its
 // apply's lines, its sections of output values, and its prose: the rule over
-// its closing note and a diagnostic's heading, with the sentences under them.
-// What follows is the next text, up to a terraform command's line, where
-// terraform's output opens again.
+// its closing note and a diagnostic's heading, with the sentences under them;
+// not what opens another run (a resource's state refreshed; after an apply,
+// the heading over a resource's changes). What follows is the next text, up
+// to a terraform command's line, where terraform's output opens again.
 class TerraformBlockEnd {
 public:
     // The line, its line ending removed.
@@ -35,11 +36,18 @@ public:
 
 private:
     bool printed_under_closing_lines(std::string_view text) const;
+    // What terraform prints only before it plans, the state it refreshes,
+    // opens another run; so does the heading over a resource's changes once
+    // a run applied.
+    bool opens_another_run(std::string_view text) const;
     void follow(std::string_view text);
 
     bool ended_ = false;
     bool headed_ = false;
     bool closed_ = false;
+    // Under an apply's closing lines: its summary, a diagnostic's foot, its
+    // output values.
+    bool applied_ = false;
     // Under "Outputs:": each value stands at the margin, and the bracket that
     // closes one over lines too.
     bool in_output_values_ = false;

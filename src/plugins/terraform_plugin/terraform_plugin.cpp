@@ -9,27 +9,18 @@
 #include <vector>
 
 #include "base/utils/line_rules.hpp"
-#include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
-#include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/terraform_plugin/apply_lines.hpp"
 #include "plugins/terraform_plugin/block_end.hpp"
 #include "plugins/terraform_plugin/plan_line.hpp"
+#include "plugins/terraform_plugin/resource_heading.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-// "# addr will be created", "# addr must be replaced", "# addr is tainted,
-// so must be replaced": group 1 is the address, group 2 the action's phrase.
-const Regex& resource_regex() {
-    static const Regex regex(unicode_pattern(
-        "^\\s*#\\s+([A-Za-z0-9_./\\-\\[\\]\"]+)\\s+(?:is tainted, so\\s+)?(?:will|must)\\s+be\\s+(.+)$"));
-    return regex;
-}
 
 // The action's symbol: the first of these words that the phrase holds; none
 // for a phrase that names no action of these ("will be read during apply").
@@ -50,11 +41,11 @@ std::optional<std::string_view> action_symbol(std::string_view phrase) {
 // A resource's action line as its symbol and address; none for any other
 // line, and for an action that no symbol names (its line stays as written).
 std::optional<std::string> resource_action(std::string_view line, const PluginContext& context) {
-    const auto resource = resource_regex().find(line);
-    if (!resource) return std::nullopt;
-    const std::optional<std::string_view> symbol = action_symbol(*resource->groups[2]);
+    const std::optional<ResourceHeading> heading = resource_heading(line);
+    if (!heading) return std::nullopt;
+    const std::optional<std::string_view> symbol = action_symbol(heading->phrase);
     if (!symbol) return std::nullopt;
-    return std::string(*symbol) + " " + context.tokenize_path(*resource->groups[1]);
+    return std::string(*symbol) + " " + context.tokenize_path(heading->address);
 }
 
 // The lines written in input order; the progress lines left out are counted
@@ -170,7 +161,7 @@ std::string_view without_final_line_ending(std::string_view text) {
 // plan's counts: a resource's action, an action under way, a run's summary
 // or a diagnostic box's foot.
 bool has_terraform_shape(std::string_view line) {
-    return resource_regex().find(line) || apply_line_kind(line) == ApplyLine::Progress || closes_apply_output(line);
+    return resource_heading(line) || apply_line_kind(line) == ApplyLine::Progress || closes_apply_output(line);
 }
 
 }  // namespace
