@@ -1,7 +1,9 @@
 """What pulumi prints as a run's result comes back as pulumi wrote it, in pulumi's own block: the
-stack's outputs (a secret's `[secret]` mask, keys padded to one column), a preview's property changes
-under their resource, a plan printed as JSON; and a command line after another tool's failing output
-opens pulumi's run again, its heading and all, never counted among the lines before it."""
+stack's outputs (a secret's `[secret]` mask, keys padded to one column), in a table's display and in
+CI's rows, another tool's line among them too, a preview's property changes under their resource, a
+plan printed as JSON; and a command line after another tool's failing output opens pulumi's run
+again, its heading and all, never counted among the lines before it. The run takes no line above its
+heading nor after its time: another tool's lines there come back as they do alone."""
 import json
 
 import pytest

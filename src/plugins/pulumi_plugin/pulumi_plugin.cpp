@@ -415,31 +415,52 @@ bool holds_pulumi_keyword(std::string_view output) {
                        [&](std::string_view word) { return holds_tool_keyword({}, output, word); });
 }
 
-// Where pulumi's run begins in one command's output: at its first heading
-// ("Updating (dev)"), which takes no line above it; the lines above are
-// another tool's. A command line alone above the heading ran the run, and
-// heads it.
-std::size_t start_of_run(std::string_view output) {
+// Whether a line, the first after a run's heading, goes on with the run:
+// a part pulumi prints (its link, its table, a resource's row, a section),
+// a diff display's step, or the heading of a run that follows.
+bool goes_on_after_heading(std::string_view line) {
+    return goes_on_with_pulumi_run(line) || opens_pulumi_run(line) ||
+           read_diff_step(trim_unicode_space(line)).has_value();
+}
+
+// Where pulumi's run begins in one command's output: at the first heading
+// ("Updating (dev)") that the run goes on after (or that ends the output);
+// the heading takes no line above it, which is another tool's. A command
+// line alone above the heading ran the run, and heads it. None where the
+// output holds headings but no run goes on after one: a heading alone does
+// not make the lines around it pulumi's.
+std::optional<std::size_t> start_of_run(std::string_view output) {
     std::optional<std::size_t> command_line_end;
+    std::optional<std::size_t> heading;
+    bool holds_heading = false;
     for (auto cut = next_line_crlf_or_lf(output, 0); cut; cut = next_line_crlf_or_lf(output, cut->next)) {
         const auto at = static_cast<std::size_t>(cut->line.data() - output.data());
-        if (opens_pulumi_run(cut->line)) return command_line_end == at ? 0 : at;
+        if (trim_unicode_space(cut->line).empty()) continue;
+        if (heading && goes_on_after_heading(cut->line)) return command_line_end == heading ? 0 : *heading;
+        heading.reset();
+        if (opens_pulumi_run(cut->line)) {
+            heading = at;
+            holds_heading = true;
+        }
         if (at == 0 && is_command_line(cut->line)) command_line_end = cut->next;
     }
+    if (heading) return command_line_end == heading ? 0 : *heading;
+    if (holds_heading) return std::nullopt;
     return 0;
 }
 
 // One command's output: pulumi's run compacted from its heading to its end,
 // and what stands above and after it as written; a document as written, and
 // so a command's output among others that holds none of pulumi's words
-// (another tool's).
+// (another tool's), and one where no run goes on after a heading.
 std::string compact_command_output(std::string_view output, bool among_others, const PluginContext& context) {
     if ((among_others && !holds_pulumi_keyword(output)) || prints_a_document(output)) return std::string(output);
-    const std::size_t start = start_of_run(output);
-    const std::string_view run = output.substr(start);
+    const std::optional<std::size_t> start = start_of_run(output);
+    if (!start) return std::string(output);
+    const std::string_view run = output.substr(*start);
     const std::size_t end = end_of_run(run);
     // The lines above end with their line feed: the run stands on the next.
-    return std::string(output.substr(0, start)) +
+    return std::string(output.substr(0, *start)) +
            followed_as_written(compact_run(run.substr(0, end), context), run.substr(end));
 }
 
