@@ -168,7 +168,10 @@ TEST(CompactPulumi, DiffDisplayWritesEachHeadingOverWhatItHeads) {
 
 // Each command's output is read on its own: another tool's before pulumi's
 // command line comes back as written, and so does what follows pulumi's
-// summary and time, and a plan printed as a JSON document.
+// summary and time, and a plan printed as a JSON document. A run begins at
+// its heading: the lines above it are another tool's, as written; a heading
+// no part of a run follows is no run; and a foreign line inside the outputs
+// leaves the values as written.
 TEST(CompactPulumi, ReadsOnlyItsOwnCommandsOutput) {
     const PluginContext no_dictionary(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {
@@ -180,6 +183,17 @@ TEST(CompactPulumi, ReadsOnlyItsOwnCommandsOutput) {
          "TASK [setup] ***\nok: [web]\n",
          "Updating (dev)\nResources:\n    + 1 created\nDuration: 2s\nOPS: +1 ~0 -0\nA aws:s3:Bucket a created (1s)\n"
          "TASK [setup] ***\nok: [web]\n"},
+        {"goroutine 1 [running]:\nmain.main()\n\t/app/main.go:19 +0x1d\nUpdating (dev)\n"
+         " +  aws:s3:Bucket a created (1s)\nResources:\n    + 1 created\n",
+         "goroutine 1 [running]:\nmain.main()\n\t/app/main.go:19 +0x1d\nUpdating (dev)\nResources:\n    + 1 created\n"
+         "OPS: +1 ~0 -0\nA aws:s3:Bucket a created (1s)"},
+        {"==7== Memcheck, a memory error detector\nUpdating (dev)\n==7== HEAP SUMMARY:\n==7==     in use at exit: 0\n",
+         "==7== Memcheck, a memory error detector\nUpdating (dev)\n==7== HEAP SUMMARY:\n==7==     in use at exit: 0\n"},
+        {"$ pulumi up\nUpdating (dev)\n +  aws:s3:Bucket a created (1s)\nOutputs:\n---\n    id: [secret]\n"
+         "diff --git a/x b/x\n    url: \"http\"\nResources:\n    + 1 created\n",
+         "$ pulumi up\nUpdating (dev)\nOutputs:\n---\n    id: [secret]\ndiff --git a/x b/x\n    url: "
+         "\"http\"\nResources:\n"
+         "    + 1 created\nOPS: +1 ~0 -0\nA aws:s3:Bucket a created (1s)"},
         {"$ pulumi preview --json\n{\"steps\": [{\"urn\": \"urn:pulumi:dev::p::pulumi:pulumi:Stack::p-dev\"}]}\n",
          "$ pulumi preview --json\n{\"steps\": [{\"urn\": \"urn:pulumi:dev::p::pulumi:pulumi:Stack::p-dev\"}]}\n"},
     };

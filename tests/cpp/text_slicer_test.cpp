@@ -355,6 +355,18 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
          "> Task :a:build\nBUILD SUCCESSFUL in 9s\n\nnext",
          {"> Task :a:build\nBUILD SUCCESSFUL in 9s", "next"}},
         {"no task header", "> Task:a\n\nnext", {"> Task:a", "next"}},
+        // A pulumi run, from its heading over its parts (CI's rows with no
+        // table too) to its time or the next command line, after which the
+        // next tool's lines stand in a paragraph of their own.
+        {"a pulumi run as CI prints it",
+         "Updating (dev)\n\n +  aws:s3:Bucket b created (1s) \n\nOutputs:\n    id: [secret]\n\nDuration: 2s",
+         {"Updating (dev)\n +  aws:s3:Bucket b created (1s) \nOutputs:\n    id: [secret]\nDuration: 2s"}},
+        {"a pulumi run ended by its time",
+         "Updating (dev)\n\nResources:\n    + 1 created\nDuration: 2s\nRelease \"app\" has been upgraded.",
+         {"Updating (dev)\nResources:\n    + 1 created\nDuration: 2s", "Release \"app\" has been upgraded."}},
+        {"a pulumi run ended by a command line",
+         "Previewing update (dev)\n\nResources:\n    + 1 to create\n$ helm upgrade app ./chart\nNAME: app",
+         {"Previewing update (dev)\nResources:\n    + 1 to create", "$ helm upgrade app ./chart\nNAME: app"}},
         // Other blank lines end the paragraph as before.
         {"a traceback then other text",
          "Traceback (most recent call last):\nKeyError: 'a'\n\nnext line",

@@ -35,6 +35,12 @@ constexpr std::string_view kDuration = "Duration: ";
 
 }  // namespace
 
+const Regex& pulumi_resource_row_regex() {
+    static const Regex regex(
+        unicode_pattern("^\\s*([+\\-~][+\\-]?)\\s+[\\x{2500}-\\x{257F}\\s]*([\\w./-]+:[\\w:./-]+)\\s+([\\w./-]+)"));
+    return regex;
+}
+
 bool opens_pulumi_run(std::string_view line) {
     // The slicer asks every line: the verb tells most apart before the
     // pattern is compiled or run.
@@ -50,9 +56,11 @@ bool goes_on_with_pulumi_run(std::string_view line) {
     const std::string_view trimmed = trim_end_unicode_space(line);
     if (std::find(kSectionHeadings.begin(), kSectionHeadings.end(), trimmed) != kSectionHeadings.end()) return true;
     if (trimmed.starts_with(kDuration) || trimmed.starts_with("View in Browser")) return true;
-    // The table's header and the stack's row, which open the resources' rows.
+    // The table's header, the stack's row and, with no table, a resource's
+    // row: each opens the resources' rows.
     const std::string_view content = trim_start_unicode_space(trimmed);
-    return (content.starts_with("Type ") && contains(content, " Name ")) || contains(content, "pulumi:pulumi:Stack");
+    return (content.starts_with("Type ") && contains(content, " Name ")) || contains(content, "pulumi:pulumi:Stack") ||
+           pulumi_resource_row_regex().is_match(content);
 }
 
 bool ends_pulumi_run(std::string_view line) { return trim_start_unicode_space(line).starts_with(kDuration); }

@@ -6,14 +6,23 @@
 
 namespace zantibrel {
 
+class Regex;
+
+// A resource's row as pulumi prints it in a run (a table's row, a preview's
+// tree row, a row CI gets each time a resource's status changes): its sign
+// (group 1), the tree's branches (box-drawing characters) where a table
+// draws them, its type, two or more parts joined by colons (group 2), and its
+// name (group 3).
+const Regex& pulumi_resource_row_regex();
+
 // Whether a line is the heading pulumi opens a run with, at the margin: its
 // verb and the stack in brackets ("Updating (dev)", "Previewing update
 // (prod):", "Destroying (dev)").
 bool opens_pulumi_run(std::string_view line);
 
 // Whether a line, the first after a blank one inside a run, opens a part of
-// that run: the link to the update, the resource table's header or the
-// stack's row, or a section pulumi writes at the margin ("Diagnostics:",
+// that run: the link to the update, the resource table's header, the stack's
+// row or a resource's row (CI prints rows with no table), or a section pulumi writes at the margin ("Diagnostics:",
 // "Outputs:", "Resources:", "Duration: 5s").
 bool goes_on_with_pulumi_run(std::string_view line);
 

@@ -50,6 +50,7 @@ void BlankSpanningBlock::add(std::string_view line) {
     } else if (gradle_run_open_ && ends_gradle_run(line)) {
         gradle_run_open_ = false;
     }
+    pulumi_run_ended_ = pulumi_run_open_ && ends_pulumi_run(line);
     if (opens_pulumi_run(line)) {
         pulumi_run_open_ = true;
     } else if (pulumi_run_open_ && (ends_pulumi_run(line) || is_command_line(line))) {
@@ -66,6 +67,10 @@ void BlankSpanningBlock::add(std::string_view line) {
             std::mismatch(block_indentation_.begin(), block_indentation_.end(), opening.begin(), opening.end());
         block_indentation_.erase(differ.first, block_indentation_.end());
     }
+}
+
+bool BlankSpanningBlock::ends_before(std::string_view next) const {
+    return pulumi_run_ended_ || (pulumi_run_open_ && is_command_line(next));
 }
 
 bool BlankSpanningBlock::goes_on_with(std::string_view next) const {

@@ -39,6 +39,10 @@ public:
     // Whether `next`, the first line after a blank one, goes on with the
     // block of the open paragraph's last lines.
     bool goes_on_with(std::string_view next) const;
+    // Whether the open paragraph's block ended before `next`: a pulumi run
+    // ends at its time and at a command line, and what follows is the next
+    // tool's, read on its own.
+    bool ends_before(std::string_view next) const;
     // A new paragraph holds no block yet.
     void reset() { *this = BlankSpanningBlock(); }
 
@@ -52,6 +56,8 @@ private:
     // pulumi's heading opened a run that neither its time nor a command
     // line closed since.
     bool pulumi_run_open_ = false;
+    // The last line was the time that closed a pulumi run.
+    bool pulumi_run_ended_ = false;
     // The blanks that every line of the indented block the open paragraph
     // ends with opens with; empty after a line at the margin.
     std::string block_indentation_;

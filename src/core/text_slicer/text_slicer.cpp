@@ -201,7 +201,7 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const ShownLine& li
 
 void TextSlicer::take_paragraph_mode_line(const ShownLine& line, bool breaks, std::vector<SliceInput>& slices) {
     if (!breaks) close_at_limits(slices);
-    if (!breaks && xml_document_parts_before(line.text())) {
+    if (!breaks && (xml_document_parts_before(line.text()) || pulumi_run_parts_before(line.text()))) {
         slices.push_back(*flush_paragraph(paragraph_last_line_, source_name(line.written())));
     }
     const bool was_open = paragraph_open();
@@ -321,6 +321,10 @@ std::optional<TextSlicer::HeldBlankLines> TextSlicer::settle_held_blank_lines(st
 bool TextSlicer::xml_document_parts_before(std::string_view text) const {
     if (!paragraph_open()) return false;
     return xml_document_.ended() || (!xml_document_.open() && opens_with_xml_declaration(text));
+}
+
+bool TextSlicer::pulumi_run_parts_before(std::string_view text) const {
+    return paragraph_open() && paragraph_block_.ends_before(text);
 }
 
 bool TextSlicer::breaks_paragraph(std::string_view blank_text) const {

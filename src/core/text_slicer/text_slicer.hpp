@@ -201,6 +201,8 @@ private:
     // its root on the line before, or `text` opens a document with its
     // declaration after other lines.
     bool xml_document_parts_before(std::string_view text) const;
+    // Whether a pulumi run the open paragraph holds ended before `text`.
+    bool pulumi_run_parts_before(std::string_view text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
     SliceInput line_paragraph(const ShownLine& line);
     // Before a line that goes on with a paragraph past its limits: closes

@@ -80,22 +80,36 @@ std::size_t indentation(std::string_view line) { return line.size() - trim_start
 // "3 changes. 12 unchanged"); under "Outputs:", the stack's outputs, which
 // are what the run made, not notes of its progress. A section runs up to
 // the next line no deeper than its heading; a resource's header opens one
-// too, where a slice begins past the heading.
+// too, where a slice begins past the heading. Up to its first blank line,
+// the outputs hold a line no part of pulumi's run opens with (another
+// tool's, "---", "diff --git …") too: the values after it are the run's
+// still.
 class WholeSection {
 public:
     // Whether the line is a heading or stands under one.
     bool holds(std::string_view line) {
         const std::string_view trimmed = trim_unicode_space(line);
-        if (trimmed.empty()) return open_;
+        if (trimmed.empty()) {
+            unbroken_outputs_ = false;
+            return open_;
+        }
         if (open_ && indentation(line) > heading_indentation_) return true;
+        if (open_ && unbroken_outputs_ && !opens_part_of_run(line)) return true;
         open_ = trimmed == kDiagnosticsHeading || trimmed == kResourcesHeading || trimmed == kOutputsHeading ||
                 is_resource_header(trimmed);
+        unbroken_outputs_ = trimmed == kOutputsHeading;
         heading_indentation_ = indentation(line);
         return open_;
     }
 
 private:
+    static bool opens_part_of_run(std::string_view line) {
+        return goes_on_with_pulumi_run(line) || opens_pulumi_run(line);
+    }
+
     bool open_ = false;
+    // The section is the outputs, and no blank line stood since the heading.
+    bool unbroken_outputs_ = false;
     std::size_t heading_indentation_ = 0;
 };
 
@@ -401,18 +415,53 @@ bool holds_pulumi_keyword(std::string_view output) {
                        [&](std::string_view word) { return holds_tool_keyword({}, output, word); });
 }
 
-// One command's output: pulumi's run compacted up to its end, and what
-// follows it as written; a document as written, and so a command's output
-// among others that holds none of pulumi's words (another tool's).
+// Whether a line, the first after a run's heading, goes on with the run:
+// a part pulumi prints (its link, its table, a resource's row, a section),
+// a diff display's step, or the heading of a run that follows.
+bool goes_on_after_heading(std::string_view line) {
+    return goes_on_with_pulumi_run(line) || opens_pulumi_run(line) ||
+           read_diff_step(trim_unicode_space(line)).has_value();
+}
+
+// Where pulumi's run begins in one command's output: at the first heading
+// ("Updating (dev)") that the run goes on after (or that ends the output);
+// the heading takes no line above it, which is another tool's. A command
+// line alone above the heading ran the run, and heads it. None where the
+// output holds headings but no run goes on after one: a heading alone does
+// not make the lines around it pulumi's.
+std::optional<std::size_t> start_of_run(std::string_view output) {
+    std::optional<std::size_t> command_line_end;
+    std::optional<std::size_t> heading;
+    bool holds_heading = false;
+    for (auto cut = next_line_crlf_or_lf(output, 0); cut; cut = next_line_crlf_or_lf(output, cut->next)) {
+        const auto at = static_cast<std::size_t>(cut->line.data() - output.data());
+        if (trim_unicode_space(cut->line).empty()) continue;
+        if (heading && goes_on_after_heading(cut->line)) return command_line_end == heading ? 0 : *heading;
+        heading.reset();
+        if (opens_pulumi_run(cut->line)) {
+            heading = at;
+            holds_heading = true;
+        }
+        if (at == 0 && is_command_line(cut->line)) command_line_end = cut->next;
+    }
+    if (heading) return command_line_end == heading ? 0 : *heading;
+    if (holds_heading) return std::nullopt;
+    return 0;
+}
+
+// One command's output: pulumi's run compacted from its heading to its end,
+// and what stands above and after it as written; a document as written, and
+// so a command's output among others that holds none of pulumi's words
+// (another tool's), and one where no run goes on after a heading.
 std::string compact_command_output(std::string_view output, bool among_others, const PluginContext& context) {
     if ((among_others && !holds_pulumi_keyword(output)) || prints_a_document(output)) return std::string(output);
-    const std::size_t end = end_of_run(output);
-    std::string compacted = compact_run(output.substr(0, end), context);
-    if (end < output.size()) {
-        if (!compacted.ends_with('\n')) compacted += '\n';
-        compacted.append(output.substr(end));
-    }
-    return compacted;
+    const std::optional<std::size_t> start = start_of_run(output);
+    if (!start) return std::string(output);
+    const std::string_view run = output.substr(*start);
+    const std::size_t end = end_of_run(run);
+    // The lines above end with their line feed: the run stands on the next.
+    return std::string(output.substr(0, *start)) +
+           followed_as_written(compact_run(run.substr(0, end), context), run.substr(end));
 }
 
 }  // namespace

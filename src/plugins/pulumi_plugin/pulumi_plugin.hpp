@@ -18,7 +18,8 @@ std::string compact_pulumi(std::string_view text, const PluginContext& context);
 // the resource's operation stands for it, its failure too.
 bool is_pulumi_resource_row(std::string_view trimmed);
 
-// Previews and updates: the first line, the resource summary and failures,
+// Previews and updates, each run from its heading (the lines above it are
+// another tool's, as written): the first line, the resource summary and failures,
 // the diagnostics and the run's summary as written, every other line counted
 // where it stood, the operations counted by kind, and one line per operation
 // with the resource's type and name as a placeholder and its latest status.

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "base/utils/pulumi_run_lines.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -14,14 +15,6 @@ namespace {
 
 // The root resource of every program.
 constexpr std::string_view kStackType = "pulumi:pulumi:Stack";
-
-// The sign, the tree's branches (box-drawing characters) where a table
-// draws them, the type (two or more parts joined by colons), the name.
-const Regex& operation_regex() {
-    static const Regex regex(
-        unicode_pattern("^\\s*([+\\-~][+\\-]?)\\s+[\\x{2500}-\\x{257F}\\s]*([\\w./-]+:[\\w:./-]+)\\s+([\\w./-]+)"));
-    return regex;
-}
 
 // The sign, if any, the type token and the operation in brackets, ending
 // the line. A replacement's two signs ("+-") run into the type.
@@ -42,7 +35,7 @@ std::string_view operation_symbol(std::string_view sign) {
 }
 
 std::optional<OperationRow> read_operation_row(std::string_view trimmed) {
-    const auto found = operation_regex().find(trimmed);
+    const auto found = pulumi_resource_row_regex().find(trimmed);
     if (!found) return std::nullopt;
     const std::string_view name = *found->groups[3];
     const std::size_t after_name = static_cast<std::size_t>(name.data() - trimmed.data()) + name.size();
