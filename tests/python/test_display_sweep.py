@@ -16,11 +16,6 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 # (run, display, place, line) cases whose fault lies in a reader mended on another branch: the lead
 # empties this at merge; a part may be tool_runs.ANY.
 AWAITING_MENDS = {
-    **{(run, "resource rows", ANY, ANY):
-       "`Outputs:` after resource rows is read as YAML and written again: `[secret]` a list, keys unaligned (wt-pulumi-run)"
-       for run in ("pulumi up #0", "pulumi up #1", "pulumi up #2")},
-    **{(run, display, "straight", ANY): "the run counts the browser link that its rows' display, read as no run, keeps (wt-pulumi-run)"
-       for run in ("pulumi up #0", "pulumi up #2") for display in ("table", "progress rows")},
 }
 
 

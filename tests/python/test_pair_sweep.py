@@ -27,12 +27,6 @@ CI_STEP_PARTED = ("a failing step's output is read by the runner's reader alone,
 # (first, second, join) cases whose fault lies in a reader mended on another branch, or in one nobody
 # mends yet (its reader named): the lead empties this at merge.
 AWAITING_MENDS = {
-    ("shape helm", "shape pulumi", "straight"): "pulumi's run block takes helm's repo lines above its heading (wt-pulumi-run)",
-    **{(first, second, "CI step"): "pulumi's run block takes gradle's closing lines above its heading (wt-pulumi-run)"
-       for first, second in [("shape gradle8_test_failure_after_report", "shape pulumi"),
-                             ("shape gradle8_javac_failure_after_errors", "shape pulumi3_up"),
-                             ("shape gradle8_android_lint_failure", "shape pulumi3_preview"),
-                             ("shape gradle8_continue_failures", "shape pulumi3_preview_diff")]},
     ("real pytest/verbose_color.txt", "shape java17_suppressed", "CI step"):
         "java_stack counts the suppressed frames it keeps alone after pytest's lines (wt-traces2)",
     ("shape xcode", "real make_parallel/build_errors.txt", "CI step"):
@@ -40,8 +34,7 @@ AWAITING_MENDS = {
     ("shape markdown", "real postgresql/server.log", "CI step"): CI_STEP_PARTED,
     ("real terraform/destroy.txt", "real cmake_ninja/configure.txt", "CI step"):
         CI_STEP_PARTED,
-    ("shape gradle8_continue_failures", "shape pulumi", "CI step"):
-        "pulumi's run block takes gradle's closing lines above its heading (wt-pulumi-run)",
+    ("shape gradle8_continue_failures", "shape pulumi", "CI step"): CI_STEP_PARTED,
     ("shape webpack5_failing", "shape webpack5_warnings", "straight"):
         "nodejs and smart_path fold the next build's asset lines into the first's stats (unowned)",
     **{key: CI_STEP_PARTED
