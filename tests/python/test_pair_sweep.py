@@ -27,10 +27,11 @@ AWAITING_MENDS = {
                              ("shape gradle8_javac_failure_after_errors", "shape pulumi3_up"),
                              ("shape gradle8_android_lint_failure", "shape pulumi3_preview"),
                              ("shape gradle8_continue_failures", "shape pulumi3_preview_diff")]},
-    ("real pytest/verbose_color.txt", "shape java17_suppressed", "CI step"):
-        "java_stack counts the suppressed frames it keeps alone after pytest's lines (wt-traces2)",
-    ("shape xcode", "real make_parallel/build_errors.txt", "CI step"):
-        "gcc_log counts make's code frames it keeps alone once xcode's failure list opens its slice (wt-traces2)",
+    **{key: "ci_log keeps the second's step whole where it stands alone; beside the first the step is sliced, and "
+            "the second's own reader folds as it does straight on (java_stack its suppressed frames, gcc_log its code "
+            "frames): the step's claim, not the reader's (unowned)"
+       for key in [("real pytest/verbose_color.txt", "shape java17_suppressed", "CI step"),
+                   ("shape xcode", "real make_parallel/build_errors.txt", "CI step")]},
     ("shape markdown", "real postgresql/server.log", "CI step"): "db_log counts a duration line it keeps alone (wt-runs-misc)",
     ("real terraform/destroy.txt", "real cmake_ninja/configure.txt", "CI step"):
         "cmake's configure lines are counted after terraform's destroy in a CI step (wt-terraform)",

@@ -30,10 +30,8 @@ AWAITING_MENDS = {
     ("shape pulumi3_preview", ANY): "pulumi counts the preview's outputs it keeps alone once a line stands in its run (wt-pulumi-run)",
     ("shape pulumi3_preview_diff", ANY): "pulumi counts --diff's property lines it keeps alone around a line (wt-diff2)",
     ("shape ansible_core", "> Task :app:jar"): "ansible counts a task's result lines after the planted line (wt-ansible2)",
-    **{(host, ANY): "pytest counts test ids and warning locations it keeps alone once a line stands in its block (wt-traces2)"
-       for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
-    ("shape docker", "============================= test session starts =============================="):
-        "pytest's session takes docker's build lines after its rule (wt-traces2)",
+    **{(host, "> Task :app:jar"): "the slicer's Gradle run, opened by one task line, goes on over pytest's sections past "
+       "their blank lines (unowned)" for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
     ("shape junit_pytest_subtests", ANY): "the JUnit reader counts failures it keeps alone once a line stands in the report (wt-diff2)",
     **{(host, ANY): "ndjson counts the records it keeps alone once a line stands among them (unowned)"
        for host in ("shape otel_json", "shape traefik_json")},
