@@ -68,9 +68,10 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"summary counts without result lines", "session\n==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ====\n",
-         "session\nPYTEST: passed=2 failed=1 skipped=0 errors=1 xfail=0 xpass=0\n"
-         "==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ===="},
+        {"summary counts without result lines, the run's first line heading them",
+         "session\n==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ====\n",
+         "session\n==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ====\n"
+         "PYTEST: passed=2 failed=1 skipped=0 errors=1 xfail=0 xpass=0"},
         {"a summary line naming failures stays, in the run's words", "a.py::t ERROR\n==  1 error in 1s ==\n",
          "a.py::t ERROR\nPYTEST: passed=0 failed=0 skipped=0 errors=1 xfail=0 xpass=0 in this block\n== "
          "1 error in 1s "
@@ -102,9 +103,9 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
          "60    95%\nTOTAL 1200 60\n",
          "s\ncreated: 4/4 workers\ngenerated xml file: /r/j.xml\n(1 other lines suppressed)\nTOTAL 1200 60 95%\n"
          "(1 other lines suppressed)"},
-        {"coverage failures and details",
+        {"coverage failures and details; a failing line no traceback holds is another tool's, as written",
          "s\nFAIL Required test coverage of 90% not reached\n>   assert x\nE   AssertionError\n",
-         "s\nFAIL Required test coverage of 90% not reached\n> assert x\nE AssertionError"},
+         "s\nFAIL Required test coverage of 90% not reached\n>   assert x\nE AssertionError"},
         {"progress no counts line sums up is counted", "$ pytest -q\n....F   [100%]\n==== FAILURES ====\n",
          "$ pytest -q\n(1 other lines suppressed)\n==== FAILURES ===="},
         {"a warning's test ids stand over its location, as written",
@@ -238,9 +239,10 @@ TEST(CompactPytest, OtherToolsLinesComeBackWhereTheyStood) {
          "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n"
          "=== test session starts ===\nplatform linux\ncollected 2 items\n" +
              results,
-         "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n" +
+         "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n"
+         "=== test session starts ===\n" +
              counts +
-             "(2 other lines suppressed)\ncollected 2 items\n(1 other lines suppressed)\nt.py::test_b FAILED [100%]"},
+             "(1 other lines suppressed)\ncollected 2 items\n(1 other lines suppressed)\nt.py::test_b FAILED [100%]"},
         {"among its result lines",
          "t.py::test_a PASSED [ 50%]\nmake[1]: Leaving directory\nt.py::test_b FAILED [100%]\n",
          "t.py::test_a PASSED [ 50%]\n" + counts + "make[1]: Leaving directory\nt.py::test_b FAILED [100%]"},

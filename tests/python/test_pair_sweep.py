@@ -27,10 +27,9 @@ CI_STEP_PARTED = ("a failing step's output is read by the runner's reader alone,
 # (first, second, join) cases whose fault lies in a reader mended on another branch, or in one nobody
 # mends yet (its reader named): the lead empties this at merge.
 AWAITING_MENDS = {
-    ("real pytest/verbose_color.txt", "shape java17_suppressed", "CI step"):
-        "java_stack counts the suppressed frames it keeps alone after pytest's lines (wt-traces2)",
-    ("shape xcode", "real make_parallel/build_errors.txt", "CI step"):
-        "gcc_log counts make's code frames it keeps alone once xcode's failure list opens its slice (wt-traces2)",
+    **{key: CI_STEP_PARTED
+       for key in [("real pytest/verbose_color.txt", "shape java17_suppressed", "CI step"),
+                   ("shape xcode", "real make_parallel/build_errors.txt", "CI step")]},
     ("shape markdown", "real postgresql/server.log", "CI step"): CI_STEP_PARTED,
     ("real terraform/destroy.txt", "real cmake_ninja/configure.txt", "CI step"):
         CI_STEP_PARTED,

@@ -28,10 +28,8 @@ AWAITING_MENDS = {
        for heading in ("  pulumi:pulumi:Stack: (same)",)},
     ("shape pulumi", ANY): "pulumi counts a diagnostic's continuation lines it keeps alone once a line stands in its run (wt-pulumi3)",
     ("shape ansible_core", "> Task :app:jar"): "ansible counts a task's result lines after the planted line (wt-ansible2)",
-    **{(host, ANY): "pytest counts test ids and warning locations it keeps alone once a line stands in its block (wt-traces2)"
-       for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
-    ("shape docker", "============================= test session starts =============================="):
-        "pytest's session takes docker's build lines after its rule (wt-traces2)",
+    **{(host, "> Task :app:jar"): "the slicer's Gradle run, opened by one task line, goes on over pytest's sections past "
+       "their blank lines (unowned)" for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
     ("shape junit_pytest_subtests", ANY): "the JUnit summary, a failure's text cut at its message's length, is shorter than a report "
         "grown by any longer text in a failure (a traceback line of its own too), which alone comes back as written (unowned)",
     **{(host, ANY): "terraform writes a plan's counts and headings in its compact form where a foreign line joins "

@@ -166,20 +166,32 @@ bool is_progress_line(std::string_view trimmed_line) {
            pattern.is_match(trimmed_line);
 }
 
+// A test id opens with the file that holds the test: its last path piece
+// names a file by its extension ("tests/a.py"), which a URN's or a C++
+// scope's words before "::" do not ("[urn=urn:pulumi:dev", "std").
 bool is_test_id_line(std::string_view trimmed_line) {
     const std::string_view word = trimmed_line.substr(0, trimmed_line.find_first_of(" \t"));
     const std::size_t separator = word.find("::");
-    return separator != 0 && separator != std::string_view::npos && separator + 2 < word.size();
+    if (separator == 0 || separator == std::string_view::npos || separator + 2 >= word.size()) return false;
+    const std::string_view file = word.substr(0, separator);
+    const std::size_t piece = file.find_last_of('/');
+    return file.find('.', piece == std::string_view::npos ? 0 : piece + 1) != std::string_view::npos;
 }
 
-bool is_source_location_line(std::string_view trimmed_line) {
+std::optional<std::string_view> source_location_tail(std::string_view trimmed_line) {
     static constexpr std::string_view kSuffix = ".py:";
+    static constexpr std::string_view kSeparator = ": ";
     const std::size_t suffix_at = trimmed_line.find(kSuffix);
-    if (suffix_at == 0 || suffix_at == std::string_view::npos) return false;
-    if (trimmed_line.substr(0, suffix_at).find_first_of(" \t") != std::string_view::npos) return false;
+    if (suffix_at == 0 || suffix_at == std::string_view::npos) return std::nullopt;
+    if (trimmed_line.substr(0, suffix_at).find_first_of(" \t") != std::string_view::npos) return std::nullopt;
     std::size_t digits_end = suffix_at + kSuffix.size();
     while (digits_end < trimmed_line.size() && is_ascii_digit(trimmed_line[digits_end])) ++digits_end;
-    return digits_end > suffix_at + kSuffix.size() && trimmed_line.substr(digits_end).starts_with(": ");
+    if (digits_end == suffix_at + kSuffix.size() || !trimmed_line.substr(digits_end).starts_with(kSeparator)) {
+        return std::nullopt;
+    }
+    return trimmed_line.substr(digits_end + kSeparator.size());
 }
+
+bool is_source_location_line(std::string_view trimmed_line) { return source_location_tail(trimmed_line).has_value(); }
 
 }  // namespace zantibrel

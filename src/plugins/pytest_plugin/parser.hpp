@@ -25,6 +25,11 @@ std::optional<std::string_view> failure_header_name(std::string_view trimmed_lin
 // and warnings do ("tests/test_a.py:12: in test_a", "a.py:3: AssertionError").
 bool is_source_location_line(std::string_view trimmed_line);
 
+// What such a line says after its place: the frame's function ("in
+// test_a"), the exception that ended the traceback ("AssertionError"), or
+// nothing between two frames; none for a line that gives no place.
+std::optional<std::string_view> source_location_tail(std::string_view trimmed_line);
+
 // The name a section rule of '=' signs stands around ("FAILURES" of
 // "==== FAILURES ====", the counts of the closing summary); none for any
 // other line, a bare rule of '=' signs or a line that only opens with them.
@@ -38,7 +43,8 @@ bool is_run_summary(std::string_view text);
 // tests' status letters and an optional percentage.
 bool is_progress_line(std::string_view trimmed_line);
 
-// Whether the trimmed line opens with a test id ("tests/a.py::test_x ...").
+// Whether the trimmed line opens with a test id ("tests/a.py::test_x ..."),
+// its file named with its extension.
 bool is_test_id_line(std::string_view trimmed_line);
 
 }  // namespace zantibrel

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "base/utils/command_prompt.hpp"
 #include "base/utils/error_words.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/saturating_sum.hpp"
@@ -42,13 +43,6 @@ bool is_coverage_failure_line(std::string_view trimmed) {
     return contains_ignoring_ascii_case(trimmed, "coverage failure") ||
            contains_ignoring_ascii_case(trimmed, "required test coverage") ||
            contains_ignoring_ascii_case(trimmed, "failed to generate report");
-}
-
-bool is_failure_detail(std::string_view trimmed) {
-    return trimmed.starts_with("E   ") || trimmed.starts_with('>') ||
-           trimmed.find("AssertionError") != std::string_view::npos ||
-           trimmed.find("ModuleNotFoundError") != std::string_view::npos ||
-           trimmed.find("FixtureLookupError") != std::string_view::npos;
 }
 
 // The lines the report writes as they read, where they stood: a place in a
@@ -170,7 +164,7 @@ struct PytestReport {
             keep(std::string(line));
         } else if (stands_in_report(trimmed)) {
             keep(collapse_space_runs(trimmed));
-        } else if (is_failure_detail(trimmed) || trimmed == "E") {
+        } else if (is_pytest_failure_detail(trimmed) || trimmed == "E") {
             // "E" alone parts an explanation's paragraphs: a detail line too.
             add_failure_detail(trimmed);
         } else {
@@ -383,24 +377,42 @@ std::string compact_test_id(std::string_view test_id, const PluginContext& conte
     return context.tokenize_path(test_id.substr(0, separator)) + std::string(test_id.substr(separator));
 }
 
+bool is_pytest_failure_detail(std::string_view trimmed_line) {
+    return trimmed_line.starts_with("E   ") || trimmed_line.starts_with('>') ||
+           trimmed_line.find("AssertionError") != std::string_view::npos ||
+           trimmed_line.find("ModuleNotFoundError") != std::string_view::npos ||
+           trimmed_line.find("FixtureLookupError") != std::string_view::npos;
+}
+
 bool pytest_owns_line(std::string_view trimmed_line) {
     return parse_test_result(trimmed_line) || is_failed_or_error_line(trimmed_line) || is_xdist_line(trimmed_line) ||
            is_junitxml_line(trimmed_line) || is_coverage_total_line(trimmed_line) ||
-           is_coverage_failure_line(trimmed_line) || is_failure_detail(trimmed_line) || is_section_rule(trimmed_line) ||
-           is_source_location_line(trimmed_line) || run_summary_of(trimmed_line).has_value();
+           is_coverage_failure_line(trimmed_line) || is_pytest_failure_detail(trimmed_line) ||
+           is_section_rule(trimmed_line) || is_source_location_line(trimmed_line) ||
+           run_summary_of(trimmed_line).has_value();
 }
 
 namespace {
 
-// The report of one run; the input itself when nothing past its first line
-// was recognised. Other tools' lines before, inside and after the run come
-// back as written, where they stood. A text that follows another run's
-// closing summary is read from past that run.
+// The line that heads a run's report as written: the command that printed
+// the run where the text opens with it, else the run's first line, whatever
+// another tool printed above it.
+std::string_view report_head(const std::vector<std::string_view>& lines, const RunLines& read) {
+    const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
+    return is_command_line(*first) ? *first : read.run.front().first;
+}
+
+// The report of one run; the input itself when nothing past the run's first
+// line was recognised. The run's first line heads its report as written,
+// whatever stands above it: other tools' lines before, inside and after the
+// run come back as written, where they stood. A text that follows another
+// run's closing summary is read from past that run.
 std::string compact_pytest_run(std::string_view text, const PluginContext& context, bool after_a_run) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     const RunLines read = read_run_lines(lines, after_a_run);
-    const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
-    const char* const first_line = first == lines.end() ? nullptr : first->data();
+    if (read.run.empty()) return std::string(text);
+    const std::string_view head = report_head(lines, read);
+    const char* const first_line = head.data();
     const std::optional<SummaryLine> summary = find_summary_line(read.own);
     const std::optional<std::string_view> verdict = verdict_written_apart(summary, first_line);
     const std::vector<bool> headings = headings_of_indented_places(read.run);
@@ -425,18 +437,23 @@ std::string compact_pytest_run(std::string_view text, const PluginContext& conte
     // Without a single result line, the counts come from the run's summary line.
     if (summary && !from_result_lines) report.counts = counts_named(summary->pairs);
 
-    OutputLines out;
-    push_first_nonempty_line(out, text);
+    OutputLines head_line;
+    push_first_nonempty_line(head_line, head);
     OutputLines opening;
     if (!report.counts.all_zero()) opening.push_back(report.counts_line(from_result_lines));
     OutputLines closing;
     if (verdict) closing.push_back(collapse_space_runs(*verdict));
-    if (!adds_to_first_line(out, {&opening, &report.failure_lines, &closing})) return std::string(text);
+    if (!adds_to_first_line(head_line, {&opening, &report.failure_lines, &closing})) return std::string(text);
 
-    // The first line is written once; another line may read the same (a
-    // traceback's location again), and stands where it stood.
+    // Other tools' lines stand above the head or under it, where they stood;
+    // the head is written once.
+    OutputLines out;
     for (const std::string_view line : read.before) {
-        if (line.data() != first_line) out.emplace_back(line);
+        if (line.data() < first_line) out.emplace_back(line);
+    }
+    append_lines(out, std::move(head_line));
+    for (const std::string_view line : read.before) {
+        if (line.data() > first_line) out.emplace_back(line);
     }
     append_lines(out, std::move(opening));
     append_lines(out, report.failure_and_foreign_lines());

@@ -16,14 +16,19 @@ std::string compact_pytest(std::string_view text, const PluginContext& context);
 // the run's summary.
 bool pytest_owns_line(std::string_view trimmed_line);
 
-// A pytest console run becomes a short report: its first line, one line of
-// result counts, then, where they stood, its failures and the lines naming
-// them, the "collected" line and what it said about parallel workers, JUnit
-// XML and coverage; the lines it leaves out are counted where they stood.
-// A run ends with its closing summary, and the lines after it are read as a
-// report of their own: another tool's lines before, among and after a run's
-// own come back as written, where they stood. Restoring only expands the
-// placeholders of test ids.
+// Whether the trimmed line is one of a failure's details: its failing line,
+// an error line, an assertion's or a failed import's exception.
+bool is_pytest_failure_detail(std::string_view trimmed_line);
+
+// A pytest console run becomes a short report: its first line (or the
+// command line the text opens with), one line of result counts, then,
+// where they stood, its failures and the lines naming them, the "collected"
+// line and what it said about parallel workers, JUnit XML and coverage; the
+// lines it leaves out are counted where they stood. A run ends with its
+// closing summary, and the lines after it are read as a report of their
+// own: another tool's lines before, among and after a run's own come back
+// as written, where they stood. Restoring only expands the placeholders of
+// test ids.
 struct PytestTool {
     static constexpr std::string_view NAME = "pytest";
     static constexpr std::uint8_t PRIORITY = 97;

@@ -2,6 +2,7 @@
 #include "plugins/pytest_plugin/run_reader.hpp"
 
 #include <array>
+#include <optional>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
@@ -53,13 +54,26 @@ bool opens_traceback(std::string_view trimmed) {
     return failure_header_name(trimmed).has_value() || trimmed.starts_with("E   ") || is_source_location_line(trimmed);
 }
 
+// The lines pytest writes only in a failure's report: the failing line and
+// its error lines.
+bool marks_a_failure(std::string_view trimmed) {
+    return trimmed.starts_with('>') || trimmed.starts_with("E ") || trimmed == "E";
+}
+
+// The place a long traceback ends with, naming the exception that ended it
+// ("pricing.py:6: ZeroDivisionError"): a frame's place names its function
+// ("in test_a") or nothing. What follows it is no line of the traceback.
+bool closes_traceback(std::string_view trimmed) {
+    const std::optional<std::string_view> tail = source_location_tail(trimmed);
+    return tail && !trim_unicode_space(*tail).empty() && !tail->starts_with("in ");
+}
+
 // A traceback's own lines: its source lines, indented as pytest quotes
 // them, the failing line, its error lines, its place in a file and the
 // rules between its frames.
 bool is_traceback_line(std::string_view line, std::string_view trimmed) {
-    return trimmed.empty() || line.starts_with("    ") || trimmed.starts_with('>') || trimmed.starts_with("E ") ||
-           trimmed == "E" || is_source_location_line(trimmed) ||
-           trimmed.find_first_not_of("_ ") == std::string_view::npos;
+    return trimmed.empty() || line.starts_with("    ") || marks_a_failure(trimmed) ||
+           is_source_location_line(trimmed) || trimmed.find_first_not_of("_ ") == std::string_view::npos;
 }
 
 // The lines a run writes between its sections' rules: results, progress,
@@ -78,6 +92,16 @@ RunLine own_or_quoted(std::string_view trimmed) {
     return !trimmed.empty() && is_listing_line(trimmed) ? RunLine::own : RunLine::quoted;
 }
 
+// A line of a failure's report that opens no traceback, outside one: a
+// failure's report holds its failing line, error lines and exceptions
+// under its header or source lines, while the session's header and the
+// lines between the sections' rules state settings and results. Such a
+// line is another tool's ("> webpack --mode production", as npm prints a
+// script's command; a JVM's "java.lang.AssertionError: …").
+bool is_stray_failure_line(std::string_view trimmed) {
+    return (marks_a_failure(trimmed) || is_pytest_failure_detail(trimmed)) && !opens_traceback(trimmed);
+}
+
 }  // namespace
 
 RunLine PytestRunReader::read(std::string_view line) {
@@ -92,7 +116,9 @@ RunLine PytestRunReader::read(std::string_view line) {
         case Section::after_run:
             return owned_if(opens_run(trimmed_line));
         case Section::header:
-            if (!trimmed_line.empty() && !is_collected_line(trimmed_line)) return own_or_quoted(trimmed_line);
+            if (!trimmed_line.empty() && !is_collected_line(trimmed_line)) {
+                return is_stray_failure_line(trimmed_line) ? RunLine::other : own_or_quoted(trimmed_line);
+            }
             section_ = Section::listing;
             return RunLine::own;
         case Section::traceback:
@@ -115,14 +141,20 @@ RunLine PytestRunReader::read_in_sections(std::string_view trimmed_line) {
         return RunLine::own;
     }
     if (section_ == Section::quoted) return own_or_quoted(trimmed_line);
-    if (opens_traceback(trimmed_line)) section_ = Section::traceback;
+    if (is_stray_failure_line(trimmed_line)) return RunLine::other;
+    if (opens_traceback(trimmed_line))
+        section_ = closes_traceback(trimmed_line) ? Section::listing : Section::traceback;
     return owned_if(is_listing_line(trimmed_line));
 }
 
-// A traceback that no section rule or failure header frames ends at the
-// first line that is none of its own: that line is read as a listing's.
+// A traceback that no section rule or failure header frames ends with the
+// place naming its exception, or at the first line that is none of its
+// own: that line is read as a listing's.
 RunLine PytestRunReader::read_in_traceback(std::string_view line, std::string_view trimmed_line) {
-    if (is_traceback_line(line, trimmed_line)) return RunLine::own;
+    if (is_traceback_line(line, trimmed_line)) {
+        if (closes_traceback(trimmed_line)) section_ = Section::listing;
+        return RunLine::own;
+    }
     section_ = Section::listing;
     return read_in_sections(trimmed_line);
 }
@@ -144,9 +176,10 @@ bool PytestRunReader::read_rule(std::string_view rule_name) {
 // Before the run, its first line of pytest's shapes opens it; after its
 // closing summary, only a result or test id line opens another.
 bool PytestRunReader::opens_run(std::string_view trimmed_line) {
-    const bool opens = section_ == Section::before_run
-                           ? !trimmed_line.empty() && is_listing_line(trimmed_line)
-                           : parse_test_result(trimmed_line).has_value() || is_test_id_line(trimmed_line);
+    const bool opens =
+        section_ == Section::before_run
+            ? !trimmed_line.empty() && is_listing_line(trimmed_line) && !is_stray_failure_line(trimmed_line)
+            : parse_test_result(trimmed_line).has_value() || is_test_id_line(trimmed_line);
     if (!opens) return false;
     section_ = Section::listing;
     read_in_sections(trimmed_line);
