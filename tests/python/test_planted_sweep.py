@@ -29,7 +29,6 @@ AWAITING_MENDS = {
     ("shape pulumi", ANY): "pulumi counts a diagnostic's continuation lines it keeps alone once a line stands in its run (wt-pulumi-run)",
     ("shape pulumi3_preview", ANY): "pulumi counts the preview's outputs it keeps alone once a line stands in its run (wt-pulumi-run)",
     ("shape pulumi3_preview_diff", ANY): "pulumi counts --diff's property lines it keeps alone around a line (wt-diff2)",
-    ("shape ansible_core", "> Task :app:jar"): "ansible counts a task's result lines after the planted line (wt-ansible2)",
     **{(host, ANY): "pytest counts test ids and warning locations it keeps alone once a line stands in its block (wt-traces2)"
        for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
     ("shape docker", "============================= test session starts =============================="):
