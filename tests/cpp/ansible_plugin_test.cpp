@@ -56,11 +56,11 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
     EXPECT_EQ(testing::only_text(harness.run(AnsiblePlugin{}, input)),
               "PLAY [web] *****\n"
               "failed: [web1] => {\"msg\": \"Permission denied\"}\n"
+              "RESULTS: failed:web1\n"
               "TASK [Build] *****\n"
+              "TASK [Build] changed:web1 ok:web2,web3,web4,web5,web6,web7,web8,web9,web10,web11,web12\n"
               "error[E0308]: mismatched types\n"
               "  --> src/main.rs:12:18\n"
-              "RESULTS: failed:web1\n"
-              "TASK [Build] changed:web1 ok:web2,web3,web4,web5,web6,web7,web8,web9,web10,web11,web12\n"
               "PLAY RECAP *****\n"
               "RECAP: web1 ok=1 changed=1 unreachable=0 failed=1\n"
               "open /etc/shadow: permission denied");
@@ -108,12 +108,13 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
     EXPECT_EQ(compact_ansible(input),
               "$ ansible-playbook site.yml\n"
               "TASK [Install packages] ***\n"
+              "TASK [Install packages] changed:db1 ok:web1,web2[nginx,redis]\n"
               "failed: [db2] => {\"changed\": false, \"msg\": \"No package   matching foo\"}\n"
+              "TASK [Install packages] failed:db2 ok:web3\n"
               "fatal: [web4]: UNREACHABLE! => {}\n"
               "   details   follow here\n"
-              "after handler, another tool's line stays where it stood\n"
-              "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
+              "after handler, another tool's line stays where it stood\n"
               // web3's detail, which the summary leaves out, is counted.
               "(1 folded playbook lines suppressed)\n"
               "PLAY RECAP ***\n"
@@ -153,8 +154,8 @@ TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
          "web1 : ok=3 changed=1 failed=0\n",
          // A crash names trouble: what follows it stays as its context. The
          // result written over lines is counted whole, its header with them.
-         "PLAY [web] ***\nTASK [install nginx] ***\nSegmentation fault (core dumped)\n...ignoring\nTASK [install "
-         "nginx] changed:web2 ok:web1\n(5 folded playbook lines suppressed)\nPLAY RECAP ***\n"
+         "PLAY [web] ***\nTASK [install nginx] ***\nTASK [install nginx] ok:web1\nSegmentation fault (core dumped)\n"
+         "TASK [install nginx] changed:web2\n...ignoring\n(5 folded playbook lines suppressed)\nPLAY RECAP ***\n"
          "RECAP: web1 ok=3 changed=1 failed=0"},
         {"a recap header no host's counters stand for",
          "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
@@ -182,11 +183,11 @@ TEST(CompactAnsible, AFailingTaskIsNamedWhateverStandsAroundItsHeader) {
         {"$ ansible-playbook site.yml\nTASK [install] ***\n" + fatal,
          "$ ansible-playbook site.yml\nTASK [install] ***\n" + fatal.substr(0, fatal.size() - 1)},
         {"Deploying to prod\nTASK [install] ***\nok: [web2]\n" + fatal + "fatal: [web3]: FAILED! => {}\n",
-         "Deploying to prod\nTASK [install] ***\n" + fatal + "fatal: [web3]: FAILED! => {}\nTASK [install] ok:web2"},
+         "Deploying to prod\nTASK [install] ***\nTASK [install] ok:web2\n" + fatal + "fatal: [web3]: FAILED! => {}"},
         {"TASK [install] ***\n" + fatal, "TASK [install] ***\n" + fatal.substr(0, fatal.size() - 1)},
         {"PLAY [all] ***\nTASK [Gathering Facts] ***\nok: [web1]\nRUNNING HANDLER [restart] ***\n" + fatal +
              "TASK [last] ***\n",
-         "PLAY [all] ***\nRUNNING HANDLER [restart] ***\n" + fatal + "TASK [Gathering Facts] ok:web1\nTASK [last]"},
+         "PLAY [all] ***\nTASK [Gathering Facts] ok:web1\nRUNNING HANDLER [restart] ***\n" + fatal + "TASK [last]"},
         // A failure's code frame keeps its indentation: its caret points.
         {"TASK [a] ***\n[ERROR]: Task failed: Module failed\nOrigin: /s.yml:5:7\n4   tasks:\n5     - name: a\n"
          "        ^ column 7\n",
@@ -217,8 +218,8 @@ TEST(CompactAnsible, AResultsBodyStandsUnderItsHeaderOrIsCounted) {
         "code.\n    rc: 1";
     const std::pair<std::string, std::string> cases[] = {
         {"TASK [probe] ***\n" + changed + failing + "PLAY RECAP ***\nweb1 : ok=1 failed=1\n",
-         "TASK [probe] ***\n" + failing_kept +
-             "\nTASK [probe] changed:web1[1] failed:web1[cache]\n"
+         "TASK [probe] ***\nTASK [probe] changed:web1[1]\n" + failing_kept +
+             "\nTASK [probe] failed:web1[cache]\n"
              "(5 folded playbook lines suppressed)\nPLAY RECAP ***\nRECAP: web1 ok=1 failed=1"},
         // The failing item names its task, whatever stood before it.
         {"Deploying\nTASK [probe] ***\n" + failing + changed, "Deploying\nTASK [probe] ***\n" + failing_kept +
@@ -226,7 +227,7 @@ TEST(CompactAnsible, AResultsBodyStandsUnderItsHeaderOrIsCounted) {
                                                                   "(5 folded playbook lines suppressed)"},
         // A body's blank line is its own; a line at the header's margin ends it.
         {"TASK [probe] ***\nok: [web2] =>\n    msg: |-\n        first\n\n        second\nrsync: connection reset\n",
-         "TASK [probe] ***\nrsync: connection reset\nTASK [probe] ok:web2\n(4 folded playbook lines suppressed)"},
+         "TASK [probe] ***\nTASK [probe] ok:web2\nrsync: connection reset\n(4 folded playbook lines suppressed)"},
         {"TASK [probe] ***\nok: [web2] =>\n    stderr: 'error: disk quota exceeded'\n    rc: 0\n",
          "TASK [probe] ***\nok: [web2] =>\n    stderr: 'error: disk quota exceeded'\n    rc: 0\nTASK [probe] ok:web2"},
         // An excerpt that opens at a result: its header is the first line already.
@@ -245,9 +246,9 @@ TEST(CompactAnsible, AResultsBodyStandsUnderItsHeaderOrIsCounted) {
         {"TASK [loop] ***\nchanged: [web1] => (item=1)\nfailed: [web1] (item=3) => changed=true \n  cmd:\n  - test\n"
          "  - '3'\n  msg: non-zero return code\n  rc: 1\nfailed: [web1] (item=4) => changed=true \n  rc: 1\n"
          "...ignoring\nPLAY RECAP ***\nweb1 : ok=1 changed=1 failed=0 ignored=1\n",
-         "TASK [loop] ***\nfailed: [web1] (item=3) => changed=true\n  cmd:\n  - test\n  - '3'\n  msg: non-zero return "
-         "code\n  rc: 1\nfailed: [web1] (item=4) => changed=true\n  rc: 1\nTASK [loop] changed:web1[1] "
-         "failed:web1[3,4]\n(1 folded playbook lines suppressed)\nPLAY RECAP ***\n"
+         "TASK [loop] ***\nTASK [loop] changed:web1[1]\nfailed: [web1] (item=3) => changed=true\n  cmd:\n  - test\n"
+         "  - '3'\n  msg: non-zero return code\n  rc: 1\nfailed: [web1] (item=4) => changed=true\n  rc: 1\n"
+         "TASK [loop] failed:web1[3,4]\n(1 folded playbook lines suppressed)\nPLAY RECAP ***\n"
          "RECAP: web1 ok=1 changed=1 failed=0 ignored=1"},
         {"TASK [loop] ***\nchanged: [web1] => (item=1) => changed=true \n  cmd:\n  - echo\n  rc: 0\nok: [web2]\n",
          "TASK [loop] ***\nTASK [loop] changed:web1[1] ok:web2\n(4 folded playbook lines suppressed)"},

@@ -110,3 +110,44 @@ def test_each_display_tells_the_same_results_and_counts(place):
         assert (standing, summary) == tuple(yaml_displays[0]), told_by
         assert set(standing) <= set(default_standing)
     assert {"failed: [localhost] (item=3)", "failed: [localhost] (item=4)"} <= set(yaml_displays[0][0])
+
+
+RECAP_LINE = "{:27}: ok=2    changed=1    unreachable=0    failed={}    skipped=0    rescued=0    ignored=0"
+HOSTS = [f"web{n}" for n in range(1, 7)]
+
+
+def run(*tasks, failing=None):
+    """A play over six hosts: per task its header and each host's result, a task of `failing`
+    failing on its last host with the lines ansible prints over the failure."""
+    lines = ["PLAY [Configure web] ***"]
+    for task in tasks:
+        lines += [f"TASK [{task}] ***"] + [f"ok: [{host}]" for host in HOSTS[:-1]]
+        if task == failing:
+            lines += ["[ERROR]: Task failed: Module failed: non-zero return code", "Origin: /srv/site.yml:14:7",
+                      f'fatal: [{HOSTS[-1]}]: FAILED! => {{"changed": true, "msg": "non-zero return code", "rc": 3}}']
+        else:
+            lines.append(f"changed: [{HOSTS[-1]}]")
+    return lines + ["PLAY RECAP ***"] + [RECAP_LINE.format(host, int(failing is not None and host == HOSTS[-1]))
+                                         for host in HOSTS]
+
+
+def with_line(lines, after, line):
+    at = lines.index(after) + 1
+    return lines[:at] + [line] + lines[at:]
+
+
+# A task's line stands where its results stood: above the lines that followed them (another tool's
+# line, a failure, the next play), never below them.
+@pytest.mark.parametrize("lines, in_order", [
+    (with_line(run("Gathering Facts", "Deploy"), "changed: [web6]", "> Task :app:jar"),
+     ["TASK [Gathering Facts] changed:web6 ok:web1,web2,web3,web4,web5", "> Task :app:jar", "TASK [Deploy]"]),
+    (run("Gathering Facts", "Check service health", failing="Check service health"),
+     ["TASK [Gathering Facts]", "TASK [Check service health] ***", "TASK [Check service health] ok:web1,web2,web3,web4,web5",
+      "[ERROR]: Task failed: Module failed: non-zero return code", "fatal: [web6]"]),
+    (with_line(run("Install", "Deploy"), "changed: [web6]", "PLAY [Configure db] ***"),
+     ["TASK [Install]", "PLAY [Configure db] ***", "TASK [Deploy]"]),
+])
+def test_a_tasks_line_stands_where_its_results_stood(lines, in_order):
+    back = restored("".join(line + "\n" for line in lines)).split("\n")
+    found = [next((at for at, line in enumerate(back) if line.startswith(wanted)), None) for wanted in in_order]
+    assert None not in found and found == sorted(found), back

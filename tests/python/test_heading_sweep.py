@@ -16,7 +16,8 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 # (output, place, kept line) cases whose fault lies in a reader mended on another branch, or in one
 # nobody mends yet (its reader named): the lead empties this at merge; a part may be tool_runs.ANY.
 AWAITING_MENDS = {
-    ("shape ansible_core_loop_yaml_results", ANY, ANY): "a result's values stand under another header, theirs rewritten (wt-ansible2)",
+    ("shape ansible_core_loop_yaml_results", ANY, ANY):
+        "a failing item's kept values match a folded item's alike values after it: the sweep pairs them with that item (sweep)",
     ("shape pulumi", ANY, ANY): "the table's rows are moved below the run, out from under its heading (wt-pulumi3)",
 }
 

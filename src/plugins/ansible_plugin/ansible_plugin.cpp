@@ -52,6 +52,8 @@ struct ResultBody {
     std::string_view header;
     std::size_t indent = 0;
     std::string status;
+    // The host, and its item, as the task's line names them.
+    std::string label;
     // What the header says beyond its host and item.
     std::string_view said;
     bool names_item = false;
@@ -95,33 +97,50 @@ public:
 
     void write_summary() {
         if (body_) close_body();
-        // Results met before any task header are failures too: they are
-        // written under no task name rather than left out.
-        if (const auto untitled = results_.find(std::string()); untitled != results_.end()) {
-            lines_.push_back("RESULTS:" + status_groups(std::string(), untitled->second));
-        }
-        for (const std::string& task : task_order_) {
-            const auto results = results_.find(task);
-            if (task.empty()) continue;
-            if (results != results_.end()) {
-                lines_.push_back("TASK [" + task + "]" + status_groups(task, results->second));
-            } else if (!headers_written_.contains(task)) {
-                // A task with no result read still stood in the run: an
-                // excerpt may end at it, or its hosts wrote nothing of ours.
-                lines_.push_back("TASK [" + task + "]");
-            }
-        }
+        write_task_lines();
         if (folded_lines_ != 0) lines_.push_back(suppressed_lines_note(folded_lines_, "folded playbook"));
         if (!recap_header_.empty()) lines_.push_back(std::move(recap_header_));
         if (!recap_entries_.empty()) lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
     }
 
 private:
+    // The lines of the tasks whose results were read since the last ones
+    // written, where they stood: before the next task's header, the recap,
+    // or a line kept as written, so no task's line stands below the lines
+    // that followed its results. Results met before any task header are
+    // failures too: they are written under no task name rather than left out.
+    void write_task_lines() {
+        for (const std::string& task : task_order_) {
+            const auto results = results_.find(task);
+            if (results != results_.end()) {
+                const std::string heading = task.empty() ? "RESULTS:" : "TASK [" + task + "]";
+                lines_.push_back(heading + status_groups(task, results->second));
+            } else if (!task.empty() && !headers_written_.contains(task)) {
+                // A task with no result read still stood in the run: an
+                // excerpt may end at it, or its hosts wrote nothing of ours.
+                lines_.push_back("TASK [" + task + "]");
+            }
+        }
+        task_order_.clear();
+        results_.clear();
+        details_.clear();
+        folds_to_write_ = false;
+    }
+
+    // Before a line kept as written: the task lines that tell what was
+    // folded above it. Results that stood as written are told at the task's
+    // end, so their task's line does not stand between them.
+    void write_folded_task_lines() {
+        if (folds_to_write_) write_task_lines();
+    }
+
     // A header that is the summary's first line already stands as written.
     void start_task(std::string name, std::string_view header) {
+        write_task_lines();
         current_task_ = std::move(name);
         current_header_ = header;
         if (reading_first_line_) headers_written_.insert(current_task_);
+        folds_to_write_ = !headers_written_.contains(current_task_);
         note_task(current_task_);
         failure_context_ = false;
     }
@@ -129,6 +148,7 @@ private:
     // The recap's header stays as written before its line, unless it already
     // stands as the summary's first line.
     void start_recap(std::string_view t) {
+        write_task_lines();
         in_recap_ = true;
         failure_context_ = false;
         if (!reading_first_line_) recap_header_ = std::string(t);
@@ -136,7 +156,7 @@ private:
     }
 
     void note_task(const std::string& name) {
-        if (known_tasks_.insert(name).second) task_order_.push_back(name);
+        if (std::find(task_order_.begin(), task_order_.end(), name) == task_order_.end()) task_order_.push_back(name);
     }
 
     // The recap holds a counters line per host, and the run ends with them
@@ -154,15 +174,14 @@ private:
         const auto detail = ansible::result_detail(result, t);
         const auto item = detail ? compact_ansible_loop_item(*detail) : std::nullopt;
         if (item) label += "[" + *item + "]";
-        if (!current_task_.empty()) note_task(current_task_);
         read_the_runs_lines_ = true;
-        results_[current_task_][status].push_back(std::move(label));
         const bool failing = status == "failed" || status == "unreachable";
         const std::string_view said = detail ? beyond_the_item(*detail) : std::string_view();
         const bool opens_bracket = said.ends_with('{') || said.ends_with('[');
         body_ = ResultBody{trim_end_unicode_space(line),
                            indentation(line),
                            status,
+                           std::move(label),
                            said,
                            item.has_value(),
                            failing,
@@ -201,6 +220,11 @@ private:
         return true;
     }
 
+    void count_result(ResultBody& body) {
+        note_task(current_task_);
+        results_[current_task_][body.status].push_back(std::move(body.label));
+    }
+
     // A failing result that says what went wrong, on its header's line or
     // below it, or one whose body names trouble, stands as written, its
     // header (all it says) over its body at the body's indentation, in every
@@ -217,8 +241,13 @@ private:
             keep_header_of_failing_task();
             if (!body.header_written) lines_.emplace_back(body.header);
             for (const std::string_view line : body.lines) lines_.emplace_back(trim_end_unicode_space(line));
+            // Counted once it stands, so the task's line written above it
+            // counts only the results before it.
+            count_result(body);
             return;
         }
+        count_result(body);
+        folds_to_write_ = true;
         if (body.lines.empty()) {
             // A header shaped to stand over a body says nothing on its own.
             if (!body.closes_with_bracket && !body.header.ends_with("=>")) read_one_line_result(body);
@@ -249,14 +278,20 @@ private:
 
     // The header of the task a failure line stands under comes before it,
     // once, so the failure names its task whatever stood around the header.
+    // The task's line for the results read so far follows it, above the
+    // failure.
     void keep_header_of_failing_task() {
-        if (current_task_.empty() || !headers_written_.insert(current_task_).second) return;
-        lines_.push_back(current_header_);
+        if (!current_task_.empty() && headers_written_.insert(current_task_).second) {
+            lines_.push_back(current_header_);
+        }
+        write_folded_task_lines();
     }
 
     // The summary's first line is the text's first line already.
     void keep_as_written(std::string_view line) {
-        if (!reading_first_line_) lines_.emplace_back(trim_end_unicode_space(line));
+        if (reading_first_line_) return;
+        write_folded_task_lines();
+        lines_.emplace_back(trim_end_unicode_space(line));
     }
 
     // Included files and ignored failures are the run's own and folded, and
@@ -284,14 +319,17 @@ private:
     std::string current_header_;
     // The tasks whose header line is written as it stood.
     std::unordered_set<std::string> headers_written_;
+    // The tasks whose lines are still to be written, in order.
     std::vector<std::string> task_order_;
-    std::unordered_set<std::string> known_tasks_;
     std::map<std::string, HostsByStatus> results_;
     std::map<std::string, std::vector<std::string>> details_;
     std::vector<std::string> recap_entries_;
     std::string recap_header_;
     std::uint64_t folded_lines_ = 0;
     std::optional<ResultBody> body_;
+    // Whether a task line to write tells of results folded or of a task
+    // header left out.
+    bool folds_to_write_ = false;
     bool in_recap_ = false;
     bool failure_context_ = false;
     bool seen_text_ = false;

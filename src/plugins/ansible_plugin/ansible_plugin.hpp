@@ -36,6 +36,8 @@ bool ansible_owns_line(std::string_view trimmed_line);
 // next command line: that first line, the failures, one line per task saying
 // which hosts ended in which state, and the play recap; the other tools'
 // lines before, between and after the runs stay as written where they stood.
+// A task's line stands where its results stood, above any line kept after
+// them (a failure, another tool's line, the next play's header).
 struct AnsibleTool {
     static constexpr std::string_view NAME = "ansible";
     static constexpr std::uint8_t PRIORITY = 91;
