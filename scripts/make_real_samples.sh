@@ -935,11 +935,17 @@ EOF
         "postgres -c log_min_duration_statement=200, then failing statements through psql (see make_real_samples.sh)"
 }
 
+# A fresh folder for a playbook run, ansible's own state and temporary files kept inside it, no
+# colour, retry files or localhost warning.
+ansible_workdir() {
+    fresh_dir "$1"
+    export ANSIBLE_HOME=$1/home ANSIBLE_LOCAL_TEMP=$1/tmp ANSIBLE_NOCOLOR=1
+    export ANSIBLE_RETRY_FILES_ENABLED=false ANSIBLE_LOCALHOST_WARNING=false
+}
+
 ansible_run() {
     ensure ansible-playbook ansible-core || { skip "ansible" "ansible not available"; return; }
-    fresh_dir "$WORK/ansible"
-    export ANSIBLE_HOME=$WORK/ansible/home ANSIBLE_LOCAL_TEMP=$WORK/ansible/tmp ANSIBLE_NOCOLOR=1
-    export ANSIBLE_RETRY_FILES_ENABLED=false ANSIBLE_LOCALHOST_WARNING=false
+    ansible_workdir "$WORK/ansible"
     cat >site.yml <<EOF
 - hosts: localhost
   connection: local
@@ -976,9 +982,7 @@ EOF
 ansible_loop_runs() {
     ensure ansible-playbook ansible || { skip "ansible" "ansible not available"; return; }
     ansible-doc -t callback community.general.yaml >/dev/null 2>&1 || apt_install ansible
-    fresh_dir "$WORK/ansible_loop"
-    export ANSIBLE_HOME=$WORK/ansible_loop/home ANSIBLE_LOCAL_TEMP=$WORK/ansible_loop/tmp ANSIBLE_NOCOLOR=1
-    export ANSIBLE_RETRY_FILES_ENABLED=false ANSIBLE_LOCALHOST_WARNING=false
+    ansible_workdir "$WORK/ansible_loop"
     cat >site.yml <<EOF
 - hosts: localhost
   connection: local
