@@ -17,7 +17,6 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 # nobody mends yet (its reader named): the lead empties this at merge; a part may be tool_runs.ANY.
 AWAITING_MENDS = {
     ("shape ansible_core_loop_yaml_results", ANY, ANY): "a result's values stand under another header, theirs rewritten (wt-ansible2)",
-    ("shape pulumi", ANY, ANY): "the table's rows are moved below the run, out from under its heading (wt-pulumi3)",
 }
 
 

@@ -24,9 +24,6 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 # nobody mends yet (its reader named): the lead empties this at merge; a part of a key may be
 # tool_runs.ANY, for every host or line.
 AWAITING_MENDS = {
-    **{(ANY, heading): "pulumi's run block takes the host's lines above its heading (wt-pulumi3)"
-       for heading in ("  pulumi:pulumi:Stack: (same)",)},
-    ("shape pulumi", ANY): "pulumi counts a diagnostic's continuation lines it keeps alone once a line stands in its run (wt-pulumi3)",
     ("shape ansible_core", "> Task :app:jar"): "ansible counts a task's result lines after the planted line (wt-ansible2)",
     **{(host, ANY): "pytest counts test ids and warning locations it keeps alone once a line stands in its block (wt-traces2)"
        for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
