@@ -77,7 +77,8 @@ TEST(CompactPulumi, KeepsDiagnosticsAsWrittenAndCountsWhatItLeavesOut) {
          "    error: 2 errors occurred:\n    \t* creating S3 Bucket (logs): BucketAlreadyExists\n"
          "    \tstatus code: 409, request id: 9a8b7c6d\n    \t* waiting for tags: timeout\n"
          "Resources:\n    + 1 created\n    3 unchanged\nDuration: 14s\n",
-         "Updating (dev)\n(1 other lines suppressed)\n+   pulumi:pulumi:Stack  infra-dev  **failed**\nDiagnostics:\n  "
+         "Updating (dev)\n     Type                 Name       Status\n +   pulumi:pulumi:Stack  infra-dev  "
+         "**failed**\nDiagnostics:\n  "
          "aws:s3:Bucket (logs):\n"
          "    error: 2 errors occurred:\n    \t* creating S3 Bucket (logs): BucketAlreadyExists\n"
          "    \tstatus code: 409, request id: 9a8b7c6d\n    \t* waiting for tags: timeout\nResources:\n"
@@ -114,8 +115,8 @@ TEST(CompactPulumi, OneResourceIsOneOperationHoweverManyRowsItPrints) {
          " ~  aws:iam:Role r updating (0s) \n ~  aws:iam:Role r **updating failed** [diff: ~tags] 1 error\n"
          " ~  aws:s3:Bucket s updated (1s) [diff: ~errorDocument]\n"
          " +  pulumi:pulumi:Stack p-dev **creating failed** 1 error\n",
-         "Updating (dev)\n(2 other lines suppressed)\n~  aws:iam:Role r **updating failed** [diff: ~tags] 1 error\n"
-         "+  pulumi:pulumi:Stack p-dev **creating failed** 1 error\nOPS: +1 ~1 -0 +-1\n"
+         "Updating (dev)\n(2 other lines suppressed)\n ~  aws:iam:Role r **updating failed** [diff: ~tags] 1 error\n"
+         " +  pulumi:pulumi:Stack p-dev **creating failed** 1 error\nOPS: +1 ~1 -0 +-1\n"
          "R aws:ec2:Instance web replaced (1s)\nM aws:s3:Bucket s updated (1s) [diff: ~errorDocument]"},
         {"Previewing update (dev)\n ~  aws:s3:Bucket a update\nResources:\n    ~ 1 to update\nUpdating (dev)\n"
          " ~  aws:s3:Bucket a updating (0s)\n ~  aws:s3:Bucket a updated (1s)\n",

@@ -18,7 +18,6 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 AWAITING_MENDS = {
     ("shape ansible_core_loop_yaml_results", ANY, ANY):
         "a failing item's kept values match a folded item's alike values after it: the sweep pairs them with that item (sweep)",
-    ("shape pulumi", ANY, ANY): "the table's rows are moved below the run, out from under its heading (wt-pulumi3)",
 }
 
 

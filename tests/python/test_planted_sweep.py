@@ -24,9 +24,6 @@ from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 # nobody mends yet (its reader named): the lead empties this at merge; a part of a key may be
 # tool_runs.ANY, for every host or line.
 AWAITING_MENDS = {
-    **{(ANY, heading): "pulumi's run block takes the host's lines above its heading (wt-pulumi3)"
-       for heading in ("  pulumi:pulumi:Stack: (same)",)},
-    ("shape pulumi", ANY): "pulumi counts a diagnostic's continuation lines it keeps alone once a line stands in its run (wt-pulumi3)",
     **{(host, "> Task :app:jar"): "the slicer's Gradle run, opened by one task line, goes on over pytest's sections past "
        "their blank lines (unowned)" for host in ("shape pytest_xdist_verbose", "shape pytest_verbose_ids")},
     ("shape junit_pytest_subtests", ANY): "the JUnit summary, a failure's text cut at its message's length, is shorter than a report "

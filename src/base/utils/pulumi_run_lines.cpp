@@ -55,12 +55,16 @@ bool opens_pulumi_run(std::string_view line) {
 bool goes_on_with_pulumi_run(std::string_view line) {
     const std::string_view trimmed = trim_end_unicode_space(line);
     if (std::find(kSectionHeadings.begin(), kSectionHeadings.end(), trimmed) != kSectionHeadings.end()) return true;
-    if (trimmed.starts_with(kDuration) || trimmed.starts_with("View in Browser")) return true;
-    // The table's header, the stack's row and, with no table, a resource's
-    // row: each opens the resources' rows.
+    if (trimmed.starts_with(kDuration) || frames_pulumi_resources(trimmed)) return true;
+    // The stack's row and, with no table, a resource's row: each opens the
+    // resources' rows.
     const std::string_view content = trim_start_unicode_space(trimmed);
-    return (content.starts_with("Type ") && contains(content, " Name ")) || contains(content, "pulumi:pulumi:Stack") ||
-           pulumi_resource_row_regex().is_match(content);
+    return contains(content, "pulumi:pulumi:Stack") || pulumi_resource_row_regex().is_match(content);
+}
+
+bool frames_pulumi_resources(std::string_view line) {
+    const std::string_view content = trim_unicode_space(line);
+    return line.starts_with("View in Browser") || (content.starts_with("Type ") && contains(content, " Name "));
 }
 
 bool ends_pulumi_run(std::string_view line) { return trim_start_unicode_space(line).starts_with(kDuration); }

@@ -26,6 +26,11 @@ bool opens_pulumi_run(std::string_view line);
 // "Outputs:", "Resources:", "Duration: 5s").
 bool goes_on_with_pulumi_run(std::string_view line);
 
+// Whether a line is one a run prints over its resources' rows: the link to
+// the update at the margin ("View in Browser (Ctrl+O): https://…") or the resource table's
+// header ("Type  Name  Status").
+bool frames_pulumi_resources(std::string_view line);
+
 // Whether a line is the last pulumi prints of a run: its time.
 bool ends_pulumi_run(std::string_view line);
 

@@ -80,36 +80,43 @@ std::size_t indentation(std::string_view line) { return line.size() - trim_start
 // "3 changes. 12 unchanged"); under "Outputs:", the stack's outputs, which
 // are what the run made, not notes of its progress. A section runs up to
 // the next line no deeper than its heading; a resource's header opens one
-// too, where a slice begins past the heading. Up to its first blank line,
-// the outputs hold a line no part of pulumi's run opens with (another
-// tool's, "---", "diff --git …") too: the values after it are the run's
-// still.
+// too, where a slice begins past the heading. Up to its first blank line, a
+// section holds another tool's line too, printed in between: in the
+// outputs a line no part of pulumi's run opens with ("---", "diff --git
+// …"), elsewhere such a line at the margin, where pulumi writes only the
+// parts of its run. The lines after it are the section's still (a
+// diagnostic's continuation under its resource's header).
 class WholeSection {
 public:
     // Whether the line is a heading or stands under one.
     bool holds(std::string_view line) {
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.empty()) {
-            unbroken_outputs_ = false;
+            unbroken_ = false;
             return open_;
         }
         if (open_ && indentation(line) > heading_indentation_) return true;
-        if (open_ && unbroken_outputs_ && !opens_part_of_run(line)) return true;
+        if (open_ && unbroken_ && (outputs_ || indentation(line) == 0) && !opens_part_of_run(line)) return true;
         open_ = trimmed == kDiagnosticsHeading || trimmed == kResourcesHeading || trimmed == kOutputsHeading ||
                 is_resource_header(trimmed);
-        unbroken_outputs_ = trimmed == kOutputsHeading;
+        unbroken_ = open_;
+        outputs_ = trimmed == kOutputsHeading;
         heading_indentation_ = indentation(line);
         return open_;
     }
 
 private:
+    // A part of the run, or the one-line summary of its resources
+    // ("Resources: +3 ~1").
     static bool opens_part_of_run(std::string_view line) {
-        return goes_on_with_pulumi_run(line) || opens_pulumi_run(line);
+        return goes_on_with_pulumi_run(line) || opens_pulumi_run(line) ||
+               trim_unicode_space(line).starts_with(kResourcesHeading);
     }
 
     bool open_ = false;
-    // The section is the outputs, and no blank line stood since the heading.
-    bool unbroken_outputs_ = false;
+    // No blank line stood since the section's heading.
+    bool unbroken_ = false;
+    bool outputs_ = false;
     std::size_t heading_indentation_ = 0;
 };
 
@@ -166,6 +173,10 @@ struct PulumiReading {
     std::size_t summaries = 0;
     bool rows_since_summary = false;
     bool keeps_more_than_first = false;
+    // Where each run's heading stands, and the lines each run prints over
+    // its resources' rows (its link, its table's header), in order.
+    std::vector<std::size_t> run_headings;
+    std::vector<std::size_t> frame_lines;
 };
 
 // A resource's row read as its operation; its earlier row of the run, if it
@@ -227,9 +238,11 @@ Role role_of(std::string_view line, PulumiReading& reading, std::string& kept, c
     }
     // The run's heading, after the command line that ran it.
     if (opens_pulumi_run(trimmed)) {
+        reading.run_headings.push_back(reading.lines.size());
         kept = std::string(trimmed);
         return Role::kept;
     }
+    if (frames_pulumi_resources(line)) reading.frame_lines.push_back(reading.lines.size());
     if (trimmed.size() >= 10 && trimmed.starts_with(kResourcesHeading)) {
         kept = collapse_space_runs(trimmed);
         return Role::kept;
@@ -295,9 +308,24 @@ PulumiReading read_pulumi_output(std::string_view text, const PluginContext& con
     return reading;
 }
 
+// A row kept as written stands under the lines its run prints over the
+// rows (its link, its table's header), which are kept over it too.
+void keep_frame_over(std::size_t row, PulumiReading& reading) {
+    const auto heading = std::upper_bound(reading.run_headings.begin(), reading.run_headings.end(), row);
+    const std::size_t run_start = heading == reading.run_headings.begin() ? 0 : *std::prev(heading);
+    const auto first = std::lower_bound(reading.frame_lines.begin(), reading.frame_lines.end(), run_start);
+    const auto last = std::lower_bound(first, reading.frame_lines.end(), row);
+    for (auto at = first; at != last; ++at) {
+        PulumiLine& frame = reading.lines[*at];
+        if (frame.role != Role::left_out) continue;
+        frame.role = Role::kept;
+        frame.kept = trim_end_unicode_space(frame.line);
+    }
+}
+
 // Each operation the run did counted by kind; each listed with its latest
 // status, unless its latest row is kept already or is failing: a failing
-// row stays as written, where it stood.
+// row stays as written, where it stood, under its run's frame.
 std::vector<std::string> settle_operations(PulumiReading& reading, OperationCounts& counts) {
     std::vector<std::string> listed;
     for (ResourceOperation& operation : reading.operations.operations()) {
@@ -305,7 +333,8 @@ std::vector<std::string> settle_operations(PulumiReading& reading, OperationCoun
         if (operation.done()) counts.count(operation.symbol);
         if (operation.failing()) {
             row.role = Role::kept;
-            row.kept = trim_unicode_space(row.line);
+            row.kept = trim_end_unicode_space(row.line);
+            keep_frame_over(operation.row, reading);
         }
         if (row.role == Role::operation) listed.push_back(operation_line(operation));
     }
@@ -423,16 +452,37 @@ bool goes_on_after_heading(std::string_view line) {
            read_diff_step(trim_unicode_space(line)).has_value();
 }
 
+// Whether a line is a part of pulumi's run that an excerpt with no heading
+// may begin past: a part pulumi prints (its link, its table, a resource's
+// row, a section), or a bracketed line naming a diff display's step, deeper
+// than the step's heading right above it (`step_indentation`). A step's
+// heading alone is one line shaped like pulumi's, no run.
+bool is_part_of_run(std::string_view line, std::optional<std::size_t> step_indentation) {
+    const std::string_view trimmed = trim_unicode_space(line);
+    if (step_indentation && indentation(line) > *step_indentation && trimmed.starts_with('[') && trimmed.ends_with(']'))
+        return true;
+    return goes_on_with_pulumi_run(line) && !read_diff_step(trimmed);
+}
+
+// Whether a command line runs pulumi ("$ pulumi stack output").
+bool runs_pulumi(std::string_view command_line) {
+    const std::string_view command = command_line_command(command_line).value_or("");
+    return command == "pulumi" || command.starts_with("pulumi ");
+}
+
 // Where pulumi's run begins in one command's output: at the first heading
 // ("Updating (dev)") that the run goes on after (or that ends the output);
 // the heading takes no line above it, which is another tool's. A command
 // line alone above the heading ran the run, and heads it. None where the
-// output holds headings but no run goes on after one: a heading alone does
-// not make the lines around it pulumi's.
+// output holds headings but no run goes on after one, or holds no heading
+// and no part of a run nor a command line running pulumi above it: one line
+// shaped like pulumi's does not make the lines around it pulumi's.
 std::optional<std::size_t> start_of_run(std::string_view output) {
     std::optional<std::size_t> command_line_end;
     std::optional<std::size_t> heading;
     bool holds_heading = false;
+    bool holds_part_of_run = false;
+    std::optional<std::size_t> step_indentation;
     for (auto cut = next_line_crlf_or_lf(output, 0); cut; cut = next_line_crlf_or_lf(output, cut->next)) {
         const auto at = static_cast<std::size_t>(cut->line.data() - output.data());
         if (trim_unicode_space(cut->line).empty()) continue;
@@ -442,10 +492,17 @@ std::optional<std::size_t> start_of_run(std::string_view output) {
             heading = at;
             holds_heading = true;
         }
-        if (at == 0 && is_command_line(cut->line)) command_line_end = cut->next;
+        if (at == 0 && is_command_line(cut->line)) {
+            command_line_end = cut->next;
+            holds_part_of_run = runs_pulumi(cut->line);
+        }
+        if (holds_part_of_run) continue;
+        holds_part_of_run = is_part_of_run(cut->line, step_indentation);
+        step_indentation.reset();
+        if (read_diff_step(trim_unicode_space(cut->line))) step_indentation = indentation(cut->line);
     }
     if (heading) return command_line_end == heading ? 0 : *heading;
-    if (holds_heading) return std::nullopt;
+    if (holds_heading || !holds_part_of_run) return std::nullopt;
     return 0;
 }
 
