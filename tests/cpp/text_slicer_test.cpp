@@ -342,6 +342,16 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
          jenkins + "[Pipeline] End of Pipeline\n\nFinished: SUCCESS",
          {jenkins + "[Pipeline] End of Pipeline\nFinished: SUCCESS"}},
         {"a line of blanks between", "CMake Warning:\n  one\n  \n  two", {"CMake Warning:\n  one\n  two"}},
+        // A runner's step, whatever its tools print, up to its close or the next step's opening.
+        {"a GitHub step to its verdict",
+         "##[group]Run make\nmake\n##[endgroup]\nout\n\nmore\n\n##[error]Process completed with exit code 1.\n\nnext",
+         {"##[group]Run make\nmake\n##[endgroup]\nout\nmore\n##[error]Process completed with exit code 1.", "next"}},
+        {"a step to the next step's opening",
+         "::group::a\nx\n\n\ny\n\n::group::b\nz",
+         {"::group::a\nx\ny", "::group::b\nz"}},
+        {"a GitLab section to its end",
+         "section_start:1:build\nout\n\nmore\nsection_end:1:build\n\nnext",
+         {"section_start:1:build\nout\nmore\nsection_end:1:build", "next"}},
         // A Gradle run, from a task's header to Gradle's close or the next command.
         {"a Gradle run to its failure report",
          "Starting a Gradle Daemon\n\n" + gradle + "\n\nFAILURE: Build failed with an exception.\n\n* What went wrong:",

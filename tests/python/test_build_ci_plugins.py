@@ -47,6 +47,44 @@ def test_a_step_whose_end_the_log_does_not_show_comes_back_as_written():
     assert zantibrel.decompress(zantibrel.compress(text)) == text + "\n"
 
 
+# Tools that print blank lines inside their output, each in a failing GitHub step: the step is one block
+# from its opening to its close, however many tools printed in it.
+TERRAFORM_PLAN = ["Terraform will perform the following actions:", "",
+                  "  # aws_s3_bucket.site will be created", '  + resource "aws_s3_bucket" "site" {',
+                  '      + bucket = "site-1"', "    }", "", "Plan: 1 to add, 0 to change, 0 to destroy."]
+OUTPUTS_WITH_BLANK_LINES = {
+    "ansible": ["PLAY [web] ***", "", "TASK [Gathering Facts] ***", "ok: [web1]", "ok: [web2]", "",
+                "TASK [Check service health] ***", "ok: [web1]",
+                'fatal: [web2]: FAILED! => {"changed": false, "msg": "non-zero return code", "rc": 3}', "",
+                "PLAY RECAP ***",
+                "web1                       : ok=2    changed=0    unreachable=0    failed=0    skipped=0",
+                "web2                       : ok=1    changed=0    unreachable=0    failed=1    skipped=0"],
+    "spring boot": ["2024-06-10 12:00:01.123  INFO 4242 --- [           main] com.example.App  : Starting App",
+                    "2024-06-10 12:00:01.456  INFO 4242 --- [           main] com.example.App  : No active profile set", "",
+                    "2024-06-10 12:00:02.789 ERROR 4242 --- [           main] o.s.boot.SpringApplication  : "
+                    "Application run failed", "",
+                    "2024-06-10 12:00:02.790  INFO 4242 --- [           main] o.s.b.a.l.ConditionEvaluationReportLogger  : "
+                    "Error starting ApplicationContext."],
+    "python traceback": ["Traceback (most recent call last):", '  File "/app/run.py", line 2, in <module>',
+                         "    raise ValueError('bad config')", "ValueError: bad config", "",
+                         "Traceback (most recent call last):", '  File "/app/check.py", line 1, in <module>',
+                         "    import missing", "ModuleNotFoundError: No module named 'missing'"],
+}
+
+
+def shown_lines(text):
+    return [line.rstrip() for line in text.split("\n") if line.strip()]
+
+
+@pytest.mark.parametrize("before", [[], TERRAFORM_PLAN], ids=["alone", "after a terraform plan"])
+@pytest.mark.parametrize("output", OUTPUTS_WITH_BLANK_LINES.values(), ids=OUTPUTS_WITH_BLANK_LINES.keys())
+def test_a_failing_steps_output_comes_back_as_written_past_its_tools_blank_lines(output, before):
+    step = ["##[group]Run ./deploy.sh", "./deploy.sh", "shell: /usr/bin/bash -e {0}", "##[endgroup]", *before,
+            *output, "##[error]Process completed with exit code 1."]
+    text = "\n".join(step) + "\n"
+    assert shown_lines(zantibrel.decompress(zantibrel.compress(text))) == shown_lines(text)
+
+
 def test_runner_stamps_are_taken_off_every_input_and_the_pipeline_prefix_stays():
     result = json.loads(zantibrel.compress("[Pipeline] echo hi"))
     assert result["tokens"] == [{"Text": "[Pipeline] echo hi"}]

@@ -18,38 +18,14 @@ import tool_outputs  # noqa: E402
 from tool_outputs import JOINS  # noqa: E402
 from tool_runs import ANY, awaited, slice_driver  # noqa: E402
 
-# A failing CI step whose output, alone in the step, its runner's reader keeps as written, but whose
-# later paragraphs another tool's blank lines part from the step's opening: each is read by its own
-# tool's reader, which compacts it.
-CI_STEP_PARTED = ("a failing step's output is read by the runner's reader alone, by its own tool's reader once "
-                  "another tool's blank lines part it from the step's opening (wt-cistep)")
-
 # (first, second, join) cases whose fault lies in a reader mended on another branch, or in one nobody
 # mends yet (its reader named): the lead empties this at merge.
 AWAITING_MENDS = {
-    **{key: CI_STEP_PARTED
-       for key in [("real pytest/verbose_color.txt", "shape java17_suppressed", "CI step"),
-                   ("shape xcode", "real make_parallel/build_errors.txt", "CI step")]},
-    ("shape markdown", "real postgresql/server.log", "CI step"): CI_STEP_PARTED,
-    ("real terraform/destroy.txt", "real cmake_ninja/configure.txt", "CI step"):
-        CI_STEP_PARTED,
-    ("shape gradle8_continue_failures", "shape pulumi", "CI step"): CI_STEP_PARTED,
     ("shape webpack5_failing", "shape webpack5_warnings", "straight"):
         "nodejs and smart_path fold the next build's asset lines into the first's stats (unowned)",
-    **{key: CI_STEP_PARTED
-       for key in [("real pip/setup_failure.txt", "shape traefik_json", "CI step"),
-                   ("real pylint/lint_errors.txt", "shape otel_json", "CI step")]},
-    ("shape junit_pytest_subtests", "real postgresql/server.log", "CI step"): CI_STEP_PARTED,
-    ("real cvs/status.txt", "shape spring_boot", "CI step"): CI_STEP_PARTED,
-    ("real maven/color_build.txt", "shape maven3_multi_module_compile_error", "CI step"):
-        CI_STEP_PARTED,
-    **{(first, second, "CI step"): CI_STEP_PARTED
-       for first, second in [("real ruby/uncaught_error.txt", "shape gradle8_test_failure_after_report"),
-                             ("real ruff/lint_errors.txt", "shape gradle8_javac_failure_after_errors"),
-                             ("real rust/build_errors.txt", "shape gradle8_continue_failures")]},
-    **{(first, second, "CI step"): CI_STEP_PARTED
-       for first, second in [("real rust/test_failures.txt", "shape python313_exception_group"),
-                             ("real rust/type_errors.txt", "shape python_deep_stack")]},
+    ("real fossil/diff.txt", "shape vite_dev", "CI step"):
+        "text_slicer: a paragraph that holds a diff hunk holds no blank line open, so a runner's step is parted "
+        "where a diff's blank line stands (unowned)",
 }
 
 

@@ -1,5 +1,5 @@
-// The blocks that go on past a blank line: a chained Python traceback, an indented block, a CI runner's verdict, a
-// Gradle run, a pulumi run.
+// The blocks that go on past a blank line: a chained Python traceback, an indented block, a CI runner's step and
+// its verdict, a Gradle run, a pulumi run.
 
 #include "core/text_slicer/blank_spanning_block.hpp"
 
@@ -7,9 +7,11 @@
 #include <array>
 
 #include "base/utils/command_prompt.hpp"
+#include "base/utils/error_words.hpp"
 #include "base/utils/gradle_run_lines.hpp"
 #include "base/utils/pulumi_run_lines.hpp"
 #include "base/utils/runner_closing_lines.hpp"
+#include "base/utils/runner_step_opening.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 
@@ -33,6 +35,23 @@ bool may_close_step(std::string_view line) {
     return line.starts_with('[') || line.starts_with('s') || line.starts_with('#') || line.starts_with('t');
 }
 
+// The first bytes of the lines that open a runner's step.
+bool may_open_step(std::string_view line) {
+    return line.starts_with('#') || line.starts_with(':') || line.starts_with('s') || line.starts_with('[') ||
+           line.starts_with('t');
+}
+
+bool opens_step(std::string_view line) { return may_open_step(line) && opens_runner_step(line); }
+
+// Whether a line that closes no step in the runner's markup still ends the
+// open one: the run's last lines, or the exit the runner states in its own
+// markup ("##[error]Process completed with exit code 1."). A tool's own
+// "exit code: 1" is a line of the step.
+bool ends_open_step(std::string_view line) {
+    const std::string_view trimmed = trim_unicode_space(line);
+    return closes_ci_run(trimmed) || (trimmed.starts_with("##[") && states_failing_exit_status(trimmed));
+}
+
 // The blanks and tabs that open a line.
 std::string_view indentation(std::string_view line) {
     return line.substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
@@ -44,7 +63,13 @@ void BlankSpanningBlock::add(std::string_view line) {
     // The first byte tells most lines apart before any comparison.
     holds_traceback_ = holds_traceback_ || (line.starts_with('T') && line.starts_with(kTracebackHead));
     last_is_chain_link_ = (line.starts_with('D') || line.starts_with('T')) && is_chain_link(line);
-    holds_step_close_ = holds_step_close_ || (may_close_step(line) && is_step_end_line(trim_end_unicode_space(line)));
+    const bool closes_step = may_close_step(line) && is_step_end_line(trim_end_unicode_space(line));
+    holds_step_close_ = holds_step_close_ || closes_step;
+    if (opens_step(line)) {
+        ci_step_open_ = true;
+    } else if (ci_step_open_ && (closes_step || ends_open_step(line))) {
+        ci_step_open_ = false;
+    }
     if (read_gradle_task_header(line)) {
         gradle_run_open_ = true;
     } else if (gradle_run_open_ && ends_gradle_run(line)) {
@@ -77,6 +102,9 @@ bool BlankSpanningBlock::goes_on_with(std::string_view next) const {
     if (holds_traceback_ && is_chain_link(next)) return true;
     if (last_is_chain_link_ && next.starts_with(kTracebackHead)) return true;
     if (holds_step_close_ && is_runner_verdict(trim_unicode_space(next))) return true;
+    // A runner's step goes on, whatever its tools print, up to its close or
+    // the next step's opening.
+    if (ci_step_open_ && !opens_step(next)) return true;
     // A Gradle run goes on, task after task, up to its close or the next command.
     if (gradle_run_open_ && !ends_gradle_run(next)) return true;
     // A pulumi run goes on with the next part it prints.

@@ -1,5 +1,5 @@
 // Whether a paragraph's last block goes on past a blank line: a chained Python traceback, an indented block, a CI
-// runner's verdict, a Gradle run, a pulumi run.
+// runner's step and its verdict, a Gradle run, a pulumi run.
 #pragma once
 
 #include <string>
@@ -15,7 +15,11 @@ namespace zantibrel {
 // summary, a count) would stand between two lines of the block. A CI runner
 // writes its verdict on a step after the step's close, and what stands
 // before it is often a tool's last, blank line: cut there, the step would
-// be read without the verdict that says how it went. Gradle prints a blank
+// be read without the verdict that says how it went. A runner's step holds
+// the output of every tool it ran, blank lines and all: cut there, the
+// step's later tools would be read apart from the step, their lines
+// counted away where the step failed, and its close would stand apart
+// from the lines it closes. Gradle prints a blank
 // line between a task's output and the next task's header, and inside a
 // task's output (its test report): cut there, a run's task lines would go
 // to the plugin in pieces, and a count of its tasks would be of a part (a
@@ -33,9 +37,12 @@ public:
     // Whether some line after a blank one may go on with the open
     // paragraph's block.
     bool may_go_on() const {
-        return holds_traceback_ || last_is_chain_link_ || holds_step_close_ || gradle_run_open_ || pulumi_run_open_ ||
-               !block_indentation_.empty();
+        return holds_traceback_ || last_is_chain_link_ || holds_step_close_ || ci_step_open_ || gradle_run_open_ ||
+               pulumi_run_open_ || !block_indentation_.empty();
     }
+    // Whether the open paragraph's block goes on past more than one blank
+    // line in a row: a runner's step does.
+    bool goes_on_past_blank_runs() const { return ci_step_open_; }
     // Whether `next`, the first line after a blank one, goes on with the
     // block of the open paragraph's last lines.
     bool goes_on_with(std::string_view next) const;
@@ -51,6 +58,9 @@ private:
     bool last_is_chain_link_ = false;
     // A line closed a step of a CI runner's log.
     bool holds_step_close_ = false;
+    // A runner opened a step that neither its close, a verdict nor the
+    // next step's opening closed since.
+    bool ci_step_open_ = false;
     // A task's header opened a Gradle run that no line closed since.
     bool gradle_run_open_ = false;
     // pulumi's heading opened a run that neither its time nor a command

@@ -2,6 +2,7 @@
 
 #include "core/text_slicer/compiler_flags.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <string>
@@ -113,6 +114,23 @@ std::vector<std::string_view> find_ascii_flags(std::string_view text) {
     return flags;
 }
 
+bool holds_flag_dash(std::string_view text) {
+    bool found = false;
+    for_each_flag_dash(text, [&](std::size_t) { found = true; });
+    return found;
+}
+
+// One line's flags: by hand where the line is class-free, else by the
+// pattern, whose Unicode classes are compiled only for a line that may hold
+// a flag (every flag opens with a dash and a flag letter).
+std::vector<std::string_view> find_line_flags(std::string_view line) {
+    if (is_class_free_text(line)) return find_ascii_flags(line);
+    // A yes-or-no search first: most texts with a dash hold no flag, and
+    // collecting matches costs more than finding none.
+    if (!holds_flag_dash(line) || !compiler_flag_regex().is_match(line)) return {};
+    return compiler_flag_regex().find_all_whole(line);
+}
+
 }  // namespace
 
 const Regex& compiler_flag_regex() {
@@ -126,13 +144,17 @@ const Regex& compiler_flag_regex() {
 std::vector<std::string_view> find_compiler_flags(std::string_view text) {
     // A class-free character (a typographic quote, a dash, an arrow) is no
     // value byte, as a byte past ASCII is not for the hand reader.
-    if (!is_class_free_text(text)) {
-        // A yes-or-no search first: most texts with a dash hold no flag, and
-        // collecting matches costs more than finding none.
-        if (!compiler_flag_regex().is_match(text)) return {};
-        return compiler_flag_regex().find_all_whole(text);
+    if (is_class_free_text(text)) return find_ascii_flags(text);
+    // No flag holds a line feed: a line of other text leaves the slice's
+    // class-free lines to the hand reader.
+    std::vector<std::string_view> flags;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::vector<std::string_view> line_flags = find_line_flags(text.substr(start, end - start));
+        flags.insert(flags.end(), line_flags.begin(), line_flags.end());
+        start = end + 1;
     }
-    return find_ascii_flags(text);
+    return flags;
 }
 
 }  // namespace zantibrel

@@ -13,8 +13,9 @@ namespace zantibrel {
 const Regex& compiler_flag_regex();
 
 // The whole matches of `compiler_flag_regex` in text order, read by hand
-// where the text is ASCII or class-free (the common case; class_free_text.hpp)
-// and by the pattern elsewhere.
+// on every line that is ASCII or class-free (the common case;
+// class_free_text.hpp) and by the pattern on a line that may hold a flag
+// among other text.
 std::vector<std::string_view> find_compiler_flags(std::string_view text);
 
 }  // namespace zantibrel

@@ -223,7 +223,7 @@ bool TextSlicer::holds_blank_line() const {
         return goes_on_from_cut_ && (block_scalar_holds_blank_lines() || yaml_value_may_hold_blank_lines());
     }
     return block_scalar_holds_blank_lines() || yaml_value_may_hold_blank_lines() ||
-           (held_blank_lines_.empty() && block_defers_blank_line());
+           (block_holds_more_blank_lines() && block_defers_blank_line());
 }
 
 bool TextSlicer::reads_yaml_values() const {
@@ -278,6 +278,12 @@ bool TextSlicer::yaml_document_goes_on_with(std::string_view next) const {
            (paragraph_yaml_lines_.names_tags_by_directive() && !is_yaml_document_mark_line(next));
 }
 
+bool TextSlicer::block_holds_more_blank_lines() const {
+    // Most blocks go on past one blank line; a runner's step past any
+    // number, as its tools print them.
+    return held_blank_lines_.empty() || paragraph_block_.goes_on_past_blank_runs();
+}
+
 bool TextSlicer::block_defers_blank_line() const {
     // A separator slice would stand for the blank line where it is read:
     // only a slicer that writes none lets the blank line wait. In a diff
@@ -299,7 +305,8 @@ TextSlicer::HeldBlankLines TextSlicer::held_blank_lines_fate(std::optional<std::
     }
     if (const std::optional<HeldBlankLines> fate = yaml_value_fate_of_blank_lines(next)) return *fate;
     if (next && yaml_document_goes_on_with(*next)) return HeldBlankLines::Dropped;
-    if (held_blank_lines_.size() == 1 && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
+    const bool block_holds_them = held_blank_lines_.size() == 1 || paragraph_block_.goes_on_past_blank_runs();
+    if (block_holds_them && block_defers_blank_line() && next && paragraph_block_.goes_on_with(*next)) {
         return HeldBlankLines::Dropped;
     }
     return HeldBlankLines::Breaking;

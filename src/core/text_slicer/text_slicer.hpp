@@ -127,7 +127,8 @@ private:
     // next line, which tells what becomes of it: it stands in an open YAML
     // block scalar (block_scalar_holds_blank_lines), also one that a cut at
     // the limits left open, or it is the first blank line after a block that
-    // may go on past it (block_defers_blank_line).
+    // may go on past it (block_defers_blank_line; any in a row in a runner's
+    // step).
     bool holds_blank_line() const;
     // Paragraph mode only: in the others the scalar's indented lines travel
     // alone. Every blank line in the scalar is held, whatever the separators.
@@ -136,6 +137,9 @@ private:
     // only a slicer that writes none lets it wait. A diff hunk keeps its own
     // blank lines.
     bool block_defers_blank_line() const;
+    // Whether the open paragraph's block may hold one more blank line in a
+    // row than those held.
+    bool block_holds_more_blank_lines() const;
     // Blank lines after a paragraph that looks like a YAML document wait for
     // the next line: they may stand inside a value that goes on past them
     // (a plain scalar over lines), and where no separator slice stands for

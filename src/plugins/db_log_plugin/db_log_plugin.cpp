@@ -11,6 +11,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/db_log_plugin/parser.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
@@ -96,20 +97,31 @@ bool is_slow(std::string_view duration) {
     return ec == std::errc() && end == duration.data() + duration.size() && value >= kSlowMilliseconds;
 }
 
+// Whether the text opens with a decimal digit of any script, as `\d` reads
+// one: asked only of a character past ASCII, where a pattern would have to
+// compile its Unicode classes to tell.
+bool opens_with_decimal_digit(std::string_view text) {
+    static const Regex regex(unicode_pattern("^\\d"));
+    return regex.is_match(text);
+}
+
 // PostgreSQL and MySQL lines open with a date and a clock time to the
 // millisecond: "2024-01-15 10:00:00.123" or "2024-01-15T10:00:00.123456Z"
 // ('d' a digit, ' ' a space or "T"). Over ASCII bytes every character of it
 // stands at a fixed place, so a line whose opening bytes are ASCII is decided
-// here; a byte above ASCII may be a digit or a space of another script, and
-// leaves the line to the patterns.
+// here; a character above ASCII where a digit or a space stands may be one of
+// another script, and leaves the line to the patterns.
 constexpr std::string_view kTimestampShape = "dddd-dd-dd dd:dd:dd.";
 
 bool may_open_with_timestamp(std::string_view line) {
     for (std::size_t i = 0; i < kTimestampShape.size(); ++i) {
         if (i >= line.size()) return false;
         const char c = line[i];
-        if (is_past_ascii(c)) return true;
         const char shape = kTimestampShape[i];
+        if (is_past_ascii(c)) {
+            return shape == 'd' ? opens_with_decimal_digit(line.substr(i))
+                                : shape == ' ' && unicode_space_length(line, i) > 0;
+        }
         const bool fits = shape == 'd' ? is_ascii_digit(c) : shape == ' ' ? is_ascii_space(c) || c == 'T' : c == shape;
         if (!fits) return false;
     }
@@ -120,7 +132,7 @@ bool may_open_with_timestamp(std::string_view line) {
 bool may_open_with_process_id(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size() && is_ascii_digit(line[i])) ++i;
-    if (i < line.size() && is_past_ascii(line[i])) return true;
+    if (i < line.size() && is_past_ascii(line[i])) return opens_with_decimal_digit(line.substr(i));
     return i > 0 && i + 1 < line.size() && line[i] == ':' && is_ascii_upper(line[i + 1]);
 }
 
